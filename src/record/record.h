@@ -1,0 +1,157 @@
+// The game record: the stones on the board (BoardGrid), the move tree in its
+// fixed node pool, and every operation that walks or edits the record while
+// keeping BoardGrid in step with CurrentNode. No heap: all storage is static.
+// User-interface thread only, but for the VCF worker reading LastColor and
+// BoardSize while the user-interface thread waits.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win.h"
+
+// ---------------------------------------------------------------------------
+// Sizes
+// ---------------------------------------------------------------------------
+
+constexpr std::int32_t MaxBoardSize = 19;   // row stride of every board array
+constexpr std::int32_t NodePoolSize = 1024; // element 0 is the root
+constexpr std::int32_t MaxChildren = 15;
+static_assert(MaxBoardSize >= 15, "the 15-line board must fit the arrays");
+static_assert(NodePoolSize == 1024, "records hold 1023 nodes besides the root");
+
+// StoneColor: 0 empty, 1 black, 2 white; the other colour is colour ^ 3.
+constexpr std::int32_t Empty = 0;
+constexpr std::int32_t Black = 1;
+constexpr std::int32_t White = 2;
+
+// ---------------------------------------------------------------------------
+// The move tree
+// ---------------------------------------------------------------------------
+
+// One move, a pass (row = col = -1) or the root. A free node of the pool has
+// every field 0; a node in use always has colour 1 or 2.
+struct MoveNode {
+  std::uint32_t flags;         // bits 0-1 colour, 2-15 zero, 16-31 BranchLabel (0 = none)
+  std::int32_t moveNumber;     // 0 for the root; parent's moveNumber + 1
+  std::int32_t row;            // -1 for the root and a pass
+  std::int32_t col;            // -1 for the root and a pass
+  MoveNode* parent;            // null for the root only
+  MoveNode* children[MaxChildren];  // packed from slot 0; slot 0 is the main line
+};
+
+extern MoveNode NodePool[NodePoolSize];
+
+// ---------------------------------------------------------------------------
+// The settings record
+// ---------------------------------------------------------------------------
+
+// A save writer: writes the record to the open file, returns 1.
+typedef std::int32_t (*RecordWriter)(HANDLE file);
+
+struct SettingsRecord {
+  RecordWriter recordWriters[5];  // save writers in menu order, installed by InstallRecordFiles
+  WCHAR base36Wide[37];           // "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", for the reader
+  char base36Narrow[37];          // the same, for the writer
+  std::int32_t boardSize;         // number of lines, 15; never changed at run time
+  std::int32_t showMoveNumbers;   // draw move numbers on the path
+  std::int32_t showNextMarks;     // draw next-move marks
+  MoveNode* currentNode;          // the node whose position is on the board
+};
+
+extern SettingsRecord Settings;
+
+// Every loop over the board and every range test reads these, not a literal.
+inline std::int32_t& BoardSize = Settings.boardSize;
+inline std::int32_t& ShowMoveNumbers = Settings.showMoveNumbers;
+inline std::int32_t& ShowNextMarks = Settings.showNextMarks;
+
+// ---------------------------------------------------------------------------
+// Board grid and points
+// ---------------------------------------------------------------------------
+
+// 19 x 19 cells, row stride 19; only the BoardSize square is used. Holds the
+// stones of the path from the root to CurrentNode and the setup stones.
+extern std::int32_t BoardGrid[MaxBoardSize * MaxBoardSize];
+
+std::int32_t CellAt(std::int32_t row, std::int32_t col);
+void SetCell(std::uint32_t colour, std::int32_t row, std::int32_t col);  // keeps colour & 3
+void ClearGrid();
+std::int32_t IsOffBoard(std::int32_t row, std::int32_t col);
+// PointIndex: row * BoardSize + col; -1 for no point.
+std::int32_t ToPointIndex(std::int32_t row, std::int32_t col);
+void SplitPointIndex(std::int32_t* row, std::int32_t* col, std::int32_t index);
+
+// ---------------------------------------------------------------------------
+// Move tree: queries
+// ---------------------------------------------------------------------------
+
+MoveNode* GetCurrentNode();
+std::int32_t GetLastColor();
+std::int32_t GetNextMoveNumber();
+WCHAR CurrentLabel();
+MoveNode* ChildAt(std::int32_t slot);
+MoveNode* FirstChild();
+MoveNode* RootNode();
+std::int32_t IsAtRoot();
+std::int32_t HasNoChild();
+std::int32_t IsPassNode();
+std::int32_t ChildCount();
+std::int32_t ChildSlotOf();
+MoveNode* FindOnPath(std::int32_t row, std::int32_t col);
+WCHAR LabelOf(const MoveNode* node);
+std::int32_t IsRootNode(const MoveNode* node);
+std::int32_t ChildCountOf(const MoveNode* node);
+WCHAR NextLetterLabel();
+WCHAR NextDigitLabel();
+
+// Walking by reference; CurrentNode is not touched.
+MoveNode* ParentStep(MoveNode** node);
+MoveNode* MainLineNext(MoveNode** node);
+
+// ---------------------------------------------------------------------------
+// Move tree: changes
+// ---------------------------------------------------------------------------
+
+void SetLastColor(std::int32_t colour);
+void SetCurrentLabel(WCHAR label);
+void SetLabelOf(MoveNode* node, WCHAR label);
+void SetCurrentNode(MoveNode* node);
+MoveNode* GoToParent();
+MoveNode* GoToFirstChild();
+MoveNode* GoToChildAt(std::int32_t row, std::int32_t col);
+void ResetTree();
+MoveNode* AllocateNode();
+MoveNode* AddChild(std::int32_t row, std::int32_t col);
+MoveNode* AddPass();
+MoveNode* AddLabel(std::int32_t letter, std::int32_t row, std::int32_t col);
+MoveNode* RemoveLabelAt(std::int32_t row, std::int32_t col);
+void ShiftLetterLabelsDown(WCHAR removed);
+void ShiftDigitLabelsDown(WCHAR removed);
+void PromoteChild(std::int32_t slot);
+void RotateChildren();
+MoveNode* DeleteLeaf();
+void DeleteDescendants();
+typedef std::int32_t (*VisitFunction)();
+void WalkPreorder(VisitFunction visit);
+
+// ---------------------------------------------------------------------------
+// Record navigation and editing (BoardGrid kept in step)
+// ---------------------------------------------------------------------------
+
+std::int32_t StepBack();
+std::int32_t StepForward();
+std::int32_t StepBackToBranch();
+std::int32_t StepForwardToBranch();
+std::int32_t RewindToMoveNumber(std::int32_t moveNumber);
+std::int32_t RewindToRoot();
+std::int32_t ForwardToEnd();
+std::int32_t StepForwardIfOnPath(std::int32_t row, std::int32_t col);
+std::int32_t FollowChildAt(std::int32_t row, std::int32_t col);
+std::int32_t PlayMove(std::int32_t row, std::int32_t col);
+// kind 1 black setup stone, 2 white setup stone, 4 digit label, 8 letter label
+std::int32_t PlaceSetupOrLabel(std::int32_t kind, std::int32_t row, std::int32_t col);
+std::int32_t TakeBackMove();
+std::int32_t RemoveAt(std::int32_t row, std::int32_t col);
+void TakeBackToBranch();
+void NewRecord();
+void JumpToNode(MoveNode* node);
