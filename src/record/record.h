@@ -65,6 +65,17 @@ inline std::int32_t& BoardSize = Settings.boardSize;
 inline std::int32_t& ShowMoveNumbers = Settings.showMoveNumbers;
 inline std::int32_t& ShowNextMarks = Settings.showNextMarks;
 
+// Display flags are written only through these.
+void SetShowMoveNumbers(std::int32_t value);
+void SetShowNextMarks(std::int32_t value);
+void ToggleShowNextMarks();
+void RestoreShowFlags();  // ShowMoveNumbers := 1, then ShowNextMarks := 1
+
+// The program's tag, "GRIDLET1.10": window class name, native file header,
+// SGF application value. The shell rebuilds it from the string table at
+// start-up; core users (tools, tests) find it ready.
+extern WCHAR AppTag[16];
+
 // ---------------------------------------------------------------------------
 // Board grid and points
 // ---------------------------------------------------------------------------
