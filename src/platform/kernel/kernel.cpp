@@ -1,0 +1,564 @@
+// Kernel part of the platform layer on POSIX: files with replace-after-success
+// saving, zero-filled memory, local time and ticks, threads over std::thread,
+// MulDiv and wsprintfW, code page 932 through iconv, character classes
+// through ICU. No window system.
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+#include <unicode/uchar.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "platform/win.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Handles
+// ---------------------------------------------------------------------------
+
+enum KernelKind { KindFile = 0x46494C45, KindThread = 0x54485244 };
+
+struct KernelObject {
+  int kind;
+};
+
+// A file open for reading (fd only), or a new file being written: the bytes
+// go to tempPath beside finalPath, and the close renames it over finalPath
+// only when nothing failed.
+struct FileObject {
+  KernelObject base;
+  int fd;
+  bool writing;
+  bool failed;
+  std::string tempPath;
+  std::string finalPath;
+};
+
+struct ThreadState {
+  std::atomic<DWORD> exitCode{STILL_ACTIVE};
+};
+
+struct ThreadObject {
+  KernelObject base;
+  std::shared_ptr<ThreadState> state;
+  std::thread thread;
+};
+
+FileObject* AsFile(HANDLE h) {
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return nullptr;
+  KernelObject* object = static_cast<KernelObject*>(h);
+  return object->kind == KindFile ? reinterpret_cast<FileObject*>(object) : nullptr;
+}
+
+ThreadObject* AsThread(HANDLE h) {
+  if (h == nullptr || h == INVALID_HANDLE_VALUE) return nullptr;
+  KernelObject* object = static_cast<KernelObject*>(h);
+  return object->kind == KindThread ? reinterpret_cast<ThreadObject*>(object) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// UTF-16 <-> UTF-8 for file names
+// ---------------------------------------------------------------------------
+
+bool Utf16ToUtf8(LPCWSTR text, std::string* out) {
+  out->clear();
+  for (std::size_t i = 0; text[i] != 0; ++i) {
+    std::uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      std::uint32_t low = text[i + 1];
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      ++i;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return false;
+    }
+    if (c < 0x80) {
+      out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return true;
+}
+
+// Decodes UTF-8 to UTF-16; invalid bytes become U+FFFD.
+std::u16string Utf8ToUtf16(const char* text) {
+  std::u16string out;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    std::uint32_t c = *p;
+    int extra = 0;
+    if (c < 0x80) {
+      extra = 0;
+    } else if ((c & 0xE0) == 0xC0) {
+      c &= 0x1F;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      c &= 0x0F;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      c &= 0x07;
+      extra = 3;
+    } else {
+      out.push_back(0xFFFD);
+      ++p;
+      continue;
+    }
+    ++p;
+    bool bad = false;
+    for (int k = 0; k < extra; ++k) {
+      if ((*p & 0xC0) != 0x80) {
+        bad = true;
+        break;
+      }
+      c = (c << 6) | (*p & 0x3F);
+      ++p;
+    }
+    if (bad) {
+      out.push_back(0xFFFD);
+    } else if (c >= 0x10000) {
+      c -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return out;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t count) {
+  while (count > 0) {
+    ssize_t n = ::write(fd, data, count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// iconv: code page 932 <-> UTF-16LE, with the platform's substitutions
+// ---------------------------------------------------------------------------
+
+// Converts in -> out with iconv. A byte sequence that cannot be converted is
+// skipped by `skip` input bytes and replaced by `replacement`. Returns the
+// number of output bytes, or -1 when the output does not fit.
+long Convert(const char* from, const char* to, const char* in, std::size_t inBytes, char* out,
+             std::size_t outBytes, std::size_t skip, const char* replacement,
+             std::size_t replacementBytes) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+  char* inPtr = const_cast<char*>(in);
+  std::size_t inLeft = inBytes;
+  char* outPtr = out;
+  std::size_t outLeft = outBytes;
+  long result = 0;
+  while (inLeft > 0) {
+    std::size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    if (rc != static_cast<std::size_t>(-1)) break;
+    if (errno == E2BIG) {
+      result = -1;
+      break;
+    }
+    // EILSEQ or EINVAL (cut sequence at the end): substitute and go on.
+    if (outLeft < replacementBytes) {
+      result = -1;
+      break;
+    }
+    std::memcpy(outPtr, replacement, replacementBytes);
+    outPtr += replacementBytes;
+    outLeft -= replacementBytes;
+    std::size_t n = skip < inLeft ? skip : inLeft;
+    inPtr += n;
+    inLeft -= n;
+  }
+  if (result == 0) {
+    // Flush any shift state (none for these encodings, but keep iconv honest).
+    if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) result = -1;
+  }
+  iconv_close(cd);
+  if (result < 0) return -1;
+  return static_cast<long>(outBytes - outLeft);
+}
+
+}  // namespace
+
+// ===========================================================================
+// Files
+// ===========================================================================
+
+HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWORD, HANDLE) {
+  if (name == nullptr || name[0] == 0) return INVALID_HANDLE_VALUE;
+  std::string path;
+  if (!Utf16ToUtf8(name, &path)) return INVALID_HANDLE_VALUE;
+
+  if (access == GENERIC_READ && creation == OPEN_EXISTING) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return INVALID_HANDLE_VALUE;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return INVALID_HANDLE_VALUE;
+    }
+    FileObject* file = new FileObject{{KindFile}, fd, false, false, {}, path};
+    return file;
+  }
+
+  if (access == GENERIC_WRITE && creation == CREATE_ALWAYS) {
+    // Write through a link to the file it names, so that the rename replaces
+    // the file and not the link.
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) != nullptr) path = resolved;
+    mode_t mode = 0666;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode)) return INVALID_HANDLE_VALUE;
+      mode = st.st_mode & 07777;
+    } else {
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    std::string::size_type slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
+    std::unique_ptr<char[]> templ(new char[temp.size() + 1]);
+    std::memcpy(templ.get(), temp.c_str(), temp.size() + 1);
+    int fd = ::mkostemp(templ.get(), O_CLOEXEC);
+    if (fd < 0) return INVALID_HANDLE_VALUE;
+    ::fchmod(fd, mode);
+    FileObject* file = new FileObject{{KindFile}, fd, true, false, templ.get(), path};
+    return file;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+DWORD GetFileSize(HANDLE h, DWORD* sizeHigh) {
+  FileObject* file = AsFile(h);
+  struct stat st;
+  if (file == nullptr || ::fstat(file->fd, &st) != 0) {
+    if (sizeHigh) *sizeHigh = 0;
+    return 0xFFFFFFFFu;
+  }
+  std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+  if (sizeHigh) *sizeHigh = static_cast<DWORD>(size >> 32);
+  return static_cast<DWORD>(size & 0xFFFFFFFFu);
+}
+
+BOOL ReadFile(HANDLE h, void* buffer, DWORD count, DWORD* read, void*) {
+  FileObject* file = AsFile(h);
+  if (read) *read = 0;
+  if (file == nullptr || file->writing) return FALSE;
+  char* p = static_cast<char*>(buffer);
+  DWORD total = 0;
+  while (total < count) {
+    ssize_t n = ::read(file->fd, p + total, count - total);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (read) *read = total;
+      return FALSE;
+    }
+    if (n == 0) break;
+    total += static_cast<DWORD>(n);
+  }
+  if (read) *read = total;
+  return TRUE;
+}
+
+BOOL WriteFile(HANDLE h, const void* buffer, DWORD count, DWORD* written, void*) {
+  FileObject* file = AsFile(h);
+  if (written) *written = 0;
+  if (file == nullptr || !file->writing) return FALSE;
+  if (file->failed) return FALSE;
+  if (!WriteAll(file->fd, static_cast<const char*>(buffer), count)) {
+    file->failed = true;
+    return FALSE;
+  }
+  if (written) *written = count;
+  return TRUE;
+}
+
+BOOL CloseHandle(HANDLE h) {
+  if (FileObject* file = AsFile(h)) {
+    BOOL ok = TRUE;
+    if (file->writing) {
+      bool good = !file->failed && ::fsync(file->fd) == 0;
+      if (::close(file->fd) != 0) good = false;
+      if (good && ::rename(file->tempPath.c_str(), file->finalPath.c_str()) != 0) good = false;
+      if (!good) {
+        ::unlink(file->tempPath.c_str());
+        ok = FALSE;
+      }
+    } else if (::close(file->fd) != 0) {
+      ok = FALSE;
+    }
+    file->base.kind = 0;
+    delete file;
+    return ok;
+  }
+  if (ThreadObject* thread = AsThread(h)) {
+    // Closing the handle does not stop the thread: a thread that has ended is
+    // joined, one that still runs goes on detached (its state is shared).
+    if (thread->thread.joinable()) {
+      if (thread->state->exitCode.load(std::memory_order_acquire) != STILL_ACTIVE) {
+        thread->thread.join();
+      } else {
+        thread->thread.detach();
+      }
+    }
+    thread->base.kind = 0;
+    delete thread;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// ===========================================================================
+// Memory
+// ===========================================================================
+
+void* VirtualAlloc(void*, std::size_t size, DWORD, DWORD) {
+  if (size == 0) return nullptr;
+  return std::calloc(1, size);
+}
+
+BOOL VirtualFree(void* address, std::size_t, DWORD) {
+  if (address == nullptr) return FALSE;
+  std::free(address);
+  return TRUE;
+}
+
+// ===========================================================================
+// Time and directories
+// ===========================================================================
+
+void GetLocalTime(SYSTEMTIME* out) {
+  struct timespec ts;
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm t;
+  ::localtime_r(&ts.tv_sec, &t);
+  out->wYear = static_cast<WORD>(t.tm_year + 1900);
+  out->wMonth = static_cast<WORD>(t.tm_mon + 1);
+  out->wDayOfWeek = static_cast<WORD>(t.tm_wday);
+  out->wDay = static_cast<WORD>(t.tm_mday);
+  out->wHour = static_cast<WORD>(t.tm_hour);
+  out->wMinute = static_cast<WORD>(t.tm_min);
+  out->wSecond = static_cast<WORD>(t.tm_sec);
+  out->wMilliseconds = static_cast<WORD>(ts.tv_nsec / 1000000);
+}
+
+DWORD GetTickCount() {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return static_cast<DWORD>(static_cast<std::uint64_t>(ms) & 0xFFFFFFFFu);
+}
+
+DWORD GetCurrentDirectoryW(DWORD capacity, LPWSTR buffer) {
+  std::unique_ptr<char[]> path(new char[PATH_MAX + 1]);
+  if (::getcwd(path.get(), PATH_MAX + 1) == nullptr) return 0;
+  std::u16string wide = Utf8ToUtf16(path.get());
+  DWORD length = static_cast<DWORD>(wide.size());
+  if (buffer == nullptr || length + 1 > capacity) return length + 1;
+  std::memcpy(buffer, wide.c_str(), (length + 1) * sizeof(WCHAR));
+  return length;
+}
+
+// ===========================================================================
+// Threads
+// ===========================================================================
+
+HANDLE CreateThread(void*, std::size_t, LPTHREAD_START_ROUTINE proc, void* parameter, DWORD,
+                    DWORD* threadId) {
+  if (proc == nullptr) return nullptr;
+  std::unique_ptr<ThreadObject> object(new ThreadObject{{KindThread}, std::make_shared<ThreadState>(), {}});
+  std::shared_ptr<ThreadState> state = object->state;
+  try {
+    object->thread = std::thread([state, proc, parameter] {
+      DWORD code = proc(parameter);
+      // Release: everything the thread wrote is visible to a reader that
+      // sees the code with acquire ordering.
+      state->exitCode.store(code, std::memory_order_release);
+    });
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+  if (threadId) *threadId = 0;
+  return object.release();
+}
+
+BOOL GetExitCodeThread(HANDLE h, DWORD* exitCode) {
+  ThreadObject* thread = AsThread(h);
+  if (thread == nullptr || exitCode == nullptr) return FALSE;
+  *exitCode = thread->state->exitCode.load(std::memory_order_acquire);
+  return TRUE;
+}
+
+// ===========================================================================
+// Arithmetic and formatting
+// ===========================================================================
+
+int MulDiv(int number, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  long long product = static_cast<long long>(number) * numerator;
+  long long quotient = product / denominator;
+  long long remainder = product % denominator;
+  // Round half away from zero.
+  if (2 * (remainder < 0 ? -remainder : remainder) >= (denominator < 0 ? -static_cast<long long>(denominator) : denominator)) {
+    quotient += ((product < 0) == (denominator < 0)) ? 1 : -1;
+  }
+  if (quotient > INT_MAX || quotient < INT_MIN) return -1;
+  return static_cast<int>(quotient);
+}
+
+int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
+  va_list args;
+  va_start(args, format);
+  int n = 0;
+  for (const WCHAR* f = format; *f; ++f) {
+    if (*f != u'%') {
+      buffer[n++] = *f;
+      continue;
+    }
+    ++f;
+    if (*f == u'%') {
+      buffer[n++] = u'%';
+      continue;
+    }
+    bool zero = false;
+    int width = 0;
+    if (*f == u'0') {
+      zero = true;
+      ++f;
+    }
+    while (*f >= u'0' && *f <= u'9') {
+      width = width * 10 + (*f - u'0');
+      ++f;
+    }
+    if (*f == u'd') {
+      int value = va_arg(args, int);
+      char digits[16];
+      int length = 0;
+      unsigned long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
+      do {
+        digits[length++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+      } while (magnitude != 0);
+      int total = length + (value < 0 ? 1 : 0);
+      if (value < 0 && zero) buffer[n++] = u'-';
+      for (int pad = total; pad < width; ++pad) buffer[n++] = zero ? u'0' : u' ';
+      if (value < 0 && !zero) buffer[n++] = u'-';
+      while (length > 0) buffer[n++] = static_cast<WCHAR>(digits[--length]);
+    } else if (*f == u's') {
+      const WCHAR* text = va_arg(args, const WCHAR*);
+      if (text == nullptr) text = u"(null)";
+      int length = 0;
+      while (text[length]) ++length;
+      for (int pad = length; pad < width; ++pad) buffer[n++] = u' ';
+      for (int i = 0; i < length; ++i) buffer[n++] = text[i];
+    } else if (*f == u'c') {
+      buffer[n++] = static_cast<WCHAR>(va_arg(args, int));
+    } else if (*f == 0) {
+      break;
+    }
+  }
+  buffer[n] = 0;
+  va_end(args);
+  return n;
+}
+
+// ===========================================================================
+// Code page 932
+// ===========================================================================
+
+int MultiByteToWideChar(UINT, DWORD, const char* text, int length, LPWSTR out, int capacity) {
+  if (text == nullptr || capacity < 0) return 0;
+  std::size_t inBytes = length < 0 ? std::strlen(text) + 1 : static_cast<std::size_t>(length);
+  if (inBytes == 0) return 0;
+  // Every byte gives at most one UTF-16 unit in code page 932.
+  std::size_t room = capacity == 0 ? inBytes : static_cast<std::size_t>(capacity);
+  std::unique_ptr<char16_t[]> scratch;
+  char16_t* target = out;
+  if (capacity == 0) {
+    scratch.reset(new char16_t[room]);
+    target = scratch.get();
+  } else if (out == nullptr) {
+    return 0;
+  }
+  // An undecodable byte becomes U+30FB, as the platform maps invalid
+  // double-byte characters of code page 932.
+  static const char replacement[2] = {static_cast<char>(0xFB), static_cast<char>(0x30)};
+  long bytes = Convert("CP932", "UTF-16LE", text, inBytes, reinterpret_cast<char*>(target),
+                       room * sizeof(char16_t), 1, replacement, 2);
+  if (bytes < 0) return 0;
+  return static_cast<int>(bytes / 2);
+}
+
+int WideCharToMultiByte(UINT, DWORD, LPCWSTR text, int length, char* out, int capacity,
+                        const char*, BOOL* usedDefault) {
+  if (text == nullptr || capacity < 0) return 0;
+  std::size_t units = 0;
+  if (length < 0) {
+    while (text[units]) ++units;
+    ++units;
+  } else {
+    units = static_cast<std::size_t>(length);
+  }
+  if (units == 0) return 0;
+  std::size_t room = capacity == 0 ? units * 2 : static_cast<std::size_t>(capacity);
+  std::unique_ptr<char[]> scratch;
+  char* target = out;
+  if (capacity == 0) {
+    scratch.reset(new char[room]);
+    target = scratch.get();
+  } else if (out == nullptr) {
+    return 0;
+  }
+  // A character the code page lacks (or a lone surrogate) becomes '?'.
+  long bytes = Convert("UTF-16LE", "CP932", reinterpret_cast<const char*>(text), units * 2, target,
+                       room, 2, "?", 1);
+  if (usedDefault) *usedDefault = FALSE;
+  if (bytes < 0) return 0;
+  return static_cast<int>(bytes);
+}
+
+// ===========================================================================
+// Character classes
+// ===========================================================================
+
+BOOL IsCharAlphaW(WCHAR ch) { return u_isalpha(static_cast<UChar32>(ch)) ? TRUE : FALSE; }
+
+BOOL IsCharAlphaNumericW(WCHAR ch) {
+  UChar32 c = static_cast<UChar32>(ch);
+  return (u_isalpha(c) || u_isdigit(c)) ? TRUE : FALSE;
+}
+
+BOOL IsCharUpperW(WCHAR ch) { return u_isupper(static_cast<UChar32>(ch)) ? TRUE : FALSE; }
