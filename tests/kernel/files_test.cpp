@@ -1,0 +1,246 @@
+// Files of the kernel layer: reading existing files only, and saving by
+// writing beside the old file and replacing it only after every write
+// succeeded.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/win.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string Wide(const fs::path& p) {
+  std::u8string u8 = p.u8string();
+  std::u16string out;
+  for (std::size_t i = 0; i < u8.size();) {
+    unsigned char c = static_cast<unsigned char>(u8[i]);
+    std::uint32_t cp;
+    int n;
+    if (c < 0x80) {
+      cp = c;
+      n = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      n = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      n = 3;
+    } else {
+      cp = c & 0x07;
+      n = 4;
+    }
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(u8[i + k]) & 0x3F);
+    i += n;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Spit(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/gridlet-files-XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir = templ;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Names in the folder other than the given ones (temporary files left over).
+  int OtherEntries(std::initializer_list<std::string> expected) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      bool known = false;
+      for (const std::string& name : expected) known |= e.path().filename() == name;
+      n += !known;
+    }
+    return n;
+  }
+
+  HANDLE OpenForWrite(const fs::path& p) {
+    return CreateFileW(Wide(p).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  HANDLE OpenForRead(const fs::path& p) {
+    return CreateFileW(Wide(p).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  static bool Write(HANDLE h, const std::string& bytes) {
+    DWORD written = 0;
+    BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    return ok && written == bytes.size();
+  }
+
+  fs::path dir;
+};
+
+TEST_F(FilesTest, ReadsAnExistingFileWholeWithItsSize) {
+  fs::path p = dir / "record.txt";
+  Spit(p, std::string("GRIDLET1.10->HH\0hi", 18));
+  HANDLE h = OpenForRead(p);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetFileSize(h, nullptr), 18u);
+  char buffer[32] = {};
+  DWORD read = 0;
+  ASSERT_TRUE(ReadFile(h, buffer, 18, &read, nullptr));
+  EXPECT_EQ(read, 18u);
+  EXPECT_EQ(std::string(buffer, 18), std::string("GRIDLET1.10->HH\0hi", 18));
+  EXPECT_TRUE(ReadFile(h, buffer, 4, &read, nullptr));
+  EXPECT_EQ(read, 0u);  // at the end
+  EXPECT_TRUE(CloseHandle(h));
+}
+
+TEST_F(FilesTest, ReadingRefusesMissingFilesAndFolders) {
+  EXPECT_EQ(OpenForRead(dir / "missing.txt"), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(OpenForRead(dir), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileW(u"", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(FilesTest, JapaneseFileNamesArePassedAsUtf8) {
+  fs::path p = dir / fs::path(u8"棋譜\u3000一.txt");
+  Spit(p, "abc");
+  HANDLE h = OpenForRead(p);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetFileSize(h, nullptr), 3u);
+  CloseHandle(h);
+  // A lone surrogate cannot name a file.
+  EXPECT_EQ(CreateFileW(u"/tmp/\xD800x", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+}
+
+TEST_F(FilesTest, ANewFileAppearsOnlyWhenClosedWithExactlyTheBytesWritten) {
+  fs::path p = dir / "new.txt";
+  HANDLE h = OpenForWrite(p);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(Write(h, "GRIDLET1.10->"));
+  ASSERT_TRUE(Write(h, "HH"));
+  EXPECT_FALSE(fs::exists(p));  // the bytes go beside the name until the close
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(Slurp(p), "GRIDLET1.10->HH");
+  EXPECT_EQ(OtherEntries({"new.txt"}), 0);
+}
+
+TEST_F(FilesTest, ReplacingALongerFileLeavesOnlyTheNewBytesAndKeepsItsMode) {
+  fs::path p = dir / "old.txt";
+  Spit(p, "a much longer old record text");
+  ::chmod(p.c_str(), 0640);
+  HANDLE h = OpenForWrite(p);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(Write(h, "short"));
+  EXPECT_EQ(Slurp(p), "a much longer old record text");
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(Slurp(p), "short");
+  struct stat st;
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(FilesTest, AFailedWriteReportsFailureAtTheCloseAndKeepsTheOldFile) {
+  fs::path p = dir / "keep.txt";
+  Spit(p, "the user's record");
+  // A file size limit makes the write fail the way a full disk does.
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = {8, old.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  HANDLE h = OpenForWrite(p);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  bool first = Write(h, "12345");
+  bool second = Write(h, "6789012345");
+  bool third = Write(h, "x");  // after a failure nothing more is written
+  BOOL closed = CloseHandle(h);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(third);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(Slurp(p), "the user's record");
+  EXPECT_EQ(OtherEntries({"keep.txt"}), 0);
+}
+
+TEST_F(FilesTest, AFolderThatCannotBeWrittenRefusesTheOpenAndKeepsTheOldFile) {
+  fs::path sub = dir / "locked";
+  fs::create_directory(sub);
+  fs::path p = sub / "keep.txt";
+  Spit(p, "old");
+  ::chmod(sub.c_str(), 0555);
+  bool immutable = false;
+  if (geteuid() == 0) {
+    // Root writes into any folder whatever its mode; the immutable attribute
+    // stops root as well.
+    std::string cmd = "chattr +i '" + sub.string() + "' 2>/dev/null";
+    immutable = std::system(cmd.c_str()) == 0;
+    if (!immutable) {
+      ::chmod(sub.c_str(), 0755);
+      GTEST_SKIP() << "running as root without chattr: no folder is read-only";
+    }
+  }
+  HANDLE h = OpenForWrite(p);
+  EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  if (immutable) std::system(("chattr -i '" + sub.string() + "'").c_str());
+  ::chmod(sub.c_str(), 0755);
+  EXPECT_EQ(Slurp(p), "old");
+}
+
+TEST_F(FilesTest, WritingRefusesMissingFoldersAndFolderNames) {
+  EXPECT_EQ(OpenForWrite(dir / "no" / "such.txt"), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(OpenForWrite(dir), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(FilesTest, SavingThroughALinkReplacesTheFileAndKeepsTheLink) {
+  fs::path target = dir / "target.txt";
+  fs::path link = dir / "link.txt";
+  Spit(target, "old");
+  fs::create_symlink(target, link);
+  HANDLE h = OpenForWrite(link);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(Write(h, "new"));
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Slurp(target), "new");
+}
+
+TEST_F(FilesTest, HandlesOfTheWrongKindAreRefused) {
+  char buffer[4];
+  DWORD n = 99;
+  EXPECT_FALSE(ReadFile(INVALID_HANDLE_VALUE, buffer, 4, &n, nullptr));
+  EXPECT_EQ(n, 0u);
+  EXPECT_FALSE(WriteFile(nullptr, buffer, 4, &n, nullptr));
+  EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
+  fs::path p = dir / "r.txt";
+  Spit(p, "x");
+  HANDLE h = OpenForRead(p);
+  EXPECT_FALSE(WriteFile(h, buffer, 1, &n, nullptr));  // opened for reading
+  CloseHandle(h);
+  EXPECT_EQ(Slurp(p), "x");
+}
+
+}  // namespace
