@@ -1,0 +1,93 @@
+// Puzzle entry and the VCF judge.
+#include "puzzle/judge.h"
+
+#include "record/record.h"
+#include "rules/rules.h"
+
+std::int32_t PuzzleStartNumber = 0;
+std::int32_t PuzzleStartColor = 0;
+std::uint64_t JudgeStepCalls = 0;
+
+std::int32_t CheckPuzzlePosition(std::int32_t colour) {
+  const std::int32_t defender = colour;
+  const std::int32_t attacker = colour ^ 3;
+  std::int32_t firstPoint = -1;
+  std::int32_t secondPoint = -1;
+  // The line the user plays must become the main line below the start.
+  if (!HasNoChild()) return 0;
+  if (LineOfFiveOnBoard()) return 0;
+  if (CountFoursOnBoard(attacker, &firstPoint, &secondPoint) != 0) return 0;
+  // At most one defender four, and one with a single completion point: the
+  // attacker's first move must be able to block it.
+  if (CountFoursOnBoard(defender, &firstPoint, &secondPoint) >= 2) return 0;
+  if (secondPoint != -1) return 0;
+  return 1;
+}
+
+std::int32_t EnterPuzzleMode(std::int32_t colour) {
+  CopyGridToWorkBoard();
+  if (!CheckPuzzlePosition(colour)) return 0;
+  // The next move is the attacker's, whatever colour CurrentNode has.
+  SetLastColor(colour);
+  PuzzleStartNumber = GetNextMoveNumber();
+  PuzzleStartColor = colour;
+  SetShowMoveNumbers(0);
+  SetShowNextMarks(0);
+  return 1;
+}
+
+JudgeVerdict JudgeStep(std::int32_t colour, std::int32_t row, std::int32_t col,
+                       std::int32_t* firstPoint, std::int32_t* secondPoint) {
+  ++JudgeStepCalls;
+  if (*firstPoint != -1 && ToPointIndex(row, col) != *firstPoint) return FourNotStopped;
+  if (colour == Black && IsForbidden(row, col)) return ForbiddenMove;
+  if (CountFours(colour, row, col, firstPoint, secondPoint) == 0) return NotAFour;
+  // Two completion points (an open four, or two fours): one block cannot
+  // stop them.
+  if (*secondPoint != -1) return WinningShape;
+  if (colour == White) {
+    std::int32_t blockRow = 0;
+    std::int32_t blockCol = 0;
+    SplitPointIndex(&blockRow, &blockCol, *firstPoint);
+    // Black may not block on a forbidden point.
+    if (IsForbidden(blockRow, blockCol)) return WinningShape;
+  }
+  return CorrectFour;
+}
+
+JudgeVerdict JudgeLine() {
+  std::int32_t mover = GetLastColor();
+  const std::int32_t defender = mover;
+  if (HasNoChild()) return NotAFour;
+  std::int32_t firstPoint = -1;
+  std::int32_t secondPoint = -1;
+  // firstPoint: the defender's four that the attacker's first move blocks.
+  CountFoursOnBoard(mover, &firstPoint, &secondPoint);
+  for (;;) {
+    StepForward();
+    // The colour comes from the alternation, not from the node.
+    mover ^= 3;
+    const MoveNode* node = GetCurrentNode();
+    WorkBoard[node->row * MaxBoardSize + node->col] = mover;
+    const JudgeVerdict v = JudgeStep(mover, node->row, node->col, &firstPoint, &secondPoint);
+    if (mover != defender) {
+      if (v != CorrectFour) return v;
+    } else {
+      if (v == WinningShape) return NoDefence;
+      if (v < 0) return v;
+    }
+    if (HasNoChild()) return CorrectFour;
+  }
+}
+
+JudgeVerdict JudgeSequence() {
+  RewindToMoveNumber(PuzzleStartNumber);
+  SetLastColor(PuzzleStartColor);
+  CopyGridToWorkBoard();
+  const JudgeVerdict v = JudgeLine();
+  // The record ends with the move that decided the verdict.
+  DeleteDescendants();
+  return v;
+}
+
+std::int32_t JudgedMoveNumber() { return (GetNextMoveNumber() - PuzzleStartNumber + 1) / 2; }

@@ -1,0 +1,77 @@
+// Puzzle mode and the VCF judge. A VCF puzzle asks whether the attacker wins
+// from the position on the board by nothing but fours, each blocked by the
+// defender at its completion point, until a four that cannot be blocked.
+// The judge replays the line the user played from the puzzle's start on
+// WorkBoard and gives a verdict; JudgeStep, the test of one move, is also
+// the solver's test of every candidate.
+//
+// Threads: EnterPuzzleMode, JudgeSequence and JudgedMoveNumber run on the
+// user-interface thread; JudgeStep also runs on the worker inside the VCF
+// search, never at the same time (the user-interface thread then waits in
+// the modal wait dialog).
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Verdicts
+// ---------------------------------------------------------------------------
+
+typedef std::int32_t JudgeVerdict;
+constexpr JudgeVerdict FourNotStopped = -2;  // a four was pending and the move is elsewhere
+constexpr JudgeVerdict ForbiddenMove = -1;   // a forbidden Black move
+constexpr JudgeVerdict NotAFour = 0;         // the attacker made no four, or no move to judge
+constexpr JudgeVerdict CorrectFour = 1;      // every move correct, the line ends without a win
+constexpr JudgeVerdict WinningShape = 2;     // a four that cannot be blocked
+constexpr JudgeVerdict NoDefence = 3;        // the defender's block made such a four
+
+// ---------------------------------------------------------------------------
+// State other modules read
+// ---------------------------------------------------------------------------
+
+// Set by a successful EnterPuzzleMode and kept until the next one; 0 at
+// start. PuzzleStartNumber is NextMoveNumber at the puzzle's start (the
+// number of the attacker's first move); PuzzleStartColor is the colour
+// given to LastColor then, the defender's: 2 when Black attacks, 1 when
+// White attacks.
+extern std::int32_t PuzzleStartNumber;
+extern std::int32_t PuzzleStartColor;
+
+// Calls of JudgeStep since the last reset; a plain counter, read and reset
+// by the benchmarks on the thread that runs the judgement or the search.
+extern std::uint64_t JudgeStepCalls;
+
+// ---------------------------------------------------------------------------
+// Operations
+// ---------------------------------------------------------------------------
+
+// Copies the board to WorkBoard and, when the position is a valid puzzle
+// with colour a treated as having moved last (2 Black attacks, 1 White
+// attacks), sets LastColor to a, records the start and clears both show
+// flags. 1 when PuzzleMode may begin; 0 changes nothing but WorkBoard.
+std::int32_t EnterPuzzleMode(std::int32_t colour);
+
+// 1 when WorkBoard holds a valid puzzle for defender a: CurrentNode has no
+// child, no five is on the board, the attacker has no four, and the defender
+// has at most one four with a single completion point.
+std::int32_t CheckPuzzlePosition(std::int32_t colour);
+
+// Judges the move of colour at (row, col), whose stone is already on
+// WorkBoard. On entry firstPoint is the pending block point (the completion
+// point of the other side's four) or -1; steps that judge a four overwrite
+// the pair with the move's completion points (CountFours). Verdicts -2..2.
+JudgeVerdict JudgeStep(std::int32_t colour, std::int32_t row, std::int32_t col,
+                       std::int32_t* firstPoint, std::int32_t* secondPoint);
+
+// Judges the main line below CurrentNode move by move on WorkBoard, stepping
+// CurrentNode forward; LastColor must be the defender. Verdicts -2..3.
+JudgeVerdict JudgeLine();
+
+// Back to the puzzle's start, then JudgeLine from there; every node below
+// the node where the judgement stopped is deleted. Verdicts -2..3.
+JudgeVerdict JudgeSequence();
+
+// (NextMoveNumber - PuzzleStartNumber + 1) / 2: after JudgeSequence, the
+// number of the attacker's move at which the judgement stopped (a block
+// shares the number of the four before it), 0 when nothing was judged.
+std::int32_t JudgedMoveNumber();
