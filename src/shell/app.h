@@ -46,3 +46,47 @@ std::int32_t AskConfirmation(const WCHAR* text);  // OK/Cancel, question icon; 1
 // ---------------------------------------------------------------------------
 
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---------------------------------------------------------------------------
+// Input bindings: nine slots, refilled on every change of mode
+// ---------------------------------------------------------------------------
+
+typedef void (*ClickHandler)(std::int32_t row, std::int32_t col);
+typedef void (*KeyHandler)();
+
+// No slot is ever null: a slot with nothing to do in a mode holds a handler
+// that does nothing.
+struct InputBindingSlots {
+  ClickHandler leftClick;     // left button on a board point
+  ClickHandler rightClick;    // right button on a board point
+  KeyHandler keyUp;           // VK_UP
+  KeyHandler keyDown;         // VK_DOWN
+  KeyHandler keyLeft;         // VK_LEFT
+  KeyHandler keyRight;        // VK_RIGHT
+  KeyHandler keyBackspace;    // VK_BACK
+  KeyHandler keyDelete;       // VK_DELETE
+  KeyHandler keyTab;          // VK_TAB
+};
+
+extern InputBindingSlots InputBindings;
+
+// 0 EditMode, 1 PuzzleMode; any other value leaves the table as it is.
+void InstallBindings(std::int32_t mode);
+// Call the click slot unless row or col is -1 (a press off the board).
+void DispatchLeftClick(std::int32_t row, std::int32_t col);
+void DispatchRightClick(std::int32_t row, std::int32_t col);
+
+// ---------------------------------------------------------------------------
+// Menu commands and dropped files
+// ---------------------------------------------------------------------------
+
+void OpenRecordCommand();                 // 1201
+void SaveRecordCommand(UINT commandId);   // 1211 ... 1215
+void DropFilesCommand(HDROP drop);        // WM_DROPFILES
+void EditModeCommand();                   // 1101
+void PuzzleModeCommand(UINT commandId);   // 1111 Black attacks, 1112 White attacks
+void JudgeCommand();                      // 1301
+void AutoAnswerCommand();                 // 1311
+
+// Invalidates the whole main window with erasing; the repaint comes as WM_PAINT.
+void InvalidateBoard();

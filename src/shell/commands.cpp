@@ -1,0 +1,139 @@
+// The command handlers: record files (open, the five saves, a dropped file),
+// the mode switch and the two puzzle commands. Each turns a result into the
+// message box the user is shown.
+#include "files/access.h"
+#include "puzzle/judge.h"
+#include "puzzle/wait_dialog.h"
+#include "record/record.h"
+#include "shell/app.h"
+#include "text/text.h"
+
+// One temporary text shared, command by command, by the judge's report, the
+// automatic answer's question and the name of a dropped file.
+static WCHAR CommandText[256];
+
+// ---------------------------------------------------------------------------
+// Record files
+// ---------------------------------------------------------------------------
+
+// -1 cancelled (nothing shown), 0 failed, anything else opened; the board
+// is repainted in every case.
+static void ReportOpen(std::int32_t result) {
+  if (result == 0) {
+    ShowWarningMessage(u"読み込みに失敗しました。");
+  } else if (result != -1) {
+    ShowInfoMessage(u"棋譜を開きました。");
+  }
+  InvalidateBoard();
+}
+
+void OpenRecordCommand() { ReportOpen(OpenRecord(nullptr)); }
+
+// Saving changes nothing on the board, so nothing is repainted.
+void SaveRecordCommand(UINT commandId) {
+  const std::int32_t result = SaveRecord(static_cast<std::int32_t>(commandId) - 1211);
+  if (result == -1) return;
+  if (result == 0) {
+    ShowWarningMessage(u"書き込みに失敗しました。");
+  } else {
+    ShowInfoMessage(u"棋譜を保存しました。");
+  }
+}
+
+// The drop handle is released on every path, once the name has been read
+// or the drop refused.
+void DropFilesCommand(HDROP drop) {
+  if (CurrentMode == PuzzleMode) {
+    DragFinish(drop);
+    ShowWarningMessage(u"編集モードで開いてください。");
+    return;
+  }
+  if (DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0) != 1) {
+    DragFinish(drop);
+    return;
+  }
+  // A longer name is cut to 255 characters.
+  DragQueryFileW(drop, 0, CommandText, 256);
+  CommandText[255] = 0;
+  DragFinish(drop);
+  if (AskConfirmation(u"棋譜を再生しますか？") == 0) return;
+  ReportOpen(OpenRecord(CommandText));
+}
+
+// ---------------------------------------------------------------------------
+// Mode switch
+// ---------------------------------------------------------------------------
+
+void EditModeCommand() {
+  if (CurrentMode == EditMode) return;
+  RestoreShowFlags();
+  CurrentMode = EditMode;
+  InstallBindings(EditMode);
+  SetMenu(MainWindow(), EditMenu);
+  DrawMenuBar(MainWindow());
+  InvalidateBoard();  // the moves of the puzzle stay in the record
+}
+
+// 1111 "黒先": colour 2, Black attacks and White counts as having moved
+// last; 1112 "白先": colour 1.
+void PuzzleModeCommand(UINT commandId) {
+  const std::int32_t colour = 1113 - static_cast<std::int32_t>(commandId);
+  if (EnterPuzzleMode(colour)) {
+    CurrentMode = PuzzleMode;
+    InstallBindings(PuzzleMode);
+    SetMenu(MainWindow(), PuzzleMenu);
+    DrawMenuBar(MainWindow());
+    InvalidateBoard();
+    return;
+  }
+  // A pass just made cannot start a puzzle; it is taken back. The board is
+  // not repainted here, so its removal shows at the next repaint.
+  if (IsPassNode()) TakeBackMove();
+  ShowWarningMessage(u"詰連珠モードを開始できません。");
+}
+
+// ---------------------------------------------------------------------------
+// Puzzle commands
+// ---------------------------------------------------------------------------
+
+// Verdict texts for the codes -2 ... 3, in order.
+static const WCHAR* const VerdictTexts[] = {
+    u"四を止めていません。",  // -2
+    u"禁手を打っています。",  // -1
+    u"四を打っていません。",  //  0
+    u"正しい四追いです。",    //  1
+    u"勝ち形を打ちました。",  //  2
+    u"防ぎがありません。",    //  3
+};
+constexpr std::int32_t LowestVerdict = -2;
+constexpr std::int32_t VerdictCount = sizeof VerdictTexts / sizeof VerdictTexts[0];
+
+void JudgeCommand() {
+  const std::int32_t verdict = JudgeSequence();
+  const std::int32_t n = JudgedMoveNumber();  // read after the judge has run
+  wsprintfW(CommandText, u"[%d手目]\r\n", n);
+  const std::int32_t index = verdict - LowestVerdict;
+  const WCHAR* text =
+      (index >= 0 && index < VerdictCount) ? VerdictTexts[index] : u"判定に失敗しました。";
+  AppendText(CommandText, 256, text);
+  ShowInfoMessage(CommandText);  // the information icon for every verdict
+  InvalidateBoard();
+}
+
+void AutoAnswerCommand() {
+  CommandText[0] = 0;
+  AppendText(CommandText, 256, u"四追い勝ちの正解手順を表示します。");
+  AppendText(CommandText, 256, u"\r\n");
+  AppendText(CommandText, 256, u"よろしいですか？");
+  if (AskConfirmation(CommandText) == 0) return;
+  const std::int32_t rc = AutoAnswer();
+  if (rc == -1) {
+    ShowWarningMessage(u"自動解答の実行に失敗しました。");
+  } else if (rc == 0) {
+    ShowInfoMessage(u"四追い勝ちが見つかりません。");
+  } else if (rc == 1) {
+    ShowInfoMessage(u"四追い勝ちが見つかりました。");
+    ShowElapsedTime(static_cast<std::int32_t>(LastJobMilliseconds()));
+  }
+  InvalidateBoard();
+}

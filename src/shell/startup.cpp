@@ -1,0 +1,132 @@
+// Start-up: the texts and menus from the resources, the window class, the
+// main window and the message loop; the application values and the three
+// message boxes every outcome is reported with.
+#include "files/formats.h"
+#include "record/record.h"
+#include "shell/app.h"
+#include "text/text.h"
+#include "view/view.h"
+
+std::int32_t CurrentMode = EditMode;
+WCHAR AppTitle[16];
+WCHAR VersionText[32];
+HMENU EditMenu = nullptr;
+HMENU PuzzleMenu = nullptr;
+HMENU EnglishEditMenu = nullptr;
+HMENU EnglishPuzzleMenu = nullptr;
+
+static HINSTANCE Instance = nullptr;
+// Set once CreateWindowExW has returned and the window is shown, so it is
+// still null while WM_CREATE runs.
+static HWND Window = nullptr;
+
+HWND MainWindow() { return Window; }
+HINSTANCE AppInstance() { return Instance; }
+
+// ---------------------------------------------------------------------------
+// Start-up steps
+// ---------------------------------------------------------------------------
+
+std::int32_t LoadAppResources() {
+  // Each version digit goes into a two-character buffer: one digit each.
+  WCHAR major[2], minor[2], patch[2];
+  LoadStringW(Instance, 221, major, 2);
+  LoadStringW(Instance, 222, minor, 2);
+  LoadStringW(Instance, 223, patch, 2);
+  WCHAR versionString[8] = {0};
+  AppendText(versionString, 8, major);
+  AppendText(versionString, 8, u".");
+  AppendText(versionString, 8, minor);
+  AppendText(versionString, 8, patch);
+
+  LoadStringW(Instance, 201, AppTag, 16);
+  AppendText(AppTag, 16, versionString);
+  LoadStringW(Instance, 202, AppTitle, 16);
+  WCHAR copyright[16];
+  LoadStringW(Instance, 211, copyright, 16);
+
+  VersionText[0] = 0;
+  AppendText(VersionText, 32, AppTitle);
+  AppendText(VersionText, 32, u"Ver.");
+  AppendText(VersionText, 32, versionString);
+  AppendText(VersionText, 32, u"\r\n");
+  AppendText(VersionText, 32, copyright);
+
+  EditMenu = LoadMenuW(Instance, MAKEINTRESOURCEW(111));
+  PuzzleMenu = LoadMenuW(Instance, MAKEINTRESOURCEW(112));
+  EnglishEditMenu = LoadMenuW(Instance, MAKEINTRESOURCEW(121));
+  EnglishPuzzleMenu = LoadMenuW(Instance, MAKEINTRESOURCEW(122));
+  return (EditMenu != nullptr && PuzzleMenu != nullptr && EnglishEditMenu != nullptr &&
+          EnglishPuzzleMenu != nullptr)
+             ? 1
+             : 0;
+}
+
+std::int32_t RegisterMainClass() {
+  WNDCLASSEXW windowClass;
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = 0;  // no redraw-on-resize, no double clicks: a double click is two presses
+  windowClass.lpfnWndProc = MainWindowProc;
+  windowClass.cbClsExtra = 0;
+  windowClass.cbWndExtra = 0;
+  windowClass.hInstance = Instance;
+  windowClass.hIcon = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(101), IMAGE_ICON,
+                                                    0, 0, LR_SHARED | LR_DEFAULTSIZE));
+  windowClass.hCursor = static_cast<HCURSOR>(
+      LoadImageW(nullptr, IDC_ARROW, IMAGE_CURSOR, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
+  // The background green of the picture, shown in any part a resize uncovers.
+  windowClass.hbrBackground = CreateSolidBrush(RGB(208, 255, 208));
+  windowClass.lpszMenuName = nullptr;  // WM_CREATE attaches the menu
+  windowClass.lpszClassName = AppTag;
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(102), IMAGE_ICON,
+                                                      0, 0, LR_SHARED | LR_DEFAULTSIZE));
+  return RegisterClassExW(&windowClass) != 0 ? 1 : 0;
+}
+
+std::int32_t CreateMainWindow(int show) {
+  // The board at 25 pixels a cell with a one-cell margin: 425 x 425.
+  const LONG side = (BoardSize + 2) * StartCellSize;
+  RECT outer = {0, 0, side, side};
+  AdjustWindowRectEx(&outer, MainWindowStyle, TRUE, 0);
+  // Created without a menu although sized for one: WM_CREATE attaches it,
+  // which brings the client area to the square.
+  HWND window = CreateWindowExW(WS_EX_ACCEPTFILES, AppTag, AppTitle, MainWindowStyle, 0, 0,
+                                outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                nullptr, Instance, nullptr);
+  if (window != nullptr) ShowWindow(window, show);
+  Window = window;
+  return window != nullptr ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Entry point
+// ---------------------------------------------------------------------------
+
+int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
+  Instance = instance;
+  if (LoadAppResources() == 0) return -1;
+  InstallRecordFiles();
+  if (RegisterMainClass() == 0) return -1;
+  if (CreateMainWindow(show) == 0) return -1;
+
+  MSG message = {};
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+// ---------------------------------------------------------------------------
+// Message boxes
+// ---------------------------------------------------------------------------
+
+void ShowInfoMessage(const WCHAR* text) { MessageBoxW(Window, text, u"", MB_OK | MB_ICONINFORMATION); }
+
+void ShowWarningMessage(const WCHAR* text) { MessageBoxW(Window, text, u"", MB_OK | MB_ICONWARNING); }
+
+std::int32_t AskConfirmation(const WCHAR* text) {
+  return MessageBoxW(Window, text, u"", MB_OKCANCEL | MB_ICONQUESTION) == IDOK ? 1 : 0;
+}
+
+void InvalidateBoard() { InvalidateRect(Window, nullptr, TRUE); }

@@ -1,0 +1,82 @@
+// The board view: the geometry of the square client area, the back buffer
+// every paint is drawn into, the one board font, and the twelve layers of
+// the picture. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win.h"
+
+// ---------------------------------------------------------------------------
+// Geometry constants
+// ---------------------------------------------------------------------------
+
+constexpr std::int32_t MinCellSize = 15;
+constexpr std::int32_t MaxCellSize = 45;
+constexpr std::int32_t StartCellSize = 25;  // the 425 x 425 client area of start-up
+
+// The main window's style; the fit computes its outer size with it.
+constexpr DWORD MainWindowStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
+
+// ---------------------------------------------------------------------------
+// View state (set by FitWindowToBoard and CreateBoardFont)
+// ---------------------------------------------------------------------------
+
+// Side of one cell: odd, 15 ... 45. The square is BoardSize + 2 cells wide,
+// a one-cell margin around the lines; BoardPixels is 0 until the first fit.
+extern std::int32_t CellSize;
+extern std::int32_t BoardPixels;  // (BoardSize + 2) * CellSize
+extern std::int32_t BoardEdge;    // BoardPixels - CellSize: where the far margins begin
+// Vertical text offset from the cell and the font height; may be 0 or
+// negative on dense screens.
+extern std::int32_t TextOffset;
+// Filled on the first CreateBoardFont call; only lfHeight changes later.
+extern LOGFONTW BoardFontDescription;
+extern std::int32_t BoardFontReady;
+
+// The two view objects, held for the window procedure and replaced at every
+// fit: the font and the memory context with its own bitmap.
+extern HFONT BoardFont;
+extern HDC BackBuffer;
+
+// ---------------------------------------------------------------------------
+// Geometry, font and back buffer
+// ---------------------------------------------------------------------------
+
+// Picks the cell size from the dimension the user changed more and snaps
+// the window (same top-left corner) to the exact square.
+void FitWindowToBoard(HWND window);
+// Line index 0 ... BoardSize - 1 of a client pixel coordinate, -1 in the margins.
+std::int32_t PixelToIndex(std::int32_t pixel);
+// ((2k + 3) * CellSize) / 2: the middle pixel of the cell of line k; k = -1
+// is the top-left margin cell, where a pass is drawn.
+std::int32_t PointCentre(std::int32_t k);
+// First call: fills the description and returns null. Later: a font two
+// fifths of the cell plus 2 points high, and TextOffset to go with it.
+HFONT CreateBoardFont(HWND window);
+// A memory context with a fresh BoardPixels-square bitmap selected.
+HDC CreateBackBuffer(HWND window);
+void PresentBackBuffer(HDC target, HDC backBuffer);
+// Deletes the memory context, then its bitmap (never a selected object).
+void DestroyBackBuffer(HDC backBuffer);
+
+// ---------------------------------------------------------------------------
+// Painting
+// ---------------------------------------------------------------------------
+
+// Draws the whole picture into the back buffer: layers 1-7 always, 8-9 in
+// EditMode, 10-11 with ShowMoveNumbers, 12 with ShowNextMarks.
+void RenderBoard(HDC backBuffer);
+
+void PaintBackground(HDC dc);       //  1
+void PaintBoardArea(HDC dc);        //  2
+void PaintGridLines(HDC dc);        //  3
+void PaintStarPoints(HDC dc);       //  4
+void PaintCoordinates(HDC dc);      //  5
+void PaintBlackStones(HDC dc);      //  6
+void PaintWhiteStones(HDC dc);      //  7
+void PaintBranchLabels(HDC dc);     //  8, EditMode
+void PaintPassMarker(HDC dc);       //  9, EditMode
+void PaintNumbersOnBlack(HDC dc);   // 10, ShowMoveNumbers
+void PaintNumbersOnWhite(HDC dc);   // 11, ShowMoveNumbers
+void PaintNextMarks(HDC dc);        // 12, ShowNextMarks
