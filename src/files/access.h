@@ -1,0 +1,38 @@
+// The open and save commands of the record files: the system's file dialogs,
+// the default file name, and the three-way result the shell turns into a
+// message box (-1 cancelled, 0 failed, 1 done). App: needs the window part.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win.h"
+
+// ---------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------
+
+constexpr std::int32_t FileNameSize = 256;
+
+// Shared by the open and the save dialog; keeps the last name chosen.
+extern WCHAR FileNameBuffer[FileNameSize];
+// Shared by both dialogs, filled at load time; only hwndOwner changes.
+extern OPENFILENAMEW FileDialogRecord;
+
+// ---------------------------------------------------------------------------
+// Operations
+// ---------------------------------------------------------------------------
+
+// Loads the named file, or with a null name the file chosen in the open
+// dialog: -1 the dialog was cancelled (record unchanged), else the result of
+// LoadRecordFile.
+std::int32_t OpenRecord(const WCHAR* name);
+
+// Saves in format 0 ... 4 (menu command id - 1211) under the name chosen in
+// the save dialog, which starts from DefaultSaveName: -1 cancelled or no
+// default name, else the result of SaveRecordFile.
+std::int32_t SaveRecord(std::int32_t format);
+
+// "<current directory>/<yyyymmddhhmmss>.txt" from the local time into
+// buffer (at least 256 characters): 1, or 0 when the current directory is
+// longer than 224 characters or cannot be read.
+std::int32_t DefaultSaveName(WCHAR* buffer);

@@ -1,0 +1,438 @@
+// The five record formats. Writers put out small pieces (one pair, token,
+// unit, line or point per write) and ignore the single write results: a
+// failed write is caught when the file is closed (SaveRecordFile). Readers
+// work on the text in place and never look past its terminator: every
+// look-ahead goes through Peek, which stops at the first NUL.
+#include <cstring>
+
+#include "files/formats.h"
+#include "text/text.h"
+
+MoveNode* MarkedNode = nullptr;
+HANDLE OutputFile = nullptr;
+
+namespace {
+
+void Put(HANDLE file, const char* bytes, std::int32_t count) {
+  if (count <= 0) return;
+  DWORD written = 0;
+  WriteFile(file, bytes, static_cast<DWORD>(count), &written, nullptr);
+}
+
+// The character k places after p, or 0 when the text ends before it.
+WCHAR Peek(const WCHAR* p, std::int32_t k) {
+  for (std::int32_t i = 0; i < k; ++i) {
+    if (p[i] == 0) return 0;
+  }
+  return p[k];
+}
+
+// 1 when the text begins with the pattern; "*" stands for any character but
+// the terminator.
+std::int32_t MatchesHeader(const WCHAR* text, const WCHAR* pattern) {
+  for (std::int32_t i = 0; pattern[i] != 0; ++i) {
+    if (text[i] == 0) return 0;
+    if (pattern[i] != u'*' && text[i] != pattern[i]) return 0;
+  }
+  return 1;
+}
+
+std::int32_t IsPass(const MoveNode* node) { return node->row == -1 && node->col == -1; }
+
+// A letter's place in the alphabet of its case, as the native and RDFA
+// formats count rows, columns and tens: "A" + n or "a" + n.
+std::int32_t LetterValue(WCHAR ch) {
+  return IsCharUpperW(ch) ? static_cast<std::int32_t>(ch) - u'A' : static_cast<std::int32_t>(ch) - u'a';
+}
+
+// Position of ch among the 36 base-36 digits, or -1.
+std::int32_t Base36Value(WCHAR ch) {
+  for (std::int32_t i = 0; i < 36; ++i) {
+    if (Settings.base36Wide[i] == ch) return i;
+  }
+  return -1;
+}
+
+// A main-line move of a move list (Hangame, SGF): a pass of the other side
+// goes in first when colour moved last. A refused move leaves nothing behind,
+// not even that pass, so the colours of the lines after it stay true.
+void PlayListMove(std::int32_t colour, std::int32_t row, std::int32_t col) {
+  MoveNode* pass = nullptr;
+  if (colour == GetLastColor()) pass = AddPass();
+  if (PlayMove(row, col)) return;
+  if (pass != nullptr && GetCurrentNode() == pass && HasNoChild()) TakeBackMove();
+}
+
+}  // namespace
+
+// ===========================================================================
+// Native record format
+// ===========================================================================
+
+std::int32_t WriteNative(HANDLE file) {
+  MarkedNode = GetCurrentNode();
+  char header[40];
+  if (WideToAnsi(AppTag, header, 32) != nullptr) {
+    std::strcat(header, "->");
+    Put(file, header, static_cast<std::int32_t>(std::strlen(header)));
+  }
+  RewindToRoot();
+  OutputFile = file;
+  WriteNativeSetup();
+  WalkPreorder(WriteNativeNode);
+  OutputFile = nullptr;
+  JumpToNode(MarkedNode);
+  return 1;
+}
+
+void WriteNativeSetup() {
+  for (std::int32_t row = 0; row < BoardSize; ++row) {
+    for (std::int32_t col = 0; col < BoardSize; ++col) {
+      char pair[2];
+      std::int32_t stone = CellAt(row, col);
+      if (stone == Black) {
+        pair[0] = static_cast<char>('A' + row);
+        pair[1] = static_cast<char>('a' + col);
+      } else if (stone == White) {
+        pair[0] = static_cast<char>('a' + row);
+        pair[1] = static_cast<char>('A' + col);
+      } else {
+        continue;
+      }
+      Put(OutputFile, pair, 2);
+    }
+  }
+}
+
+std::int32_t WriteNativeNode() {
+  if (IsAtRoot()) return 0;
+  const MoveNode* node = GetCurrentNode();
+  char token[8];
+  std::int32_t n = 0;
+  if (ChildSlotOf() != 0) {
+    token[n++] = Settings.base36Narrow[node->moveNumber / 36 % 36];
+    token[n++] = Settings.base36Narrow[node->moveNumber % 36];
+  }
+  if (IsPass(node)) {
+    token[n++] = 'Z';
+    token[n++] = '0';
+  } else {
+    char base = GetLastColor() == Black ? 'A' : 'a';
+    token[n++] = static_cast<char>(base + node->row);
+    token[n++] = static_cast<char>(base + node->col);
+  }
+  // Only a printable ASCII label is written: the label is one byte of the
+  // file, and any other low byte (a NUL, a lead byte of code page 932) would
+  // end or garble the text that follows it. Such labels come only from
+  // foreign files; the board's own are A-Z and 1-9.
+  WCHAR label = CurrentLabel();
+  if (label >= 0x20 && label <= 0x7E) {
+    token[n++] = 'Z';
+    token[n++] = static_cast<char>(label);
+  }
+  if (node == MarkedNode) {
+    token[n++] = 'Z';
+    token[n++] = 'Z';
+  }
+  Put(OutputFile, token, n);
+  return 1;
+}
+
+std::int32_t ReadNative(const WCHAR* text) {
+  if (!MatchesHeader(text, u"GRIDLET*.**->")) return 0;
+  MarkedNode = RootNode();
+  for (const WCHAR* p = text + 13; p[0] != 0; p += 2) {
+    WCHAR c1 = p[0];
+    WCHAR c2 = p[1];
+    if (c2 == 0) break;  // half a unit before the end of the text
+    if (IsDigitChar(c1)) {
+      // A digit outside Base36Digits (another script's) has no value here:
+      // such a unit ends the data.
+      std::int32_t high = Base36Value(c1);
+      std::int32_t low = Base36Value(c2);
+      if (high < 0 || low < 0) break;
+      std::int32_t n = 36 * high + low;
+      while (n < GetNextMoveNumber() && !IsAtRoot()) StepBack();
+    } else if (c1 == u'Z') {
+      if (c2 == u'Z') {
+        MarkedNode = GetCurrentNode();
+      } else if (c2 == u'0') {
+        AddPass();
+      } else {
+        SetCurrentLabel(c2);
+      }
+    } else if (IsLetterChar(c1) && IsLetterChar(c2)) {
+      std::int32_t row = LetterValue(c1);
+      std::int32_t col = LetterValue(c2);
+      if (IsOffBoard(row, col)) break;
+      std::int32_t upper1 = IsCharUpperW(c1) ? 1 : 0;
+      std::int32_t upper2 = IsCharUpperW(c2) ? 1 : 0;
+      if (upper1 == upper2) {
+        PlayMove(row, col);
+      } else {
+        PlaceSetupOrLabel(upper1 ? Black : White, row, col);
+      }
+    } else {
+      break;
+    }
+  }
+  JumpToNode(MarkedNode);
+  return 1;
+}
+
+// ===========================================================================
+// RDFA
+// ===========================================================================
+
+std::int32_t WriteRdfa(HANDLE file) {
+  MarkedNode = GetCurrentNode();
+  Put(file, ":RDFA8128:", 10);
+  RewindToRoot();
+  OutputFile = file;
+  WriteRdfaSetup();
+  WalkPreorder(WriteRdfaNode);
+  WriteRdfaTrailer();
+  OutputFile = nullptr;
+  JumpToNode(MarkedNode);
+  return 1;
+}
+
+void WriteRdfaSetup() {
+  for (std::int32_t row = 0; row < BoardSize; ++row) {
+    for (std::int32_t col = 0; col < BoardSize; ++col) {
+      std::int32_t stone = CellAt(row, col);
+      if (stone != Black && stone != White) continue;
+      char unit[4] = {stone == Black ? 'A' : 'a', '0', static_cast<char>('A' + col),
+                      static_cast<char>('A' + row)};
+      Put(OutputFile, unit, 4);
+    }
+  }
+}
+
+std::int32_t WriteRdfaNode() {
+  const MoveNode* node = GetCurrentNode();
+  char unit[8];
+  std::int32_t n = 0;
+  char base = GetLastColor() == Black ? 'A' : 'a';
+  if (!IsAtRoot()) {
+    // A pass has row = col = -1 and so gives "@@".
+    unit[n++] = static_cast<char>(base + node->moveNumber / 10);
+    unit[n++] = static_cast<char>('0' + node->moveNumber % 10);
+    unit[n++] = static_cast<char>('A' + node->col);
+    unit[n++] = static_cast<char>('A' + node->row);
+  }
+  if (node == MarkedNode) {
+    std::memcpy(unit + n, "!---", 4);
+    n += 4;
+  }
+  Put(OutputFile, unit, n);
+  return 1;
+}
+
+WCHAR* FormatRdfaTrailer(const SYSTEMTIME* time, WCHAR* buffer) {
+  std::int32_t seconds = time->wHour * 3600 + time->wMinute * 60 + time->wSecond;
+  wsprintfW(buffer, u"\r\nRDFA-%d-%d-%d-%d\r\n", static_cast<int>(time->wYear),
+            static_cast<int>(time->wMonth), static_cast<int>(time->wDay), static_cast<int>(seconds));
+  return buffer;
+}
+
+void WriteRdfaTrailer() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  WCHAR trailer[40];
+  FormatRdfaTrailer(&now, trailer);
+  char bytes[80];
+  if (WideToAnsi(trailer, bytes, static_cast<int>(sizeof bytes)) == nullptr) return;
+  Put(OutputFile, bytes, static_cast<std::int32_t>(std::strlen(bytes)));
+}
+
+std::int32_t ReadRdfa(const WCHAR* text) {
+  if (!MatchesHeader(text, u":RDFA****:")) return 0;
+  MarkedNode = RootNode();
+  // A space, a tab, a line break or the terminator ends the data.
+  for (const WCHAR* p = text + 10; p[0] > 32; p += 4) {
+    WCHAR t = p[0];
+    WCHAR u = Peek(p, 1);
+    WCHAR c = Peek(p, 2);
+    WCHAR r = Peek(p, 3);
+    std::int32_t cut = (u == 0 || c == 0 || r == 0) ? 1 : 0;  // the text ends inside the unit
+    if (t == u'!') {
+      MarkedNode = GetCurrentNode();
+    } else if (IsLetterChar(t)) {
+      std::int32_t n = 10 * LetterValue(t) + (static_cast<std::int32_t>(u) - u'0');
+      std::int32_t col = static_cast<std::int32_t>(c) - u'A';
+      std::int32_t row = static_cast<std::int32_t>(r) - u'A';
+      if (IsOffBoard(row, col)) break;
+      if (n == 0) {
+        PlaceSetupOrLabel(IsCharUpperW(t) ? Black : White, row, col);
+      } else {
+        while (n < GetNextMoveNumber() && !IsAtRoot()) StepBack();
+        PlayMove(row, col);
+      }
+    }
+    if (cut) break;
+  }
+  JumpToNode(MarkedNode);
+  return 1;
+}
+
+// ===========================================================================
+// Hangame move list
+// ===========================================================================
+
+std::int32_t WriteHangame(HANDLE file) {
+  MoveNode* node = RootNode();
+  std::int32_t count = 0;
+  while (MainLineNext(&node) != nullptr) {
+    if (IsPass(node)) continue;
+    ++count;
+    WCHAR line[48];
+    WCHAR colour = (node->flags & 1u) ? u'黒' : u'白';
+    wsprintfW(line, u"%d : %c  %d - %c\r\n", static_cast<int>(count), static_cast<int>(colour),
+              static_cast<int>(node->row + 1), static_cast<int>(u'A' + node->col));
+    char bytes[96];
+    if (WideToAnsi(line, bytes, static_cast<int>(sizeof bytes)) == nullptr) continue;
+    Put(file, bytes, static_cast<std::int32_t>(std::strlen(bytes)));
+  }
+  return 1;
+}
+
+std::int32_t ReadHangame(const WCHAR* text) {
+  if (!(text[0] == u'1' && Peek(text, 1) == u' ' && Peek(text, 2) == u':' && Peek(text, 3) == u' ')) {
+    return 0;
+  }
+  const WCHAR* position = text;
+  const WCHAR* eol = FindChar(text, u'\r');
+  while (eol != nullptr) {
+    // The line, cut to its first 31 characters.
+    WCHAR line[HangameLineSize] = {};
+    std::int32_t length = 0;
+    while (position + length < eol && length < HangameLineSize - 1) {
+      line[length] = position[length];
+      ++length;
+    }
+    const WCHAR* word = FindChar(line, u'黒');
+    std::int32_t colour = Black;
+    if (word == nullptr) {
+      word = FindChar(line, u'白');
+      colour = White;
+    }
+    if (word == nullptr) break;
+    // The row number stands two characters after the colour word.
+    std::int32_t number = (Peek(word, 1) != 0 && Peek(word, 2) != 0) ? ParseDecimal(word + 3) : 0;
+    const WCHAR* dash = FindChar(line, u'-');
+    if (dash == nullptr) break;
+    if (number < 1 || number > BoardSize) break;  // row off the board; no overflow in number - 1
+    std::int32_t row = number - 1;
+    std::int32_t col = static_cast<std::int32_t>(Peek(dash, 2)) - u'A';
+    if (IsOffBoard(row, col)) break;
+    PlayListMove(colour, row, col);
+    if (eol[1] == 0) break;  // CR at the very end: no further line
+    position = eol + 2;
+    eol = FindChar(position, u'\r');
+  }
+  return 1;
+}
+
+// ===========================================================================
+// SGF
+// ===========================================================================
+
+std::int32_t WriteSgf(HANDLE file) {
+  Put(file, "(;\r\nGM[4]FF[4]AP[", 17);
+  char tag[40];
+  if (WideToAnsi(AppTag, tag, 32) != nullptr) Put(file, tag, static_cast<std::int32_t>(std::strlen(tag)));
+  Put(file, "]", 1);
+  MoveNode* node = RootNode();
+  std::int32_t written = 0;
+  while (MainLineNext(&node) != nullptr) {
+    if (IsPass(node)) continue;
+    char move[8] = {';', (node->flags & 1u) ? 'B' : 'W', '[', static_cast<char>('a' + node->col),
+                    static_cast<char>('a' + node->row), ']', '\r', '\n'};
+    Put(file, move, written % 12 == 0 ? 8 : 6);
+    ++written;
+  }
+  Put(file, "\r\n;)", 4);
+  return 1;
+}
+
+std::int32_t ReadSgf(const WCHAR* text) {
+  if (!(text[0] == u'(' && Peek(text, 1) == u';')) return 0;
+  std::int32_t length = TextLength(text);
+  if (text[length - 2] != u';' || text[length - 1] != u')') return 0;
+  const WCHAR* b = FindText(text, u";B[");
+  const WCHAR* w = FindText(text, u";W[");
+  if (b == nullptr && w == nullptr) return 0;
+  const WCHAR* p = b == nullptr ? w : (w == nullptr ? b : (b < w ? b : w));
+  for (;;) {
+    WCHAR letter = Peek(p, 1);
+    std::int32_t colour = letter == u'B' ? Black : (letter == u'W' ? White : Empty);
+    if (colour == Empty) break;
+    std::int32_t col = static_cast<std::int32_t>(Peek(p, 3)) - u'a';
+    std::int32_t row = static_cast<std::int32_t>(Peek(p, 4)) - u'a';
+    if (IsOffBoard(row, col)) break;
+    PlayListMove(colour, row, col);
+    if (Peek(p, 6) == u';') {
+      p += 6;
+    } else {
+      p = FindChar(p + 1, u';');
+      if (p == nullptr) break;
+    }
+  }
+  return 1;
+}
+
+// ===========================================================================
+// Position diagram
+// ===========================================================================
+
+std::int32_t WriteDiagram(HANDLE file) {
+  // The characters as fixed code page 932 byte pairs, whatever the system's.
+  static const char* const WhiteStone = "\x81\x9B";       // ○
+  static const char* const BlackStone = "\x81\x9C";       // ●
+  static const char* const TopLeft = "\x84\xAC";     // ┏
+  static const char* const TopRight = "\x84\xAD";    // ┓
+  static const char* const BottomLeft = "\x84\xAF";  // ┗
+  static const char* const BottomRight = "\x84\xAE"; // ┛
+  static const char* const Star = "\x84\xB4";        // ╋
+  static const char* const Top = "\x84\xB6";         // ┯
+  static const char* const Left = "\x84\xB5";        // ┠
+  static const char* const Bottom = "\x84\xB8";      // ┷
+  static const char* const Right = "\x84\xB7";       // ┨
+  static const char* const Inside = "\x84\xA9";      // ┼
+
+  const std::int32_t n = BoardSize;
+  const std::int32_t near = n > 11 ? 3 : 2;
+  const std::int32_t far = n - near - 1;
+  const std::int32_t mid = n / 2;
+  std::int32_t board[MaxBoardSize * MaxBoardSize] = {};  // row stride MaxBoardSize, like BoardGrid
+
+  MoveNode* node = RootNode();
+  while (MainLineNext(&node) != nullptr) {
+    if (IsPass(node)) continue;
+    board[node->row * MaxBoardSize + node->col] = static_cast<std::int32_t>(node->flags & 3u);
+  }
+
+  for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t j = 0; j < n; ++j) {
+      std::int32_t stone = board[i * MaxBoardSize + j];
+      bool star = (i == near && j == near) || (i == near && j == far) || (i == mid && j == mid) ||
+                  (i == far && j == near) || (i == far && j == far);
+      const char* ch = Inside;
+      if (stone == White) ch = WhiteStone;
+      else if (stone == Black) ch = BlackStone;
+      else if (i == 0 && j == 0) ch = TopLeft;
+      else if (i == 0 && j == n - 1) ch = TopRight;
+      else if (i == n - 1 && j == 0) ch = BottomLeft;
+      else if (i == n - 1 && j == n - 1) ch = BottomRight;
+      else if (star) ch = Star;
+      else if (i == 0) ch = Top;
+      else if (j == 0) ch = Left;
+      else if (i == n - 1) ch = Bottom;
+      else if (j == n - 1) ch = Right;
+      Put(file, ch, 2);
+    }
+    Put(file, "\r\n", 2);
+  }
+  return 1;
+}

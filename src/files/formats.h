@@ -1,0 +1,129 @@
+// Record files: the five formats, the reader and writer tables, and the file
+// half of the open and save commands (whole-file reading, conversion from
+// code page 932, the reader dispatch, opening a file for a writer). Core:
+// no window system; the dialogs live in files/access.h.
+//
+// Texts given to the readers are NUL-terminated UTF-16. No reader looks at
+// any character after the terminator, so a caller needs no padding behind
+// the text (RecordTextPadding is 0); LoadRecordFile still leaves more than
+// 2,000 zero characters behind each text it converts.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win.h"
+#include "record/record.h"
+
+// ---------------------------------------------------------------------------
+// Constants
+// ---------------------------------------------------------------------------
+
+// Zero characters a caller must leave behind the terminator of a text given
+// to LoadRecordText or a reader.
+constexpr std::int32_t RecordTextPadding = 0;
+
+// Format indices: entries of Settings.recordWriters, menu command id - 1211.
+constexpr std::int32_t NativeFormat = 0;
+constexpr std::int32_t RdfaFormat = 1;
+constexpr std::int32_t HangameFormat = 2;
+constexpr std::int32_t SgfFormat = 3;
+constexpr std::int32_t DiagramFormat = 4;
+constexpr std::int32_t RecordFormatCount = 5;
+
+// Characters of one Hangame line examined by the reader: 31 and the
+// terminator. Longer lines are cut to their first 31 characters.
+constexpr std::int32_t HangameLineSize = 32;
+
+// Bytes of a position diagram of the 15-line board: 15 lines of 15 two-byte
+// characters and CR LF.
+constexpr std::int32_t DiagramBytes15 = 15 * (15 * 2 + 2);
+
+// ---------------------------------------------------------------------------
+// Tables
+// ---------------------------------------------------------------------------
+
+// A reader: takes the whole text; 0 when the text does not begin the way the
+// format requires (nothing changed), 1 when it has loaded what it could.
+typedef std::int32_t (*RecordReader)(const WCHAR* text);
+
+// ReadNative, ReadRdfa, ReadHangame, ReadSgf. LoadRecordText calls them from
+// the last entry to the first.
+extern const RecordReader RecordReaders[4];
+
+// The writers in menu order live in Settings.recordWriters (record.h):
+// WriteNative, WriteRdfa, WriteHangame, WriteSgf, WriteDiagram. Called once
+// by the shell, the tools and the tests before any save.
+void InstallRecordFiles();
+
+// ---------------------------------------------------------------------------
+// State shared by the native and RDFA formats during one read or write
+// ---------------------------------------------------------------------------
+
+// Writing: the node that was current when the save began. Reading: the node
+// to make current at the end (starts as the root, follows the marks).
+extern MoveNode* MarkedNode;
+// The file being written, for the visit functions of WalkPreorder; null
+// outside a write.
+extern HANDLE OutputFile;
+
+// ---------------------------------------------------------------------------
+// Native record format: "GRIDLET1.10->", setup pairs, one token per node
+// ---------------------------------------------------------------------------
+
+std::int32_t ReadNative(const WCHAR* text);
+std::int32_t WriteNative(HANDLE file);
+void WriteNativeSetup();
+std::int32_t WriteNativeNode();
+
+// ---------------------------------------------------------------------------
+// RDFA: ":RDFA8128:", four-character units, date trailer
+// ---------------------------------------------------------------------------
+
+std::int32_t ReadRdfa(const WCHAR* text);
+std::int32_t WriteRdfa(HANDLE file);
+void WriteRdfaSetup();
+std::int32_t WriteRdfaNode();
+void WriteRdfaTrailer();
+// The trailer for a time: CR LF "RDFA-year-month-day-seconds" CR LF, the
+// seconds counted from midnight. buffer holds at least 40 characters.
+WCHAR* FormatRdfaTrailer(const SYSTEMTIME* time, WCHAR* buffer);
+
+// ---------------------------------------------------------------------------
+// Hangame move list: "1 : 黒  8 - H" CR LF per main-line move
+// ---------------------------------------------------------------------------
+
+std::int32_t ReadHangame(const WCHAR* text);
+std::int32_t WriteHangame(HANDLE file);
+
+// ---------------------------------------------------------------------------
+// SGF file format 4, main line only
+// ---------------------------------------------------------------------------
+
+std::int32_t ReadSgf(const WCHAR* text);
+std::int32_t WriteSgf(HANDLE file);
+
+// ---------------------------------------------------------------------------
+// Position diagram: Shift-JIS picture of the end of the main line (save only)
+// ---------------------------------------------------------------------------
+
+std::int32_t WriteDiagram(HANDLE file);
+
+// ---------------------------------------------------------------------------
+// Loading and saving
+// ---------------------------------------------------------------------------
+
+// NewRecord, then the readers from the last table entry to the first (SGF,
+// Hangame, RDFA, native); the result of the last one called: 1 loaded, 0
+// none accepted (the record is then empty).
+std::int32_t LoadRecordText(const WCHAR* text);
+
+// Reads the whole file, converts it from code page 932 and offers it to the
+// readers. 0 when the file cannot be opened, read in full or converted
+// (record unchanged) or no reader accepts it (record empty); 1 loaded.
+std::int32_t LoadRecordFile(const WCHAR* name);
+
+// Writes the record in format 0 ... 4 to the named file. The new bytes
+// replace the file only when every write and the close succeed: 0 when the
+// file cannot be opened or the close reports a failed write (the old file is
+// then as it was), 1 saved.
+std::int32_t SaveRecordFile(const WCHAR* name, std::int32_t format);
