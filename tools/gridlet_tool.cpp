@@ -1,0 +1,179 @@
+// gridlet-tool: converts record files between the formats and answers
+// questions about the position at a record's current node, without a window.
+//
+//   gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram
+//   gridlet-tool vcf FILE --attacker black|white
+//   gridlet-tool forbidden FILE
+//
+// Exit status: 0 done (any answer), 1 IN or FILE cannot be read or is not a
+// record, 2 OUT could not be written (it is then as it was), 64 usage.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "files/formats.h"
+#include "puzzle/judge.h"
+#include "puzzle/solver.h"
+#include "record/record.h"
+#include "rules/rules.h"
+
+namespace {
+
+constexpr int ExitDone = 0;
+constexpr int ExitUnreadable = 1;
+constexpr int ExitUnwritable = 2;
+constexpr int ExitUsage = 64;
+
+const char* const UsageText =
+    "usage: gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram\n"
+    "       gridlet-tool vcf FILE --attacker black|white\n"
+    "       gridlet-tool forbidden FILE\n";
+
+// Format names in the order of the format indices.
+const char* const FormatNames[RecordFormatCount] = {"native", "rdfa", "hangame", "sgf", "diagram"};
+
+int Usage() {
+  std::fputs(UsageText, stderr);
+  return ExitUsage;
+}
+
+// UTF-8 (the command line) to UTF-16 (the file calls). 0 when the bytes
+// are not UTF-8.
+int Utf8ToUtf16(const char* text, std::u16string* out) {
+  out->clear();
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    std::uint32_t c = *p;
+    int extra = 0;
+    if (c < 0x80) {
+      extra = 0;
+    } else if ((c & 0xE0) == 0xC0) {
+      c &= 0x1F;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      c &= 0x0F;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      c &= 0x07;
+      extra = 3;
+    } else {
+      return 0;
+    }
+    ++p;
+    for (int i = 0; i < extra; ++i, ++p) {
+      if ((*p & 0xC0) != 0x80) return 0;
+      c = (c << 6) | (*p & 0x3F);
+    }
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out->push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      out->push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out->push_back(static_cast<char16_t>(c));
+    }
+  }
+  return 1;
+}
+
+// Loads the record; reports on stderr and returns 0 when it cannot.
+int LoadOrReport(const char* name) {
+  std::u16string wide;
+  if (!Utf8ToUtf16(name, &wide)) {
+    std::fprintf(stderr, "cannot read: %s\n", name);
+    return 0;
+  }
+  HANDLE probe = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) {
+    std::fprintf(stderr, "cannot read: %s\n", name);
+    return 0;
+  }
+  CloseHandle(probe);
+  if (!LoadRecordFile(wide.c_str())) {
+    std::fprintf(stderr, "not a record file: %s\n", name);
+    return 0;
+  }
+  return 1;
+}
+
+// Board notation: column letter A-O, row number 1-15 from the top.
+void PrintPoint(std::int32_t row, std::int32_t col, int first) {
+  std::printf("%s%c%d", first ? "" : " ", 'A' + col, row + 1);
+}
+
+int Convert(int argc, char** argv) {
+  if (argc != 6 || std::strcmp(argv[4], "--to") != 0) return Usage();
+  std::int32_t format = -1;
+  for (std::int32_t i = 0; i < RecordFormatCount; ++i) {
+    if (std::strcmp(argv[5], FormatNames[i]) == 0) format = i;
+  }
+  if (format < 0) return Usage();
+  std::u16string out;
+  if (!Utf8ToUtf16(argv[3], &out)) {
+    std::fprintf(stderr, "cannot write: %s\n", argv[3]);
+    return ExitUnwritable;
+  }
+  if (!LoadOrReport(argv[2])) return ExitUnreadable;
+  if (!SaveRecordFile(out.c_str(), format)) {
+    std::fprintf(stderr, "cannot write: %s\n", argv[3]);
+    return ExitUnwritable;
+  }
+  return ExitDone;
+}
+
+int Vcf(int argc, char** argv) {
+  if (argc != 5 || std::strcmp(argv[3], "--attacker") != 0) return Usage();
+  std::int32_t attacker = 0;
+  if (std::strcmp(argv[4], "black") == 0) attacker = Black;
+  if (std::strcmp(argv[4], "white") == 0) attacker = White;
+  if (attacker == 0) return Usage();
+  if (!LoadOrReport(argv[2])) return ExitUnreadable;
+  std::int32_t defender = attacker ^ 3;
+  CopyGridToWorkBoard();
+  SetLastColor(defender);
+  if (!CheckPuzzlePosition(defender)) {
+    std::puts("refused");
+    return ExitDone;
+  }
+  const std::int32_t* answer = RunVcfSearch();
+  if (answer == nullptr || answer[0] < 0) {
+    std::puts("none");
+    return ExitDone;
+  }
+  for (std::int32_t i = 0; answer[i] >= 0; ++i) {
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    SplitPointIndex(&row, &col, answer[i]);
+    PrintPoint(row, col, i == 0);
+  }
+  std::puts("");
+  return ExitDone;
+}
+
+int Forbidden(int argc, char** argv) {
+  if (argc != 3) return Usage();
+  if (!LoadOrReport(argv[2])) return ExitUnreadable;
+  CopyGridToWorkBoard();
+  int first = 1;
+  for (std::int32_t row = 0; row < BoardSize; ++row) {
+    for (std::int32_t col = 0; col < BoardSize; ++col) {
+      if (CellAt(row, col) != Empty || !IsForbidden(row, col)) continue;
+      PrintPoint(row, col, first);
+      first = 0;
+    }
+  }
+  std::puts(first ? "none" : "");
+  return ExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  InstallRecordFiles();
+  if (argc < 2) return Usage();
+  if (std::strcmp(argv[1], "convert") == 0) return Convert(argc, argv);
+  if (std::strcmp(argv[1], "vcf") == 0) return Vcf(argc, argv);
+  if (std::strcmp(argv[1], "forbidden") == 0) return Forbidden(argc, argv);
+  return Usage();
+}
