@@ -1,0 +1,366 @@
+// The record file commands (open, save, a dropped file) and the mode and
+// puzzle commands, through the menu commands and messages a user gives.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app_fixture.h"
+#include "puzzle/judge.h"
+
+namespace {
+
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A fresh folder per test under the temporary directory.
+std::string MakeFolder() {
+  char name[] = "/tmp/gridlet-shell-XXXXXX";
+  const char* made = mkdtemp(name);
+  EXPECT_NE(made, nullptr);
+  chmod(name, 0755);
+  return name;
+}
+
+void SetupStone(int colour, int row, int col) {
+  TestReleaseAllKeys();
+  TestSetKeyHeld(colour == Black ? VK_CONTROL : VK_SHIFT, true);
+  SendMessageW(MainWindow(), WM_LBUTTONDOWN, 0, MAKELPARAM(PointCentre(col), PointCentre(row)));
+  TestReleaseAllKeys();
+}
+
+TestModalAnswer Choose(const std::string& path) { return TestModalAnswer{TRUE, Wide(path)}; }
+TestModalAnswer Cancel() { return TestModalAnswer{FALSE, u""}; }
+TestModalAnswer Button(int id) { return TestModalAnswer{id, u""}; }
+
+class CommandTest : public AppTest {
+ protected:
+  void ExpectBox(std::size_t index, const std::u16string& text, UINT flags) {
+    ASSERT_LT(index, ShownModals.size());
+    EXPECT_EQ(ShownModals[index].kind, TestMessageBox);
+    EXPECT_EQ(ShownModals[index].text, text);
+    EXPECT_EQ(ShownModals[index].caption, u"");
+    EXPECT_EQ(ShownModals[index].flags, flags);
+    EXPECT_EQ(ShownModals[index].owner, MainWindow());
+  }
+  static constexpr UINT Info = MB_OK | MB_ICONINFORMATION;
+  static constexpr UINT Warning = MB_OK | MB_ICONWARNING;
+  static constexpr UINT Question = MB_OKCANCEL | MB_ICONQUESTION;
+
+  // Plays three moves and saves them in the native format at path.
+  void SaveThreeMoves(const std::string& path) {
+    Play(7, 7);
+    Play(7, 8);
+    Play(8, 8);
+    ModalAnswers = {Choose(path)};
+    Command(1211);
+    ShownModals.clear();
+  }
+};
+
+// --- Open, save and drop -----------------------------------------------------
+
+TEST_F(CommandTest, CancelledOpenRepaintsWithoutAMessage) {
+  Pump();
+  ModalAnswers = {Cancel()};
+  Command(1201);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  EXPECT_EQ(ShownModals[0].kind, TestOpenFileDialog);
+  EXPECT_EQ(ShownModals[0].owner, MainWindow());
+  EXPECT_GT(Pump(), 0);
+}
+
+TEST_F(CommandTest, UnreadableFileWarns) {
+  const std::string folder = MakeFolder();
+  Pump();
+  ModalAnswers = {Choose(folder + "/missing.txt")};
+  Command(1201);
+  ASSERT_EQ(ShownModals.size(), 2u);
+  ExpectBox(1, u"読み込みに失敗しました。", Warning);
+  EXPECT_GT(Pump(), 0);
+}
+
+TEST_F(CommandTest, SavedRecordOpensAgainAndInforms) {
+  const std::string path = MakeFolder() + "/game.txt";
+  Play(7, 7);
+  Play(7, 8);
+  Play(8, 8);
+  ModalAnswers = {Choose(path)};
+  Command(1211);
+  ASSERT_EQ(ShownModals.size(), 2u);
+  EXPECT_EQ(ShownModals[0].kind, TestSaveFileDialog);
+  ExpectBox(1, u"棋譜を保存しました。", Info);
+  EXPECT_EQ(Pump(), 0) << "saving does not repaint";
+  EXPECT_FALSE(ReadWhole(path).empty());
+
+  Key(VK_DELETE);
+  ASSERT_EQ(CellAt(7, 7), Empty);
+  ShownModals.clear();
+  ModalAnswers = {Choose(path)};
+  Command(1201);
+  ASSERT_EQ(ShownModals.size(), 2u);
+  ExpectBox(1, u"棋譜を開きました。", Info);
+  EXPECT_GT(Pump(), 0);
+  ForwardToEnd();
+  EXPECT_EQ(CellAt(7, 7), Black);
+  EXPECT_EQ(CellAt(7, 8), White);
+  EXPECT_EQ(CellAt(8, 8), Black);
+}
+
+TEST_F(CommandTest, CancelledSaveShowsNothingAndDoesNotRepaint) {
+  Play(7, 7);
+  Pump();
+  for (int id = 1211; id <= 1215; ++id) {
+    ShownModals.clear();
+    ModalAnswers = {Cancel()};
+    Command(id);
+    ASSERT_EQ(ShownModals.size(), 1u) << id;
+    EXPECT_EQ(ShownModals[0].kind, TestSaveFileDialog);
+  }
+  EXPECT_EQ(Pump(), 0);
+}
+
+// Root passes the permission checks, so the write is made as another user.
+class AsOtherUser {
+ public:
+  AsOtherUser() {
+    if (geteuid() == 0) dropped = seteuid(65534) == 0;
+  }
+  ~AsOtherUser() {
+    if (dropped) (void)seteuid(0);
+  }
+  bool dropped = false;
+};
+
+TEST_F(CommandTest, FailedSaveInAReadOnlyFolderWarnsAndKeepsTheOldFile) {
+  const std::string folder = MakeFolder();
+  const std::string path = folder + "/old.txt";
+  {
+    std::ofstream old(path, std::ios::binary);
+    old << "old content";
+  }
+  chmod(path.c_str(), 0666);
+  chmod(folder.c_str(), 0555);
+  Play(7, 7);
+  ModalAnswers = {Choose(path)};
+  {
+    AsOtherUser user;
+    if (geteuid() == 0) GTEST_SKIP() << "cannot leave the root user";
+    Command(1211);
+  }
+  ASSERT_EQ(ShownModals.size(), 2u);
+  ExpectBox(1, u"書き込みに失敗しました。", Warning);
+  EXPECT_EQ(ReadWhole(path), "old content");
+  chmod(folder.c_str(), 0755);
+}
+
+TEST_F(CommandTest, DroppingTwoFilesDoesNothing) {
+  const std::string path = MakeFolder() + "/game.txt";
+  SaveThreeMoves(path);
+  Key(VK_DELETE);
+  Pump();
+  TestDropFiles(MainWindow(), {Wide(path), Wide(path)});
+  Pump();
+  EXPECT_TRUE(ShownModals.empty());
+  EXPECT_EQ(CellAt(7, 7), Empty);
+}
+
+TEST_F(CommandTest, DroppingInPuzzleModeWarns) {
+  const std::string path = MakeFolder() + "/game.txt";
+  SaveThreeMoves(path);
+  Key(VK_DELETE);
+  Command(1111);
+  ASSERT_EQ(CurrentMode, PuzzleMode);
+  Pump();
+  TestDropFiles(MainWindow(), {Wide(path)});
+  const int dispatched = Pump();
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"編集モードで開いてください。", Warning);
+  EXPECT_EQ(dispatched, 1) << "the drop itself, and no repaint";
+  EXPECT_EQ(CellAt(7, 7), Empty);
+}
+
+TEST_F(CommandTest, DroppingOneFileAsksAndOpensWithoutTheDialog) {
+  const std::string path = MakeFolder() + "/game.txt";
+  SaveThreeMoves(path);
+  Key(VK_DELETE);
+  ModalAnswers = {Button(IDOK)};
+  TestDropFiles(MainWindow(), {Wide(path)});
+  Pump();
+  ASSERT_EQ(ShownModals.size(), 2u);
+  ExpectBox(0, u"棋譜を再生しますか？", Question);
+  ExpectBox(1, u"棋譜を開きました。", Info);
+  ForwardToEnd();
+  EXPECT_EQ(CellAt(8, 8), Black);
+}
+
+TEST_F(CommandTest, DeclinedDropOpensNothing) {
+  const std::string path = MakeFolder() + "/game.txt";
+  SaveThreeMoves(path);
+  Key(VK_DELETE);
+  ModalAnswers = {Button(IDCANCEL)};
+  TestDropFiles(MainWindow(), {Wide(path)});
+  Pump();
+  ASSERT_EQ(ShownModals.size(), 1u);
+  EXPECT_EQ(CellAt(7, 7), Empty);
+}
+
+TEST_F(CommandTest, DroppedNameIsCutTo255Characters) {
+  // The first 255 characters name an existing record; the dropped name is
+  // longer and is looked for under its first 255 characters only.
+  const std::string folder = MakeFolder();
+  std::string shortName = folder + "/";
+  while (shortName.size() < 255) shortName += "g";
+  SaveThreeMoves(shortName);
+  ASSERT_FALSE(ReadWhole(shortName).empty());
+  Key(VK_DELETE);
+  ModalAnswers = {Button(IDOK)};
+  TestDropFiles(MainWindow(), {Wide(shortName + ".txt")});
+  Pump();
+  ASSERT_EQ(ShownModals.size(), 2u);
+  ExpectBox(1, u"棋譜を開きました。", Info);
+}
+
+// --- Mode switch -----------------------------------------------------------
+
+TEST_F(CommandTest, EditWhileInEditModeDoesNothing) {
+  Play(7, 7);
+  Pump();
+  Command(1101);
+  Command(1101);
+  EXPECT_EQ(Pump(), 0);
+  EXPECT_TRUE(ShownModals.empty());
+  EXPECT_EQ(TestGetMenu(MainWindow()), EditMenu);
+}
+
+TEST_F(CommandTest, PuzzleAndBackSwapsMenusFlagsAndKeepsTheMoves) {
+  Play(7, 7);
+  Play(0, 0);
+  Pump();
+  Command(1112);  // "白先": White attacks
+  EXPECT_EQ(CurrentMode, PuzzleMode);
+  EXPECT_EQ(PuzzleStartColor, Black);
+  EXPECT_EQ(TestGetMenu(MainWindow()), PuzzleMenu);
+  EXPECT_EQ(ShowMoveNumbers, 0);
+  EXPECT_EQ(ShowNextMarks, 0);
+  EXPECT_GT(Pump(), 0);
+  LeftClick(3, 3);
+  EXPECT_EQ(CellAt(3, 3), White);
+
+  Command(1101);
+  EXPECT_EQ(CurrentMode, EditMode);
+  EXPECT_EQ(TestGetMenu(MainWindow()), EditMenu);
+  EXPECT_EQ(ShowMoveNumbers, 1);
+  EXPECT_EQ(ShowNextMarks, 1);
+  EXPECT_GT(Pump(), 0);
+  EXPECT_EQ(CellAt(3, 3), White);
+  EXPECT_EQ(GetNextMoveNumber(), 4);
+  EXPECT_TRUE(ShownModals.empty());
+}
+
+TEST_F(CommandTest, RefusedStartTakesBackAPassAndWarnsWithoutRepaint) {
+  // Black already has a four (7,3)-(7,6) blocked at (7,2): no puzzle for Black.
+  SetupStone(White, 7, 2);
+  for (int col = 3; col <= 6; ++col) SetupStone(Black, 7, col);
+  Play(0, 0);
+  AddPass();
+  ASSERT_TRUE(IsPassNode());
+  Pump();
+  Command(1111);
+  EXPECT_EQ(CurrentMode, EditMode);
+  EXPECT_EQ(Current(), "0,0");
+  EXPECT_EQ(Children(), "");
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"詰連珠モードを開始できません。", Warning);
+  EXPECT_EQ(Pump(), 0);
+  EXPECT_EQ(TestGetMenu(MainWindow()), EditMenu);
+}
+
+// --- Judge and automatic answer --------------------------------------------
+
+// Three black threes, each closed at its top end by a white stone: every
+// black move at the open end is a four with one completion point.
+void ThreeClosedThrees() {
+  SetupStone(White, 7, 2);
+  SetupStone(White, 2, 10);
+  SetupStone(White, 2, 12);
+  for (int i = 3; i <= 5; ++i) {
+    SetupStone(Black, 7, i);
+    SetupStone(Black, i, 10);
+    SetupStone(Black, i, 12);
+  }
+}
+
+struct JudgeCase {
+  const char* name;
+  std::vector<std::pair<int, int>> moves;  // the puzzle moves, attacker first
+  std::u16string report;
+};
+
+class JudgeTest : public CommandTest, public ::testing::WithParamInterface<JudgeCase> {};
+
+TEST_P(JudgeTest, ReportsTheMoveAndTheVerdict) {
+  ThreeClosedThrees();
+  Command(1111);
+  ASSERT_EQ(CurrentMode, PuzzleMode);
+  for (const auto& move : GetParam().moves) LeftClick(move.first, move.second);
+  Pump();
+  Command(1301);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, GetParam().report, Info);
+  EXPECT_GT(Pump(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, JudgeTest,
+    ::testing::Values(
+        JudgeCase{"ThreeCorrectFours", {{7, 6}, {7, 7}, {6, 10}, {7, 10}, {6, 12}},
+                  u"[3手目]\r\n正しい四追いです。"},
+        JudgeCase{"NoFour", {{0, 14}}, u"[1手目]\r\n四を打っていません。"},
+        JudgeCase{"FourNotStopped", {{7, 6}, {0, 14}}, u"[1手目]\r\n四を止めていません。"}),
+    [](const ::testing::TestParamInfo<JudgeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CommandTest, DeclinedAutomaticAnswerDoesNothing) {
+  Command(1111);
+  ASSERT_EQ(CurrentMode, PuzzleMode);
+  Pump();
+  ModalAnswers = {Button(IDCANCEL)};
+  Command(1311);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"四追い勝ちの正解手順を表示します。\r\nよろしいですか？", Question);
+  EXPECT_EQ(Pump(), 0);
+}
+
+TEST_F(CommandTest, AutomaticAnswerWithoutVcfInforms) {
+  Command(1111);
+  ASSERT_EQ(CurrentMode, PuzzleMode);
+  Command(1311);
+  ASSERT_EQ(ShownModals.size(), 2u);
+  ExpectBox(1, u"四追い勝ちが見つかりません。", Info);
+  EXPECT_GT(Pump(), 0);
+}
+
+TEST_F(CommandTest, FoundAnswerShowsTwoBoxesAndPlaysTheLine) {
+  // An open three: the open four is a VCF of one move.
+  for (int col = 5; col <= 7; ++col) SetupStone(Black, 7, col);
+  Command(1111);
+  ASSERT_EQ(CurrentMode, PuzzleMode);
+  Command(1311);
+  ASSERT_EQ(ShownModals.size(), 3u);
+  ExpectBox(0, u"四追い勝ちの正解手順を表示します。\r\nよろしいですか？", Question);
+  ExpectBox(1, u"四追い勝ちが見つかりました。", Info);
+  EXPECT_EQ(ShownModals[2].text.substr(0, 5), u"経過時間=");
+  EXPECT_EQ(ShownModals[2].flags & 0xF0u, MB_ICONINFORMATION);
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 1);
+  EXPECT_TRUE(CellAt(7, 4) == Black || CellAt(7, 8) == Black);
+  EXPECT_GT(Pump(), 0);
+}
+
+}  // namespace
