@@ -1,0 +1,179 @@
+// Whole-file loading and saving: what the record is after each outcome, the
+// code page, and saves that fail leaving the old file as it was.
+#include "files_fixture.h"
+
+namespace {
+
+using LoadingTest = FilesTest;
+
+std::string Base36(int n) {
+  const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  return std::string(1, digits[n / 36]) + digits[n % 36];
+}
+
+std::string Point(int index, bool black) {
+  char base = black ? 'A' : 'a';
+  return std::string(1, static_cast<char>(base + index / 15)) + static_cast<char>(base + index % 15);
+}
+
+TEST_F(LoadingTest, MissingFileFailsAndLeavesTheRecord) {
+  BuildExample();
+  std::string before = DescribeRecord();
+  EXPECT_EQ(LoadRecordFile(Wide((dir / "missing.txt").string()).c_str()), 0);
+  EXPECT_EQ(LoadRecordFile(Wide(dir.string()).c_str()), 0);  // a folder
+  EXPECT_EQ(DescribeRecord(), before);
+}
+
+TEST_F(LoadingTest, EmptyAndForeignFilesFailAndLeaveTheRecordEmpty) {
+  for (const std::string& bytes : {std::string(), std::string("just some text\r\n")}) {
+    BuildExample();
+    EXPECT_EQ(LoadBytes(bytes), 0);
+    EXPECT_EQ(NodesInUse(), 0);
+    EXPECT_EQ(CellAt(0, 0), Empty);
+  }
+  BuildExample();
+  std::string diagram = Saved(DiagramFormat);
+  EXPECT_EQ(LoadBytes(diagram), 0);
+  EXPECT_EQ(NodesInUse(), 0);
+}
+
+TEST_F(LoadingTest, NulByteEndsTheText) {
+  EXPECT_EQ(LoadBytes(std::string("GRIDLET1.10->HHhi\0II", 20)), 1);
+  EXPECT_EQ(MainLine(), "B7,7 W7,8");
+}
+
+TEST_F(LoadingTest, HangameFileInCodePage932Loads) {
+  EXPECT_EQ(LoadBytes("1 : \x8d\x95  8 - H\r\n2 : \x94\x92  8 - I\r\n"), 1);
+  EXPECT_EQ(MainLine(), "B7,7 W7,8");
+}
+
+TEST_F(LoadingTest, InvalidShiftJisIsReadAsFarAsItMeansSomething) {
+  // A lone lead byte becomes a character of no format: the reading ends there.
+  EXPECT_EQ(LoadBytes("GRIDLET1.10->HHhi\x81II"), 1);
+  EXPECT_EQ(MainLine(), "B7,7 W7,8");
+}
+
+TEST_F(LoadingTest, FullPoolRoundTripsAndExtraTokensAreDropped) {
+  // Main line: 225 black moves with White's passes between, then two
+  // variations at every depth from the deepest up (each prefix steps back
+  // along the current path only); far more nodes than the pool holds.
+  std::string text = "GRIDLET1.10->";
+  for (int i = 0; i < 225; ++i) text += Point(i, true) + (i < 224 ? "Z0" : "");
+  for (int depth = 350; depth >= 2; --depth) {  // prefixes below 360 begin with a digit
+    text += Base36(depth) + Point(224, true) + Base36(depth) + Point(223, true);
+  }
+  text += "ZZ";
+  ASSERT_EQ(LoadBytes(text), 1);
+  EXPECT_EQ(NodesInUse(), NodePoolSize - 1);
+  std::string loaded = DescribeRecord();
+  std::string bytes = Saved(NativeFormat);
+  NewRecord();
+  ASSERT_EQ(LoadBytes(bytes), 1);
+  EXPECT_EQ(DescribeRecord(), loaded);
+}
+
+TEST_F(LoadingTest, ThousandsOfVariationsAtOneNode) {
+  std::string text = "GRIDLET1.10->HH";
+  for (int i = 0; i < 2000; ++i) text += "02" + Point(i % 225, false);
+  ASSERT_EQ(LoadBytes(text), 1);
+  EXPECT_EQ(ChildCountOf(RootNode()->children[0]), MaxChildren);
+  EXPECT_EQ(NodesInUse(), 1 + MaxChildren);
+}
+
+TEST_F(LoadingTest, SavingTwiceShorterLeavesExactlyTheSecondBytes) {
+  for (std::int32_t format = 0; format < RecordFormatCount; ++format) {
+    fs::path p = dir / ("twice." + std::to_string(format));
+    BuildExample();
+    ASSERT_EQ(SaveRecordFile(Wide(p.string()).c_str(), format), 1);
+    std::string first = ReadBytes(p);
+    NewRecord();
+    PlayMove(0, 0);
+    std::string expected = Saved(format);
+    ASSERT_EQ(SaveRecordFile(Wide(p.string()).c_str(), format), 1);
+    std::string second = ReadBytes(p);
+    if (format == RdfaFormat) {
+      // The trailer's clock may have moved on between the two saves.
+      expected = expected.substr(0, expected.find('\r'));
+      second = second.substr(0, second.find('\r'));
+    }
+    EXPECT_EQ(second, expected) << format;
+    if (format != DiagramFormat) {
+      EXPECT_LT(second.size(), first.size()) << format;
+    }
+  }
+}
+
+TEST_F(LoadingTest, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsTheOldFile) {
+  fs::path sub = dir / "locked";
+  fs::create_directory(sub);
+  fs::path p = sub / "keep.txt";
+  WriteBytes(p, "old record");
+  ::chmod(sub.c_str(), 0555);
+  bool immutable = false;
+  if (::geteuid() == 0) {
+    // Root writes into any folder whatever its mode; the immutable attribute
+    // stops root as well.
+    immutable = std::system(("chattr +i '" + sub.string() + "' 2>/dev/null").c_str()) == 0;
+    if (!immutable) {
+      ::chmod(sub.c_str(), 0755);
+      GTEST_SKIP() << "running as root without chattr: no folder is read-only";
+    }
+  }
+  BuildExample();
+  std::string before = DescribeRecord();
+  std::int32_t result = SaveRecordFile(Wide(p.string()).c_str(), NativeFormat);
+  if (immutable) std::system(("chattr -i '" + sub.string() + "'").c_str());
+  ::chmod(sub.c_str(), 0755);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(p), "old record");
+  EXPECT_EQ(DescribeRecord(), before);
+}
+
+TEST_F(LoadingTest, AWriteThatFailsMidwayFailsTheSaveAndKeepsTheOldFile) {
+  // A file size limit makes the writes past the first bytes fail, as a full
+  // disk would.
+  fs::path p = dir / "keep.txt";
+  WriteBytes(p, "old record");
+  BuildExample();
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 16;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::int32_t results[RecordFormatCount];
+  for (std::int32_t format = 0; format < RecordFormatCount; ++format) {
+    results[format] = SaveRecordFile(Wide(p.string()).c_str(), format);
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  for (std::int32_t format = 0; format < RecordFormatCount; ++format) {
+    EXPECT_EQ(results[format], 0) << format;
+  }
+  EXPECT_EQ(ReadBytes(p), "old record");
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(dir)) entries += e.path().filename() != "keep.txt";
+  EXPECT_EQ(entries, 0);  // no temporary file left behind
+}
+
+TEST_F(LoadingTest, SaveFailsForMissingFoldersAndUnknownFormats) {
+  EXPECT_EQ(SaveRecordFile(Wide((dir / "no" / "such.txt").string()).c_str(), NativeFormat), 0);
+  fs::path p = dir / "x.txt";
+  EXPECT_EQ(SaveRecordFile(Wide(p.string()).c_str(), -1), 0);
+  EXPECT_EQ(SaveRecordFile(Wide(p.string()).c_str(), RecordFormatCount), 0);
+  EXPECT_FALSE(fs::exists(p));
+}
+
+TEST_F(LoadingTest, WritersTableIsInMenuOrder) {
+  EXPECT_EQ(Settings.recordWriters[0], WriteNative);
+  EXPECT_EQ(Settings.recordWriters[1], WriteRdfa);
+  EXPECT_EQ(Settings.recordWriters[2], WriteHangame);
+  EXPECT_EQ(Settings.recordWriters[3], WriteSgf);
+  EXPECT_EQ(Settings.recordWriters[4], WriteDiagram);
+  EXPECT_EQ(RecordReaders[0], ReadNative);
+  EXPECT_EQ(RecordReaders[1], ReadRdfa);
+  EXPECT_EQ(RecordReaders[2], ReadHangame);
+  EXPECT_EQ(RecordReaders[3], ReadSgf);
+}
+
+}  // namespace
