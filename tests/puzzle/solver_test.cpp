@@ -1,0 +1,310 @@
+// The VCF search on the user's thread: the first winning line in row-major
+// order, the defender's four at the start, refuted fours, and what the
+// search leaves on WorkBoard and in SolverStack.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "puzzle/job.h"
+#include "puzzle/judge.h"
+#include "puzzle/solver.h"
+#include "puzzle_positions.h"
+#include "record/record.h"
+#include "rules/rules.h"
+
+namespace {
+
+constexpr int P(int row, int col) { return row * 15 + col; }
+
+// Black to attack; (6, 9) comes first in row-major order and its line wins,
+// although (7, 4) would win at once.
+const char* const ThreeMoveAnswer = R"(
+      ...............
+      ...............
+      .........O.....
+      .........X.....
+      .........X.....
+      .........X.....
+      ........O......
+      .....XXX.......
+      .....O.........
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............)";
+
+// White's four on row 0 has its single completion point at (0, 0), the
+// first point of every scan. Black's block there makes no four, so the win
+// on row 7 is out of reach.
+const char* const DefenderFourAtCorner = R"(
+      .OOOOX.........
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............
+      .....XXX.......
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............)";
+
+// The same, but Black's block at (0, 0) makes a four down column 0.
+const char* const CornerBlockIsAFour = R"(
+      .OOOOX.........
+      X..............
+      X..............
+      X..............
+      ...............
+      O..............
+      ...............
+      .....XXX.......
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............)";
+
+// Black's first four in order, (7, 7), is refuted: White's block at (7, 8)
+// makes an open four down column 8. (7, 8) instead leads to the win on
+// row 12.
+const char* const RefutedFour = R"(
+      ...............
+      ...............
+      ...............
+      ...............
+      ........O......
+      ........O......
+      ........O......
+      ...OXXX........
+      ...............
+      ...............
+      ...............
+      ...............
+      .....XXX.......
+      ...............
+      ...............)";
+
+// White's four on row 0 must be blocked at (0, 0); the block is a four, but
+// White's reply at (4, 0) closes Black's open three on row 4, and the line
+// fails. Scanning the board instead would find the open four at (4, 4).
+const char* const CornerBlockLineFails = R"(
+      .OOOOX.........
+      X..............
+      X..............
+      X..............
+      .XXX...........
+      O..............
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............)";
+
+// Black has no four anywhere.
+const char* const NoFour = R"(
+      ...............
+      ...............
+      ..X......X.....
+      ...............
+      ...............
+      .....O.........
+      ......O........
+      ...O...........
+      ...............
+      ....X..........
+      ...............
+      ...............
+      ............X..
+      ...............
+      ...............)";
+
+class SolverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NewRecord();
+    CancelFlag.store(0);
+    SolverResult = nullptr;
+  }
+  void TearDown() override {
+    NewRecord();
+    CancelFlag.store(0);
+    SolverResult = nullptr;
+  }
+
+  // The position on WorkBoard with the defender as the side that moved last.
+  static void Prepare(const char* picture, int defender) {
+    SetUpPosition(picture);
+    CopyGridToWorkBoard();
+    SetLastColor(defender);
+  }
+
+  static std::vector<int> Answer(const std::int32_t* list) {
+    std::vector<int> out;
+    if (list == nullptr) return out;
+    for (; *list != -1; ++list) out.push_back(*list);
+    return out;
+  }
+};
+
+struct AnswerCase {
+  const char* what;
+  const char* board;
+  int defender;
+  std::vector<int> answer;  // empty: no VCF
+};
+
+const AnswerCase answerCases[] = {
+    {"(7, 3) is tried first and refuted; (7, 4) is an open four", PA, White, {P(7, 4)}},
+    {"the first winning line in order, not the shortest", ThreeMoveAnswer, White,
+     {P(6, 9), P(7, 9), P(7, 4)}},
+    {"White wins with a four Black may not block", PD, Black, {P(6, 6)}},
+    {"the block of the defender's four is no four", DefenderFourAtCorner, White, {}},
+    {"the block of the defender's four is a four", CornerBlockIsAFour, White,
+     {P(0, 0), P(4, 0), P(7, 4)}},
+    {"a four refuted by the block's open four", RefutedFour, White,
+     {P(7, 8), P(7, 7), P(12, 4)}},
+    {"the line of the block fails: no VCF despite a win elsewhere", CornerBlockLineFails, White,
+     {}},
+    {"no four anywhere", NoFour, White, {}},
+};
+
+TEST_F(SolverTest, RunVcfSearchFindsTheFirstWinningLine) {
+  for (const AnswerCase& c : answerCases) {
+    Prepare(c.board, c.defender);
+    const std::string before = WorkBoardPicture();
+    const std::int32_t* result = RunVcfSearch();
+    EXPECT_EQ(Answer(result), c.answer) << c.what;
+    if (c.answer.empty()) {
+      EXPECT_EQ(result, nullptr) << c.what;
+      // Every stone of a failed search is taken back.
+      EXPECT_EQ(WorkBoardPicture(), before) << c.what;
+    } else {
+      EXPECT_EQ(result, &SolverStack[1]) << c.what;
+    }
+    // The same position always gives the same answer.
+    CopyGridToWorkBoard();
+    EXPECT_EQ(Answer(RunVcfSearch()), c.answer) << c.what;
+  }
+}
+
+TEST_F(SolverTest, EntryZeroHoldsTheDefendersCompletionPoint) {
+  Prepare(DefenderFourAtCorner, White);
+  EXPECT_EQ(RunVcfSearch(), nullptr);
+  EXPECT_EQ(SolverStack[0], P(0, 0));
+  for (int i = 1; i < SolverStackSize; ++i) ASSERT_EQ(SolverStack[i], -1) << i;
+
+  Prepare(CornerBlockIsAFour, White);
+  ASSERT_NE(RunVcfSearch(), nullptr);
+  EXPECT_EQ(SolverStack[0], P(0, 0));
+
+  Prepare(PA, White);
+  ASSERT_NE(RunVcfSearch(), nullptr);
+  EXPECT_EQ(SolverStack[0], -1);
+}
+
+TEST_F(SolverTest, ASuccessLeavesThePathButNotTheWinningStone) {
+  Prepare(ThreeMoveAnswer, White);
+  ASSERT_NE(RunVcfSearch(), nullptr);
+  EXPECT_EQ(WorkBoard[6 * MaxBoardSize + 9], Black);
+  EXPECT_EQ(WorkBoard[7 * MaxBoardSize + 9], White);
+  EXPECT_EQ(WorkBoard[7 * MaxBoardSize + 4], Empty);
+  // Everything above the answer is -1, and so is the entry after it.
+  EXPECT_EQ(SolverStack[4], -1);
+  for (int i = 4; i < SolverStackSize; ++i) ASSERT_EQ(SolverStack[i], -1) << i;
+}
+
+TEST_F(SolverTest, NoFourAnywhereEndsAfterOneScan) {
+  Prepare(NoFour, White);
+  int empty = 0;
+  for (int row = 0; row < BoardSize; ++row) {
+    for (int col = 0; col < BoardSize; ++col) empty += CellAt(row, col) == Empty;
+  }
+  JudgeStepCalls = 0;
+  EXPECT_EQ(RunVcfSearch(), nullptr);
+  EXPECT_EQ(JudgeStepCalls, static_cast<std::uint64_t>(empty));
+}
+
+TEST_F(SolverTest, AFlagRaisedBeforeTheSearchStopsItAfterTheSetup) {
+  Prepare(PA, White);
+  CancelFlag.store(1);
+  JudgeStepCalls = 0;
+  EXPECT_EQ(RunVcfSearch(), nullptr);
+  EXPECT_EQ(JudgeStepCalls, 0u);
+}
+
+TEST_F(SolverTest, SolverThreadProcPublishesTheAnswerAndReturnsItsParameter) {
+  Prepare(PA, White);
+  EXPECT_EQ(SolverThreadProc(nullptr), 0u);
+  ASSERT_EQ(SolverResult, &SolverStack[1]);
+  EXPECT_EQ(SolverResult[0], P(7, 4));
+  EXPECT_EQ(SolverResult[1], -1);
+
+  Prepare(NoFour, White);
+  EXPECT_EQ(SolverThreadProc(reinterpret_cast<void*>(std::uintptr_t{7})), 7u);
+  EXPECT_EQ(SolverResult, nullptr);
+}
+
+// A small generator of positions like those of a game: stones of both
+// colours around the centre (a fixed sequence, the same on every machine).
+struct PositionMaker {
+  std::uint32_t state;
+  int Next(int bound) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<int>(state % static_cast<std::uint32_t>(bound));
+  }
+  int Near() { return 2 + Next(4) + Next(4) + Next(4); }  // 2..11, most near 6.5
+};
+
+// Every answer must be a line the judge accepts as a win at its last move:
+// the solver and the judge apply the same rules to the same moves.
+TEST_F(SolverTest, EveryAnswerIsJudgedAWin) {
+  PositionMaker maker{0x9e3779b9u};
+  int answers = 0;
+  int puzzles = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    NewRecord();
+    RestoreShowFlags();
+    const int attacker = trial % 2 == 0 ? Black : White;
+    const int stones = 14 + maker.Next(10);
+    for (int i = 0; i < 2 * stones; ++i) {
+      const int row = maker.Near();
+      const int col = maker.Near();
+      PlaceSetupOrLabel(i % 2 == 0 ? attacker : (attacker ^ 3), row, col);
+    }
+    if (!EnterPuzzleMode(attacker ^ 3)) continue;
+    ++puzzles;
+    const std::string start = WorkBoardPicture();
+    const std::vector<int> answer = Answer(RunVcfSearch());
+    if (answer.empty()) {
+      EXPECT_EQ(WorkBoardPicture(), start);
+      continue;
+    }
+    ++answers;
+    for (int point : answer) ASSERT_EQ(PlayMove(point / 15, point % 15), 1);
+    const int length = static_cast<int>(answer.size());
+    EXPECT_EQ(JudgeSequence(), WinningShape) << "trial " << trial << "\n" << start;
+    EXPECT_EQ(JudgedMoveNumber(), (length + 1) / 2) << "trial " << trial;
+    EXPECT_EQ(GetNextMoveNumber() - PuzzleStartNumber, length) << "trial " << trial;
+  }
+  // The generated positions must hold both kinds of outcome.
+  EXPECT_GT(answers, 50);
+  EXPECT_GT(puzzles - answers, 20);
+}
+
+}  // namespace
