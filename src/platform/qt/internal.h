@@ -1,0 +1,150 @@
+// Inside the Qt backend of the window part: the records behind the handles
+// and the few functions the backend's files share. Nothing outside
+// platform/qt/ includes this header.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/testing.h"
+#include "platform/win.h"
+
+// ---------------------------------------------------------------------------
+// Windows
+// ---------------------------------------------------------------------------
+
+struct WindowRecord;
+
+// The client area: shows the window's picture and turns Qt input into
+// posted messages. It never calls a window procedure itself.
+class ClientWidget : public QWidget {
+ public:
+  ClientWidget(WindowRecord* owner, QWidget* parent);
+  WindowRecord* record;
+
+ protected:
+  bool event(QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
+// The top-level widget of an overlapped window: the menu bar above the
+// client widget, the close box, drops and the geometry the user changes.
+class FrameWidget : public QWidget {
+ public:
+  FrameWidget(WindowRecord* owner, Qt::WindowFlags flags);
+  WindowRecord* record;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+};
+
+// One window or template dialog. A dialog has dialogProc set and its
+// widget is the frame; it has no picture of its own (Qt paints its buttons).
+struct WindowRecord {
+  int classIndex;
+  WNDPROC proc;
+  DLGPROC dialogProc;
+  DWORD style;
+  DWORD exStyle;
+  HWND owner;
+  QPointer<QWidget> frame;
+  QPointer<ClientWidget> client;  // null for dialogs
+  QPointer<QMenuBar> menuBar;
+  HMENU menu;
+  QImage picture;                 // client picture, Format_RGB32
+  QRect outer;                    // frame position (with decorations) and size
+  QRect expected;                 // the last geometry the program asked for
+  DWORD settleUntil;              // geometry reports before this tick are not the user's
+  QTimer* sizeMoveTimer;
+  bool shown;
+  bool invalid;
+  bool erase;
+  bool destroying;
+  int disabled;                   // nesting count of modal loops owning it
+  bool dialogEnded;
+  INT_PTR dialogResult;
+};
+
+WindowRecord* FindWindowRecord(HWND window);
+HWND HandleOf(WindowRecord* record);
+int MenuBarHeight();
+QColor BackgroundOf(const WindowRecord* record);
+void EnableWindowInput(HWND window, bool enable);
+bool IsInputMessage(UINT message);
+void ResizePicture(WindowRecord* record);
+void PostDroppedFiles(HWND window, const std::vector<std::u16string>& names);
+HWND NewDialogWindow(QWidget* widget, HWND owner, DLGPROC procedure);
+void FreeDialogWindow(HWND dialog);
+extern int EvdevCodesOverride;
+
+// ---------------------------------------------------------------------------
+// Queue
+// ---------------------------------------------------------------------------
+
+// Fetches the next message as GetMessageW orders them. With wait false it
+// returns false when nothing is there; with allowQuit false a pending quit
+// is left for the outer loop.
+enum FetchResult { FetchNone = 0, FetchMessage = 1, FetchQuit = 2 };
+int FetchNextMessage(MSG* message, bool wait, bool allowQuit);
+void DropInputFor(const MSG& message);
+void KillTimersOf(HWND window);
+
+// ---------------------------------------------------------------------------
+// Menus, GDI and brushes shared by the files
+// ---------------------------------------------------------------------------
+
+struct MenuEntry;
+struct MenuRecord {
+  std::vector<MenuEntry> entries;
+  HWND attachedTo;
+};
+struct MenuEntry {
+  bool popup;
+  std::u16string text;
+  UINT commandId;
+  MenuRecord* sub;  // popup only, owned by this entry
+};
+MenuRecord* FindMenuRecord(HMENU menu);
+void BuildMenuBar(QMenuBar* bar, const MenuRecord* menu, HWND window);
+
+bool IconImages(HICON icon, QIcon* out);
+QImage IconImage(HICON icon, int side);
+bool BrushColour(HBRUSH brush, QColor* colour);
+HDC CreateWindowDc(HWND window);
+void ForgetWindowDcs(HWND window);
+QImage* DcTarget(HDC dc);
+
+QString ToQString(const WCHAR* text);
+QString ToQString(const WCHAR* text, int length);
+std::u16string ToU16(const QString& text);
+
+// ---------------------------------------------------------------------------
+// Test seam state
+// ---------------------------------------------------------------------------
+
+bool ModalAnsweredByResponder();
+TestModalAnswer AskResponder(const TestModalShown& shown);
+void CallDialogHook(HWND dialog);
+void RecordKeyHeld(int virtualKey, bool held);
+void ReleaseHeldKeys();

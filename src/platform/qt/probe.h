@@ -1,0 +1,36 @@
+// Hooks of the Qt backend for its own layer tests: they feed the backend's
+// real Qt event handlers (menu actions, key and mouse events, the close box)
+// from a test that may not include Qt. Not used by the program.
+#pragma once
+
+#include "platform/win.h"
+
+// Triggers the menu bar item with the command id; false when none.
+bool ProbeChooseMenuItem(HWND window, UINT commandId);
+
+// A key event as Qt delivers it: qtKey is a Qt::Key value, modifiers the
+// Qt::KeyboardModifiers bits, nativeScanCode the window system's key code.
+void ProbeKey(HWND window, bool press, int qtKey, unsigned modifiers, unsigned nativeScanCode,
+              bool autoRepeat);
+
+// Forces (1) or forbids (0) reading evdev key codes as xcb gives them; -1
+// leaves it to the platform.
+void ProbeUseEvdevCodes(int use);
+
+// A mouse press (button 1 left, 2 right) at a client point; doubleClick
+// delivers it as Qt's double-click event.
+void ProbeMousePress(HWND window, int button, int x, int y, bool doubleClick);
+
+// The title-bar close box and the loss of the keyboard focus.
+void ProbeCloseBox(HWND window);
+void ProbeFocusOut(HWND window);
+
+// The user moves the window's frame to (x, y).
+void ProbeUserMove(HWND window, int x, int y);
+
+int ProbeMenuBarHeight();
+bool ProbeHasMaximiseBox(HWND window);
+bool ProbeAcceptsDrops(HWND window);
+
+// The pixel of an icon's image of the given side; CLR_INVALID when none.
+COLORREF ProbeIconPixel(HICON icon, int side, int x, int y);

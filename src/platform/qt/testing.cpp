@@ -1,0 +1,191 @@
+// The test seam of the window part (platform/testing.h) and the backend's
+// own probes (probe.h).
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <cstdlib>
+
+#include "platform/qt/internal.h"
+#include "platform/qt/probe.h"
+
+namespace {
+
+bool AnsweredByResponder = false;
+std::function<TestModalAnswer(const TestModalShown&)> Responder;
+std::function<void(HWND)> DialogHook;
+bool TestQuitSeen = false;
+int TestQuitCode = 0;
+
+// A pump that finds an invalid window no procedure validates stops here.
+constexpr int MaxPumpMessages = 100000;
+
+TestModalAnswer DefaultAnswer(const TestModalShown& shown) {
+  return TestModalAnswer{shown.kind == TestMessageBox ? IDOK : FALSE, u""};
+}
+
+QAction* FindAction(const QList<QAction*>& actions, UINT id) {
+  for (QAction* action : actions) {
+    if (action->menu()) {
+      if (QAction* found = FindAction(action->menu()->actions(), id)) return found;
+    } else if (action->data().isValid() && action->data().toUInt() == id) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+QWidget* ClientOf(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return nullptr;
+  if (record->client) return record->client;
+  return record->frame;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Backend side
+// ---------------------------------------------------------------------------
+
+bool ModalAnsweredByResponder() { return AnsweredByResponder; }
+
+TestModalAnswer AskResponder(const TestModalShown& shown) {
+  if (Responder) return Responder(shown);
+  return DefaultAnswer(shown);
+}
+
+void CallDialogHook(HWND dialog) {
+  if (DialogHook) DialogHook(dialog);
+}
+
+// ---------------------------------------------------------------------------
+// testing.h
+// ---------------------------------------------------------------------------
+
+void TestPlatformStart() {
+  if (!QApplication::instance()) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "gridlet-test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+  }
+  AnsweredByResponder = true;
+  Responder = nullptr;
+}
+
+void TestSetResponder(std::function<TestModalAnswer(const TestModalShown&)> responder) {
+  AnsweredByResponder = true;
+  Responder = std::move(responder);
+}
+
+void TestSetDialogHook(std::function<void(HWND dialog)> hook) { DialogHook = std::move(hook); }
+
+int TestPumpMessages() {
+  int dispatched = 0;
+  MSG message;
+  while (dispatched < MaxPumpMessages) {
+    int fetched = FetchNextMessage(&message, false, true);
+    if (fetched == FetchNone) break;
+    if (fetched == FetchQuit) {
+      TestQuitSeen = true;
+      TestQuitCode = static_cast<int>(message.wParam);
+      break;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    ++dispatched;
+  }
+  return dispatched;
+}
+
+bool TestQuitPosted(int* exitCode) {
+  if (TestQuitSeen && exitCode) *exitCode = TestQuitCode;
+  return TestQuitSeen;
+}
+
+void TestClearQuit() {
+  TestQuitSeen = false;
+  TestQuitCode = 0;
+}
+
+// ---------------------------------------------------------------------------
+// probe.h
+// ---------------------------------------------------------------------------
+
+bool ProbeChooseMenuItem(HWND window, UINT commandId) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->menuBar || !record->menu) return false;
+  QAction* action = FindAction(record->menuBar->actions(), commandId);
+  if (!action) return false;
+  action->trigger();
+  return true;
+}
+
+void ProbeKey(HWND window, bool press, int qtKey, unsigned modifiers, unsigned nativeScanCode,
+              bool autoRepeat) {
+  QWidget* target = ClientOf(window);
+  if (!target) return;
+  QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey,
+                  Qt::KeyboardModifiers(modifiers), nativeScanCode, 0, 0, QString(), autoRepeat);
+  QCoreApplication::sendEvent(target, &event);
+}
+
+void ProbeUseEvdevCodes(int use) { EvdevCodesOverride = use; }
+
+void ProbeMousePress(HWND window, int button, int x, int y, bool doubleClick) {
+  QWidget* target = ClientOf(window);
+  if (!target) return;
+  Qt::MouseButton which = button == 2 ? Qt::RightButton : Qt::LeftButton;
+  QPointF at(x, y);
+  QMouseEvent event(doubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, at,
+                    target->mapToGlobal(at), which, which, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &event);
+}
+
+void ProbeCloseBox(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->frame) return;
+  record->frame->close();
+}
+
+void ProbeFocusOut(HWND window) {
+  QWidget* target = ClientOf(window);
+  if (!target) return;
+  QFocusEvent event(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(target, &event);
+}
+
+void ProbeUserMove(HWND window, int x, int y) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->frame) return;
+  record->settleUntil = GetTickCount();
+  record->frame->move(x, y);
+  QCoreApplication::processEvents();
+}
+
+int ProbeMenuBarHeight() { return MenuBarHeight(); }
+
+bool ProbeHasMaximiseBox(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record && record->frame &&
+         (record->frame->windowFlags() & Qt::WindowMaximizeButtonHint) != 0;
+}
+
+bool ProbeAcceptsDrops(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record && record->frame && record->frame->acceptDrops();
+}
+
+COLORREF ProbeIconPixel(HICON icon, int side, int x, int y) {
+  QImage image = IconImage(icon, side);
+  if (image.isNull() || x < 0 || y < 0 || x >= image.width() || y >= image.height())
+    return CLR_INVALID;
+  QRgb pixel = image.pixel(x, y);
+  return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}

@@ -1,0 +1,1073 @@
+// Window classes, windows, the message queue, timers, held keys and dropped
+// files of the window part, on Qt 6 Widgets.
+//
+// Qt delivers input to the widgets below; their handlers only append MSG
+// records to the queue of the user-interface thread. Window procedures run
+// from DispatchMessageW and SendMessageW alone, so the order the program
+// sees is the platform's: posted messages first, then WM_PAINT for an
+// invalid window, then a due WM_TIMER.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <unordered_set>
+
+#include "platform/qt/internal.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Classes
+// ---------------------------------------------------------------------------
+
+constexpr int MaxClasses = 16;
+
+struct ClassRecord {
+  std::u16string name;
+  WNDPROC proc;
+  HICON icon;
+  HICON smallIcon;
+  HCURSOR cursor;
+  HBRUSH background;
+};
+
+ClassRecord Classes[MaxClasses];
+int ClassCount = 0;
+
+// Window procedure of the built-in dialog class; a template dialog's
+// messages go to its DLGPROC instead (see DispatchToWindow).
+LRESULT DialogClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------
+// Windows and queue state
+// ---------------------------------------------------------------------------
+
+// Live windows in creation order (WM_PAINT goes to the first invalid one).
+std::vector<WindowRecord*> Windows;
+std::unordered_set<WindowRecord*> LiveWindows;
+
+// Posted messages. Only the user-interface thread takes them out; the lock
+// lets PostMessageW be called from a worker as the platform allows.
+std::mutex QueueLock;
+std::deque<MSG> Posted;
+bool QuitPending = false;
+int QuitCode = 0;
+
+// The user's move or resize counts as ended after this long without a
+// further geometry change.
+constexpr int SizeMoveQuietMs = 300;
+// Geometry reports that follow the program's own changes (creation,
+// showing, SetWindowPos) within this time are the window system settling.
+constexpr DWORD SettleMs = 500;
+
+// ---------------------------------------------------------------------------
+// Timers
+// ---------------------------------------------------------------------------
+
+struct TimerRecord {
+  HWND window;
+  UINT_PTR id;
+  TIMERPROC proc;
+  QTimer* timer;
+  bool due;
+};
+std::vector<TimerRecord> Timers;  // in the order they were set
+UINT_PTR NextFreeTimerId = 0x7F00;
+
+// ---------------------------------------------------------------------------
+// Held keys, by physical key
+// ---------------------------------------------------------------------------
+
+bool HeldKeys[256];
+
+// Native key codes of a held key and the virtual key given at its press, so
+// the release clears the same key whatever Shift did to its character.
+struct PressedKey {
+  quint32 nativeCode;
+  int virtualKey;
+};
+constexpr int MaxPressedKeys = 32;
+PressedKey PressedKeys[MaxPressedKeys];
+int PressedCount = 0;
+
+// ---------------------------------------------------------------------------
+// Dropped files
+// ---------------------------------------------------------------------------
+
+struct DropRecord {
+  std::vector<std::u16string> names;
+};
+std::unordered_set<DropRecord*> LiveDrops;
+
+// ---------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------
+
+DWORD Now() { return GetTickCount(); }
+
+bool TickBefore(DWORD now, DWORD limit) { return static_cast<std::int32_t>(now - limit) < 0; }
+
+void WakeQueue() {
+  QAbstractEventDispatcher* dispatcher =
+      QAbstractEventDispatcher::instance(QCoreApplication::instance()
+                                             ? QCoreApplication::instance()->thread()
+                                             : nullptr);
+  if (dispatcher) dispatcher->wakeUp();
+}
+
+void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  PostMessageW(window, message, wParam, lParam);
+}
+
+bool InputAllowed(const WindowRecord* record) {
+  return record && !record->destroying && record->disabled == 0;
+}
+
+QRect FrameGeometryOf(QWidget* frame) {
+  QRect inner = frame->geometry();
+  QPoint topLeft = frame->frameGeometry().topLeft();
+  return QRect(topLeft, inner.size());
+}
+
+int ClientHeightOf(const WindowRecord* record) {
+  int height = record->outer.height();
+  if (record->menu) height -= MenuBarHeight();
+  return std::max(height, 0);
+}
+
+void LayOut(WindowRecord* record) {
+  if (!record->frame || !record->client) return;
+  int width = record->frame->width();
+  int menuHeight = record->menu ? MenuBarHeight() : 0;
+  if (record->menuBar) {
+    record->menuBar->setGeometry(0, 0, width, menuHeight);
+    record->menuBar->setVisible(record->menu != nullptr);
+  }
+  record->client->setGeometry(0, menuHeight, width,
+                              std::max(record->frame->height() - menuHeight, 0));
+}
+
+// A user move or resize has changed the geometry: (re)start the quiet timer
+// whose end posts WM_EXITSIZEMOVE.
+void NoteUserSizeMove(WindowRecord* record) {
+  if (!record->sizeMoveTimer || record->destroying) return;
+  record->sizeMoveTimer->start(SizeMoveQuietMs);
+}
+
+// A geometry report from Qt: the program's own change, the window system
+// settling after creation or showing, or the user.
+void NoteGeometry(WindowRecord* record) {
+  if (!record->frame || record->destroying) return;
+  QRect actual = FrameGeometryOf(record->frame);
+  bool settling = TickBefore(Now(), record->settleUntil);
+  bool programmed = actual == record->expected;
+  record->outer = actual;
+  ResizePicture(record);
+  LayOut(record);
+  if (programmed) return;
+  if (settling) {
+    record->expected = actual;
+    return;
+  }
+  NoteUserSizeMove(record);
+}
+
+// Virtual key of a key on the main keyboard from its evdev key code (xcb
+// reports it as the native scan code): the digit row and the letters.
+int VirtualKeyFromEvdev(quint32 code) {
+  static const char Letters[][11] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static const quint32 LetterRowStart[] = {24, 38, 52};
+  if (code >= 10 && code <= 18) return '1' + static_cast<int>(code - 10);
+  if (code == 19) return '0';
+  for (int row = 0; row < 3; ++row) {
+    quint32 length = static_cast<quint32>(std::strlen(Letters[row]));
+    if (code >= LetterRowStart[row] && code < LetterRowStart[row] + length)
+      return Letters[row][code - LetterRowStart[row]] - 'a' + 'A';
+  }
+  return 0;
+}
+
+// Virtual key from Qt's key, for keys without a usable native code. Shifted
+// digits of the US layout map back to their digit key.
+int VirtualKeyFromQtKey(int key, Qt::KeyboardModifiers modifiers) {
+  static const struct {
+    int key;
+    int virtualKey;
+  } Table[] = {
+      {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},        {Qt::Key_Backtab, VK_TAB},
+      {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, VK_SHIFT},
+      {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, 0x12},          {Qt::Key_Pause, 0x13},
+      {Qt::Key_CapsLock, 0x14},      {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_Space, 0x20},
+      {Qt::Key_PageUp, 0x21},        {Qt::Key_PageDown, 0x22},     {Qt::Key_End, 0x23},
+      {Qt::Key_Home, 0x24},          {Qt::Key_Left, VK_LEFT},      {Qt::Key_Up, VK_UP},
+      {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},      {Qt::Key_Insert, 0x2D},
+      {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Exclam, '1'},        {Qt::Key_At, '2'},
+      {Qt::Key_NumberSign, '3'},     {Qt::Key_Dollar, '4'},        {Qt::Key_Percent, '5'},
+      {Qt::Key_AsciiCircum, '6'},    {Qt::Key_Ampersand, '7'},     {Qt::Key_Asterisk, '8'},
+      {Qt::Key_ParenLeft, '9'},      {Qt::Key_ParenRight, '0'},
+  };
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+    if (modifiers & Qt::KeypadModifier) return 0x60 + (key - Qt::Key_0);  // numeric pad
+    return '0' + (key - Qt::Key_0);
+  }
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
+  for (const auto& entry : Table)
+    if (entry.key == key) {
+      if ((modifiers & Qt::KeypadModifier) && entry.virtualKey == '8') return 0x6A;
+      return entry.virtualKey;
+    }
+  return 0;
+}
+
+}  // namespace
+
+// -1: decided by the platform (xcb reports evdev codes); 0 or 1 forced.
+int EvdevCodesOverride = -1;
+
+namespace {
+
+bool UsesEvdevCodes() {
+  if (EvdevCodesOverride >= 0) return EvdevCodesOverride == 1;
+  static int answer = -1;
+  if (answer < 0) answer = QGuiApplication::platformName() == QLatin1String("xcb") ? 1 : 0;
+  return answer == 1;
+}
+
+int VirtualKeyOf(const QKeyEvent* event) {
+  if (UsesEvdevCodes() && !(event->modifiers() & Qt::KeypadModifier)) {
+    int fromCode = VirtualKeyFromEvdev(event->nativeScanCode());
+    if (fromCode) return fromCode;
+  }
+  return VirtualKeyFromQtKey(event->key(), event->modifiers());
+}
+
+void RememberPressed(quint32 nativeCode, int virtualKey) {
+  if (nativeCode == 0) return;
+  for (int i = 0; i < PressedCount; ++i)
+    if (PressedKeys[i].nativeCode == nativeCode) {
+      PressedKeys[i].virtualKey = virtualKey;
+      return;
+    }
+  if (PressedCount < MaxPressedKeys) PressedKeys[PressedCount++] = {nativeCode, virtualKey};
+}
+
+int ForgetPressed(quint32 nativeCode) {
+  for (int i = 0; i < PressedCount; ++i)
+    if (PressedKeys[i].nativeCode == nativeCode) {
+      int virtualKey = PressedKeys[i].virtualKey;
+      PressedKeys[i] = PressedKeys[--PressedCount];
+      return virtualKey;
+    }
+  return 0;
+}
+
+// Modifier keys as a mouse event reports them: a press of Ctrl or Shift may
+// have gone to another window before the pointer came here.
+void SyncModifiers(Qt::KeyboardModifiers modifiers) {
+  HeldKeys[VK_CONTROL] = (modifiers & Qt::ControlModifier) != 0;
+  HeldKeys[VK_SHIFT] = (modifiers & Qt::ShiftModifier) != 0;
+}
+
+WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  WPARAM flags = 0;
+  if (buttons & Qt::LeftButton) flags |= 0x0001;
+  if (buttons & Qt::RightButton) flags |= 0x0002;
+  if (modifiers & Qt::ShiftModifier) flags |= 0x0004;
+  if (modifiers & Qt::ControlModifier) flags |= 0x0008;
+  if (buttons & Qt::MiddleButton) flags |= 0x0010;
+  return flags;
+}
+
+void PostMousePress(WindowRecord* record, QMouseEvent* event) {
+  if (!InputAllowed(record)) return;
+  SyncModifiers(event->modifiers());
+  UINT message = 0;
+  if (event->button() == Qt::LeftButton) message = WM_LBUTTONDOWN;
+  if (event->button() == Qt::RightButton) message = WM_RBUTTONDOWN;
+  if (!message) return;
+  QPoint at = event->position().toPoint();
+  Post(HandleOf(record), message, MouseKeyFlags(event->buttons(), event->modifiers()),
+       MAKELPARAM(at.x(), at.y()));
+}
+
+int FindTimer(HWND window, UINT_PTR id) {
+  for (size_t i = 0; i < Timers.size(); ++i)
+    if (Timers[i].window == window && Timers[i].id == id) return static_cast<int>(i);
+  return -1;
+}
+
+void RemoveTimerAt(int index) {
+  Timers[index].timer->stop();
+  delete Timers[index].timer;
+  Timers.erase(Timers.begin() + index);
+}
+
+LRESULT DispatchToWindow(WindowRecord* record, HWND window, UINT message, WPARAM wParam,
+                         LPARAM lParam) {
+  if (record->dialogProc) {
+    INT_PTR handled = record->dialogProc(window, message, wParam, lParam);
+    if (message == WM_INITDIALOG) return handled;
+    if (handled) return handled;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return record->proc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// ===========================================================================
+// Widgets
+// ===========================================================================
+
+ClientWidget::ClientWidget(WindowRecord* owner, QWidget* parent) : QWidget(parent), record(owner) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_KeyCompression, false);
+}
+
+// Tab and Shift+Tab are the program's keys, not focus navigation.
+bool ClientWidget::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+bool ClientWidget::focusNextPrevChild(bool) { return false; }
+
+void ClientWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QColor background = BackgroundOf(record);
+  painter.fillRect(rect(), background);
+  painter.drawImage(0, 0, record->picture);
+}
+
+void ClientWidget::keyPressEvent(QKeyEvent* event) {
+  int virtualKey = VirtualKeyOf(event);
+  if (!virtualKey) return;
+  if (!event->isAutoRepeat()) RememberPressed(event->nativeScanCode(), virtualKey);
+  RecordKeyHeld(virtualKey, true);
+  if (!InputAllowed(record)) return;
+  LPARAM lParam = 1 | (static_cast<LPARAM>(event->nativeScanCode() & 0xFF) << 16);
+  if (event->isAutoRepeat()) lParam |= static_cast<LPARAM>(1) << 30;
+  Post(HandleOf(record), WM_KEYDOWN, static_cast<WPARAM>(virtualKey), lParam);
+}
+
+void ClientWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (event->isAutoRepeat()) return;
+  int virtualKey = ForgetPressed(event->nativeScanCode());
+  if (!virtualKey) virtualKey = VirtualKeyOf(event);
+  if (!virtualKey) return;
+  RecordKeyHeld(virtualKey, false);
+  if (!InputAllowed(record)) return;
+  LPARAM lParam = 1 | (static_cast<LPARAM>(event->nativeScanCode() & 0xFF) << 16) |
+                  (static_cast<LPARAM>(3) << 30);
+  Post(HandleOf(record), WM_KEYUP, static_cast<WPARAM>(virtualKey), lParam);
+}
+
+void ClientWidget::mousePressEvent(QMouseEvent* event) { PostMousePress(record, event); }
+
+// The class asks for no double-click messages: the second press of a double
+// click is a press like the first.
+void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) { PostMousePress(record, event); }
+
+void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (!InputAllowed(record)) return;
+  UINT message = 0;
+  if (event->button() == Qt::LeftButton) message = WM_LBUTTONUP;
+  if (event->button() == Qt::RightButton) message = WM_RBUTTONUP;
+  if (!message) return;
+  QPoint at = event->position().toPoint();
+  Post(HandleOf(record), message, MouseKeyFlags(event->buttons(), event->modifiers()),
+       MAKELPARAM(at.x(), at.y()));
+}
+
+void ClientWidget::focusOutEvent(QFocusEvent* event) {
+  ReleaseHeldKeys();
+  QWidget::focusOutEvent(event);
+}
+
+FrameWidget::FrameWidget(WindowRecord* owner, Qt::WindowFlags flags)
+    : QWidget(nullptr, flags), record(owner) {}
+
+// The close box asks; the program decides (DefWindowProcW destroys).
+void FrameWidget::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (InputAllowed(record)) Post(HandleOf(record), WM_CLOSE, 0, 0);
+}
+
+void FrameWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  NoteGeometry(record);
+}
+
+void FrameWidget::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  NoteGeometry(record);
+}
+
+void FrameWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) ReleaseHeldKeys();
+  QWidget::changeEvent(event);
+}
+
+static bool HasLocalFiles(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return false;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return true;
+  return false;
+}
+
+void FrameWidget::dragEnterEvent(QDragEnterEvent* event) {
+  if (InputAllowed(record) && HasLocalFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void FrameWidget::dragMoveEvent(QDragMoveEvent* event) {
+  if (InputAllowed(record) && HasLocalFiles(event->mimeData())) event->acceptProposedAction();
+}
+
+void FrameWidget::dropEvent(QDropEvent* event) {
+  if (!InputAllowed(record) || !HasLocalFiles(event->mimeData())) return;
+  std::vector<std::u16string> names;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) names.push_back(ToU16(url.toLocalFile()));
+  event->acceptProposedAction();
+  PostDroppedFiles(HandleOf(record), names);
+}
+
+// ===========================================================================
+// Shared helpers
+// ===========================================================================
+
+WindowRecord* FindWindowRecord(HWND window) {
+  auto* record = reinterpret_cast<WindowRecord*>(window);
+  if (!record || !LiveWindows.count(record)) return nullptr;
+  return record;
+}
+
+HWND HandleOf(WindowRecord* record) { return reinterpret_cast<HWND>(record); }
+
+// The menu bar is one line high; the layer counts no other frame, so an
+// outer rectangle is the top-level widget's geometry.
+int MenuBarHeight() {
+  static int height = 0;
+  if (height == 0) {
+    QMenuBar probe;
+    probe.setNativeMenuBar(false);
+    probe.addMenu(QStringLiteral("X"));
+    height = std::max(probe.sizeHint().height(), 1);
+  }
+  return height;
+}
+
+QColor BackgroundOf(const WindowRecord* record) {
+  QColor colour(Qt::white);
+  if (record && record->classIndex >= 0 && record->classIndex < ClassCount)
+    BrushColour(Classes[record->classIndex].background, &colour);
+  return colour;
+}
+
+void ResizePicture(WindowRecord* record) {
+  if (!record->client) return;
+  QSize size(std::max(record->outer.width(), 0), ClientHeightOf(record));
+  if (record->picture.size() == size) return;
+  QImage grown(size.isEmpty() ? QSize(1, 1) : size, QImage::Format_RGB32);
+  grown.fill(BackgroundOf(record));
+  if (!record->picture.isNull()) {
+    QPainter painter(&grown);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, record->picture);
+  }
+  if (size.isEmpty()) grown = QImage();
+  record->picture = grown;
+  if (record->client) record->client->update();
+}
+
+void EnableWindowInput(HWND window, bool enable) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return;
+  if (enable) {
+    if (record->disabled > 0) --record->disabled;
+  } else {
+    ++record->disabled;
+    ReleaseHeldKeys();
+  }
+}
+
+bool IsInputMessage(UINT message) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_COMMAND:
+    case WM_CLOSE:
+    case WM_DROPFILES:
+      return true;
+    default:
+      return message >= WM_LBUTTONDOWN && message <= 0x020E;
+  }
+}
+
+// A message refused for a disabled window: a drop handle is released so
+// the names do not leak.
+void DropInputFor(const MSG& message) {
+  if (message.message == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(message.wParam));
+}
+
+void KillTimersOf(HWND window) {
+  for (int i = static_cast<int>(Timers.size()) - 1; i >= 0; --i)
+    if (Timers[i].window == window) RemoveTimerAt(i);
+}
+
+int FetchNextMessage(MSG* message, bool wait, bool allowQuit) {
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    {
+      std::lock_guard<std::mutex> lock(QueueLock);
+      if (!Posted.empty()) {
+        *message = Posted.front();
+        Posted.pop_front();
+        return FetchMessage;
+      }
+      if (allowQuit && QuitPending) {
+        QuitPending = false;
+        *message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(QuitCode), 0, Now(), {0, 0}};
+        return FetchQuit;
+      }
+    }
+    for (WindowRecord* record : Windows)
+      if (record->invalid && record->shown && !record->destroying && record->client) {
+        *message = MSG{HandleOf(record), WM_PAINT, 0, 0, Now(), {0, 0}};
+        return FetchMessage;
+      }
+    for (TimerRecord& timer : Timers)
+      if (timer.due) {
+        timer.due = false;
+        *message = MSG{timer.window, WM_TIMER, timer.id,
+                       reinterpret_cast<LPARAM>(timer.proc), Now(), {0, 0}};
+        return FetchMessage;
+      }
+    if (!wait) return FetchNone;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+// ===========================================================================
+// Window classes and windows
+// ===========================================================================
+
+ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
+  if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName) return 0;
+  if (IS_INTRESOURCE(windowClass->lpszClassName)) return 0;
+  std::u16string name(windowClass->lpszClassName);
+  for (int i = 0; i < ClassCount; ++i)
+    if (Classes[i].name == name) return 0;  // already registered
+  if (ClassCount >= MaxClasses) return 0;
+  ClassRecord& record = Classes[ClassCount++];
+  record.name = name;
+  record.proc = windowClass->lpfnWndProc;
+  record.icon = windowClass->hIcon;
+  record.smallIcon = windowClass->hIconSm;
+  record.cursor = windowClass->hCursor;
+  record.background = windowClass->hbrBackground;
+  return static_cast<ATOM>(0xC000 + ClassCount - 1);
+}
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL menu, DWORD) {
+  if (!rect) return FALSE;
+  if (menu) rect->top -= MenuBarHeight();
+  return TRUE;
+}
+
+// Builds the top-level widgets of a window of a registered class, or of
+// the dialog class when className is null (template dialogs).
+static WindowRecord* NewWindowRecord(int classIndex, DWORD style, DWORD exStyle, HWND owner) {
+  auto* record = new WindowRecord{};
+  record->classIndex = classIndex;
+  record->proc = classIndex >= 0 ? Classes[classIndex].proc : DialogClassProc;
+  record->style = style;
+  record->exStyle = exStyle;
+  record->owner = owner;
+  Windows.push_back(record);
+  LiveWindows.insert(record);
+  return record;
+}
+
+static void ApplyIcon(WindowRecord* record) {
+  if (record->classIndex < 0) return;
+  const ClassRecord& cls = Classes[record->classIndex];
+  QIcon icon;
+  IconImages(cls.icon, &icon);
+  IconImages(cls.smallIcon, &icon);
+  if (!icon.isNull()) record->frame->setWindowIcon(icon);
+  record->frame->setCursor(Qt::ArrowCursor);
+}
+
+static void FreeWindowRecord(WindowRecord* record) {
+  LiveWindows.erase(record);
+  Windows.erase(std::remove(Windows.begin(), Windows.end(), record), Windows.end());
+  if (record->frame) {
+    record->frame->hide();
+    record->frame->deleteLater();
+  }
+  delete record->sizeMoveTimer;
+  delete record;
+}
+
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE, void* parameter) {
+  if (!className || IS_INTRESOURCE(className) || !QApplication::instance()) return nullptr;
+  int classIndex = -1;
+  for (int i = 0; i < ClassCount; ++i)
+    if (Classes[i].name == className) classIndex = i;
+  if (classIndex < 0) return nullptr;
+
+  WindowRecord* record = NewWindowRecord(classIndex, style, exStyle, parent);
+  HWND window = HandleOf(record);
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+  auto* frame = new FrameWidget(record, flags);
+  record->frame = frame;
+  frame->setWindowTitle(ToQString(title));
+  frame->setAcceptDrops((exStyle & WS_EX_ACCEPTFILES) != 0);
+  auto* bar = new QMenuBar(frame);
+  bar->setNativeMenuBar(false);
+  bar->hide();
+  record->menuBar = bar;
+  record->client = new ClientWidget(record, frame);
+  frame->setFocusProxy(record->client);
+  record->sizeMoveTimer = new QTimer();
+  record->sizeMoveTimer->setSingleShot(true);
+  QObject::connect(record->sizeMoveTimer, &QTimer::timeout, [record]() {
+    if (LiveWindows.count(record) && !record->destroying)
+      PostMessageW(HandleOf(record), WM_EXITSIZEMOVE, 0, 0);
+  });
+  ApplyIcon(record);
+
+  if (x == CW_USEDEFAULT) x = 0, y = 0;
+  if (width == CW_USEDEFAULT) width = 640, height = 480;
+  record->outer = QRect(x, y, std::max(width, 1), std::max(height, 1));
+  record->expected = record->outer;
+  record->settleUntil = Now() + SettleMs;
+  frame->move(x, y);
+  frame->resize(record->outer.size());
+  if (!(style & WS_THICKFRAME)) frame->setFixedSize(record->outer.size());
+  LayOut(record);
+  ResizePicture(record);
+  record->invalid = true;
+  record->erase = true;
+
+  if (menu) SetMenu(window, menu);
+  if (SendMessageW(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(parameter)) == -1) {
+    DestroyWindow(window);
+    return nullptr;
+  }
+  if (!FindWindowRecord(window)) return nullptr;  // destroyed inside WM_CREATE
+  if (style & WS_VISIBLE) ShowWindow(window, SW_SHOW);
+  return window;
+}
+
+BOOL ShowWindow(HWND window, int show) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->frame) return FALSE;
+  BOOL wasVisible = record->shown ? TRUE : FALSE;
+  if (show == 0) {
+    record->shown = false;
+    record->frame->hide();
+    return wasVisible;
+  }
+  record->settleUntil = Now() + SettleMs;
+  record->expected = record->outer;
+  record->frame->move(record->outer.topLeft());
+  record->frame->resize(record->outer.size());
+  record->frame->show();
+  record->frame->raise();
+  record->frame->activateWindow();
+  if (record->client) record->client->setFocus();
+  record->shown = true;
+  record->invalid = true;
+  record->erase = true;
+  return wasVisible;
+}
+
+BOOL DestroyWindow(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || record->destroying) return FALSE;
+  record->destroying = true;
+  // Windows it owns go first, as the platform does.
+  std::vector<WindowRecord*> owned;
+  for (WindowRecord* other : Windows)
+    if (other->owner == window && !other->destroying) owned.push_back(other);
+  for (WindowRecord* other : owned) DestroyWindow(HandleOf(other));
+  if (record->sizeMoveTimer) record->sizeMoveTimer->stop();
+  DispatchToWindow(record, window, WM_DESTROY, 0, 0);
+  KillTimersOf(window);
+  ForgetWindowDcs(window);
+  if (MenuRecord* menu = FindMenuRecord(record->menu)) menu->attachedTo = nullptr;
+  record->menu = nullptr;
+  FreeWindowRecord(record);
+  return TRUE;
+}
+
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
+  WindowRecord* record = FindWindowRecord(window);
+  switch (message) {
+    case WM_CLOSE:
+      if (record && record->dialogProc)
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);  // a dialog's close box is Cancel
+      else
+        DestroyWindow(window);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      if (BeginPaint(window, &paint)) EndPaint(window, &paint);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !rect) return FALSE;
+  rect->left = 0;
+  rect->top = 0;
+  if (record->client) {
+    rect->right = record->outer.width();
+    rect->bottom = ClientHeightOf(record);
+  } else {
+    rect->right = record->frame ? record->frame->width() : 0;
+    rect->bottom = record->frame ? record->frame->height() : 0;
+  }
+  return TRUE;
+}
+
+BOOL GetWindowRect(HWND window, RECT* rect) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !rect) return FALSE;
+  QRect outer = record->client ? record->outer
+                               : (record->frame ? FrameGeometryOf(record->frame) : QRect());
+  rect->left = outer.left();
+  rect->top = outer.top();
+  rect->right = outer.left() + outer.width();
+  rect->bottom = outer.top() + outer.height();
+  return TRUE;
+}
+
+// The program's own move and resize: remembered as expected, so the
+// geometry reports it causes start no user sizing.
+BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->frame) return FALSE;
+  constexpr UINT NoSize = 0x0001, NoMove = 0x0002;
+  QRect target = record->outer;
+  if (!(flags & NoMove)) target.moveTo(x, y);
+  if (!(flags & NoSize)) target.setSize(QSize(std::max(width, 1), std::max(height, 1)));
+  record->expected = target;
+  record->outer = target;
+  if (record->sizeMoveTimer) record->sizeMoveTimer->stop();
+  if (!(record->style & WS_THICKFRAME)) record->frame->setFixedSize(target.size());
+  record->frame->move(target.topLeft());
+  record->frame->resize(target.size());
+  LayOut(record);
+  ResizePicture(record);
+  return TRUE;
+}
+
+BOOL SetMenu(HWND window, HMENU menu) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->menuBar) return FALSE;
+  MenuRecord* menuRecord = nullptr;
+  if (menu) {
+    menuRecord = FindMenuRecord(menu);
+    if (!menuRecord) return FALSE;
+  }
+  if (MenuRecord* old = FindMenuRecord(record->menu)) old->attachedTo = nullptr;
+  record->menu = menu;
+  if (menuRecord) {
+    menuRecord->attachedTo = window;
+    BuildMenuBar(record->menuBar, menuRecord, window);
+  } else {
+    record->menuBar->clear();
+  }
+  LayOut(record);
+  ResizePicture(record);
+  return TRUE;
+}
+
+BOOL DrawMenuBar(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->menuBar) return FALSE;
+  record->menuBar->update();
+  return TRUE;
+}
+
+// ===========================================================================
+// Message loop
+// ===========================================================================
+
+BOOL GetMessageW(MSG* message, HWND, UINT, UINT) {
+  if (!message || !QCoreApplication::instance()) return -1;
+  int fetched = FetchNextMessage(message, true, true);
+  return fetched == FetchQuit ? FALSE : TRUE;
+}
+
+// Makes WM_CHAR for keys with a character, from the virtual key and Shift.
+BOOL TranslateMessage(const MSG* message) {
+  if (!message || message->message != WM_KEYDOWN) return FALSE;
+  WPARAM key = message->wParam;
+  bool shift = GetKeyState(VK_SHIFT) < 0;
+  WCHAR ch = 0;
+  if (key >= 'A' && key <= 'Z') ch = static_cast<WCHAR>(shift ? key : key - 'A' + 'a');
+  else if (key >= '0' && key <= '9' && !shift) ch = static_cast<WCHAR>(key);
+  else if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == 0x20)
+    ch = static_cast<WCHAR>(key);
+  if (!ch) return FALSE;
+  PostMessageW(message->hwnd, WM_CHAR, ch, message->lParam);
+  return TRUE;
+}
+
+LRESULT DispatchMessageW(const MSG* message) {
+  if (!message) return 0;
+  if (message->message == WM_TIMER && message->lParam != 0) {
+    // Only a timer that is still set calls its procedure.
+    if (FindTimer(message->hwnd, message->wParam) < 0) return 0;
+    reinterpret_cast<TIMERPROC>(message->lParam)(message->hwnd, WM_TIMER, message->wParam,
+                                                 GetTickCount());
+    return 0;
+  }
+  WindowRecord* record = FindWindowRecord(message->hwnd);
+  if (!record || record->destroying) return 0;
+  return DispatchToWindow(record, message->hwnd, message->message, message->wParam,
+                          message->lParam);
+}
+
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return 0;
+  return DispatchToWindow(record, window, message, wParam, lParam);
+}
+
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  {
+    std::lock_guard<std::mutex> lock(QueueLock);
+    Posted.push_back(MSG{window, message, wParam, lParam, GetTickCount(), {0, 0}});
+  }
+  WakeQueue();
+  return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+  std::lock_guard<std::mutex> lock(QueueLock);
+  QuitPending = true;
+  QuitCode = exitCode;
+}
+
+// ===========================================================================
+// Painting
+// ===========================================================================
+
+BOOL InvalidateRect(HWND window, const RECT*, BOOL erase) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record) return FALSE;
+  if (record->client) {
+    record->invalid = true;
+    if (erase) record->erase = true;
+  }
+  return TRUE;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->client || !paint) return nullptr;
+  *paint = PAINTSTRUCT{};
+  paint->fErase = record->erase ? TRUE : FALSE;
+  if (record->erase && !record->picture.isNull()) record->picture.fill(BackgroundOf(record));
+  paint->rcPaint = RECT{0, 0, record->picture.width(), record->picture.height()};
+  record->invalid = false;
+  record->erase = false;
+  paint->hdc = CreateWindowDc(window);
+  return paint->hdc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (paint && paint->hdc) DeleteDC(paint->hdc);
+  if (!record) return FALSE;
+  if (record->client) record->client->update();
+  return TRUE;
+}
+
+HDC GetDC(HWND window) {
+  if (window && !FindWindowRecord(window)) return nullptr;
+  return CreateWindowDc(window);
+}
+
+int ReleaseDC(HWND window, HDC dc) {
+  if (!dc) return 0;
+  DeleteDC(dc);
+  if (WindowRecord* record = FindWindowRecord(window))
+    if (record->client) record->client->update();
+  return 1;
+}
+
+// ===========================================================================
+// Keys and timers
+// ===========================================================================
+
+short GetKeyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey > 255) return 0;
+  return HeldKeys[virtualKey] ? static_cast<short>(0x8000 | 0x0001) : 0;
+}
+
+void RecordKeyHeld(int virtualKey, bool held) {
+  if (virtualKey > 0 && virtualKey < 256) HeldKeys[virtualKey] = held;
+}
+
+void ReleaseHeldKeys() {
+  for (bool& held : HeldKeys) held = false;
+  PressedCount = 0;
+}
+
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC procedure) {
+  if (window && !FindWindowRecord(window)) return 0;
+  if (!QCoreApplication::instance()) return 0;
+  if (!window) id = NextFreeTimerId++;  // a thread timer gets an id of its own
+  int index = FindTimer(window, id);
+  if (index < 0) {
+    Timers.push_back(TimerRecord{window, id, procedure, new QTimer(), false});
+    index = static_cast<int>(Timers.size()) - 1;
+    QTimer* timer = Timers[index].timer;
+    QObject::connect(timer, &QTimer::timeout, [window, id]() {
+      int at = FindTimer(window, id);
+      if (at >= 0) Timers[at].due = true;  // one pending WM_TIMER per timer at most
+    });
+  }
+  TimerRecord& record = Timers[index];
+  record.proc = procedure;
+  record.due = false;
+  record.timer->start(static_cast<int>(std::max<UINT>(milliseconds, 10)));
+  return window ? (id ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND window, UINT_PTR id) {
+  int index = FindTimer(window, id);
+  if (index < 0) return FALSE;
+  RemoveTimerAt(index);
+  return TRUE;
+}
+
+// ===========================================================================
+// Dropped files
+// ===========================================================================
+
+UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR buffer, UINT capacity) {
+  auto* record = reinterpret_cast<DropRecord*>(drop);
+  if (!record || !LiveDrops.count(record)) return 0;
+  if (index == 0xFFFFFFFFu) return static_cast<UINT>(record->names.size());
+  if (index >= record->names.size()) return 0;
+  const std::u16string& name = record->names[index];
+  if (!buffer) return static_cast<UINT>(name.size());
+  if (capacity == 0) return 0;
+  UINT length = std::min<UINT>(static_cast<UINT>(name.size()), capacity - 1);
+  std::copy(name.begin(), name.begin() + length, buffer);
+  buffer[length] = 0;
+  return length;
+}
+
+void DragFinish(HDROP drop) {
+  auto* record = reinterpret_cast<DropRecord*>(drop);
+  if (!record || !LiveDrops.erase(record)) return;
+  delete record;
+}
+
+void PostDroppedFiles(HWND window, const std::vector<std::u16string>& names) {
+  auto* record = new DropRecord{names};
+  LiveDrops.insert(record);
+  PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(record), 0);
+}
+
+void TestDropFiles(HWND window, const std::vector<std::u16string>& names) {
+  PostDroppedFiles(window, names);
+}
+
+// ===========================================================================
+// Test seam: windows
+// ===========================================================================
+
+void TestUserResizeClient(HWND window, int width, int height) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->frame) return;
+  int outerHeight = height + (record->menu ? MenuBarHeight() : 0);
+  record->settleUntil = Now();  // the user's change, whenever the report comes
+  record->frame->resize(width, outerHeight);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  NoteGeometry(record);
+  // Let the quiet time pass as it would after the mouse button is let go.
+  DWORD limit = Now() + 3000;
+  while (record->sizeMoveTimer && record->sizeMoveTimer->isActive() && TickBefore(Now(), limit)) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    if (!FindWindowRecord(window)) return;
+  }
+}
+
+HMENU TestGetMenu(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record ? record->menu : nullptr;
+}
+
+std::u16string TestWindowTitle(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->frame) return std::u16string();
+  return ToU16(record->frame->windowTitle());
+}
+
+BOOL TestIsWindowEnabled(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record && record->disabled == 0 ? TRUE : FALSE;
+}
+
+void TestSetKeyHeld(int virtualKey, bool held) { RecordKeyHeld(virtualKey, held); }
+
+void TestReleaseAllKeys() { ReleaseHeldKeys(); }
+
+// Creates the window record of a template dialog around its Qt widget.
+HWND NewDialogWindow(QWidget* widget, HWND owner, DLGPROC procedure) {
+  WindowRecord* record = NewWindowRecord(-1, WS_POPUP, 0, owner);
+  record->dialogProc = procedure;
+  record->frame = widget;
+  return HandleOf(record);
+}
+
+void FreeDialogWindow(HWND dialog) {
+  WindowRecord* record = FindWindowRecord(dialog);
+  if (!record) return;
+  record->frame = nullptr;  // the caller owns and deletes the widget
+  FreeWindowRecord(record);
+}
