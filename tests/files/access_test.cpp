@@ -1,0 +1,196 @@
+// The open and save commands' file half through the test seam: what the
+// dialogs are shown, the three-way results, and the default save name.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <regex>
+#include <vector>
+
+#include "files/access.h"
+#include "files_fixture.h"
+#include "platform/testing.h"
+#include "shell/app.h"
+
+namespace {
+
+std::vector<TestModalShown> Shown;
+std::vector<TestModalAnswer> Answers;  // taken in order; then IDOK / FALSE
+
+std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+class AccessTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    TestPlatformStart();
+    Shown.clear();
+    Answers.clear();
+    TestSetResponder([](const TestModalShown& shown) {
+      Shown.push_back(shown);
+      if (!Answers.empty()) {
+        TestModalAnswer answer = Answers.front();
+        Answers.erase(Answers.begin());
+        return answer;
+      }
+      return TestModalAnswer{shown.kind == TestMessageBox ? IDOK : FALSE, u""};
+    });
+    ASSERT_EQ(LoadAppResources(), 1);
+    static bool registered = false;
+    if (!registered) {
+      ASSERT_EQ(RegisterMainClass(), 1);
+      registered = true;
+    }
+    ASSERT_EQ(CreateMainWindow(SW_SHOW), 1);
+    TestPumpMessages();
+    InstallRecordFiles();
+    NewRecord();
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    startDir = cwd;
+    Shown.clear();
+  }
+
+  void TearDown() override {
+    if (::chdir(startDir.c_str()) != 0) ADD_FAILURE() << "cannot return to " << startDir;
+    if (MainWindow() != nullptr) {
+      SendMessageW(MainWindow(), WM_CLOSE, 0, 0);
+      TestPumpMessages();
+    }
+    TestClearQuit();
+    TestSetResponder({});
+    FilesTest::TearDown();
+  }
+
+  std::string startDir;
+};
+
+TestModalAnswer Choose(const fs::path& path) { return TestModalAnswer{TRUE, Wide(path.string())}; }
+
+TEST_F(AccessTest, CancelledOpenLeavesTheRecordAndShowsTheFilter) {
+  BuildExample();
+  std::string before = DescribeRecord();
+  FileNameBuffer[0] = 0;
+  AppendText(FileNameBuffer, FileNameSize, u"left over from before");
+  Answers = {TestModalAnswer{FALSE, u""}};
+  EXPECT_EQ(OpenRecord(nullptr), -1);
+  EXPECT_EQ(DescribeRecord(), before);
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0].kind, TestOpenFileDialog);
+  EXPECT_EQ(Shown[0].owner, MainWindow());
+  EXPECT_EQ(Shown[0].fileName, u"");  // the buffer is cleared before the dialog
+  EXPECT_EQ(Shown[0].filter, u"すべてのファイル(*.*)|*.*|");
+}
+
+TEST_F(AccessTest, OpenThroughTheDialog) {
+  WriteBytes(dir / "plain.txt", "no record here");
+  WriteBytes(dir / "record.txt", "GRIDLET1.10->AaoOHHhiIIZZ02giZA");
+  struct Case {
+    const char* name;
+    std::int32_t result;
+    const char* mainLine;
+  };
+  const Case cases[] = {
+      {"missing.txt", 0, "B7,7"},  // cannot be opened: the record stays
+      {"plain.txt", 0, ""},        // no reader: the record is empty
+      {"record.txt", 1, "B7,7 W7,8 B8,8"},
+  };
+  for (const Case& c : cases) {
+    NewRecord();
+    PlayMove(7, 7);
+    Shown.clear();
+    Answers = {Choose(dir / c.name)};
+    EXPECT_EQ(OpenRecord(nullptr), c.result) << c.name;
+    EXPECT_EQ(MainLine(), c.mainLine) << c.name;
+    EXPECT_EQ(Narrow(FileNameBuffer), (dir / c.name).string());
+    ASSERT_EQ(Shown.size(), 1u);
+  }
+  EXPECT_EQ(CurrentPath(), "current: 7,7 7,8 8,8 \n");
+}
+
+TEST_F(AccessTest, OpenByNameShowsNoDialogAndKeepsTheBuffer) {
+  WriteBytes(dir / "record.txt", "GRIDLET1.10->HHhi");
+  FileNameBuffer[0] = 0;
+  AppendText(FileNameBuffer, FileNameSize, u"chosen before");
+  EXPECT_EQ(OpenRecord(Wide((dir / "record.txt").string()).c_str()), 1);
+  EXPECT_TRUE(Shown.empty());
+  EXPECT_EQ(std::u16string(FileNameBuffer).substr(0, 13), u"chosen before");
+  EXPECT_EQ(MainLine(), "B7,7 W7,8");
+}
+
+TEST_F(AccessTest, SaveStartsFromTheDefaultNameAndWritesExactBytes) {
+  ASSERT_EQ(::chdir(dir.c_str()), 0);
+  BuildExample();
+  Answers = {Choose(dir / "saved.txt")};
+  EXPECT_EQ(SaveRecord(NativeFormat), 1);
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0].kind, TestSaveFileDialog);
+  EXPECT_EQ(Shown[0].owner, MainWindow());
+  EXPECT_EQ(Shown[0].filter, u"すべてのファイル(*.*)|*.*|");
+  EXPECT_TRUE(std::regex_match(Narrow(Shown[0].fileName),
+                               std::regex(dir.string() + "/20[0-9]{2}[01][0-9][0-3][0-9][0-2][0-9][0-5][0-9][0-5][0-9]\\.txt")))
+      << Narrow(Shown[0].fileName);
+  EXPECT_EQ(ReadBytes(dir / "saved.txt"), "GRIDLET1.10->AaoOHHhiIIZZ02giZA");
+
+  Answers = {TestModalAnswer{FALSE, u""}};
+  EXPECT_EQ(SaveRecord(SgfFormat), -1);
+  EXPECT_EQ(ReadBytes(dir / "saved.txt"), "GRIDLET1.10->AaoOHHhiIIZZ02giZA");
+}
+
+TEST_F(AccessTest, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsTheOldFile) {
+  fs::path sub = dir / "locked";
+  fs::create_directory(sub);
+  WriteBytes(sub / "keep.txt", "old record");
+  ::chmod(sub.c_str(), 0555);
+  bool immutable = false;
+  if (::geteuid() == 0) {
+    immutable = std::system(("chattr +i '" + sub.string() + "' 2>/dev/null").c_str()) == 0;
+    if (!immutable) {
+      ::chmod(sub.c_str(), 0755);
+      GTEST_SKIP() << "running as root without chattr: no folder is read-only";
+    }
+  }
+  BuildExample();
+  Answers = {Choose(sub / "keep.txt")};
+  std::int32_t result = SaveRecord(RdfaFormat);
+  if (immutable) std::system(("chattr -i '" + sub.string() + "'").c_str());
+  ::chmod(sub.c_str(), 0755);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(sub / "keep.txt"), "old record");
+}
+
+// A folder whose absolute path has exactly `length` characters.
+fs::path FolderOfLength(const fs::path& base, std::size_t length) {
+  fs::path p = base;
+  while (p.string().size() + 1 + 50 < length) p /= std::string(50, 'd');
+  p /= std::string(length - p.string().size() - 1, 'e');
+  fs::create_directories(p);
+  return p;
+}
+
+TEST_F(AccessTest, DefaultNameAllowsA224CharacterFolderAndRefuses225) {
+  fs::path allowed = FolderOfLength(dir / "a", 224);
+  ASSERT_EQ(allowed.string().size(), 224u);
+  ASSERT_EQ(::chdir(allowed.c_str()), 0);
+  WCHAR name[FileNameSize];
+  ASSERT_EQ(DefaultSaveName(name), 1);
+  EXPECT_EQ(TextLength(name), 243);
+  EXPECT_EQ(Narrow(name).substr(0, 225), allowed.string() + "/");
+  Answers = {TestModalAnswer{FALSE, u""}};
+  EXPECT_EQ(SaveRecord(NativeFormat), -1);
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(TextLength(Shown[0].fileName.c_str()), 243);
+
+  fs::path refused = FolderOfLength(dir / "b", 225);
+  ASSERT_EQ(refused.string().size(), 225u);
+  ASSERT_EQ(::chdir(refused.c_str()), 0);
+  Shown.clear();
+  EXPECT_EQ(DefaultSaveName(name), 0);
+  EXPECT_EQ(SaveRecord(NativeFormat), -1);
+  EXPECT_TRUE(Shown.empty());  // no dialog, no message
+
+  fs::path longer = FolderOfLength(dir / "c", 300);
+  ASSERT_EQ(::chdir(longer.c_str()), 0);
+  EXPECT_EQ(DefaultSaveName(name), 0);
+}
+
+}  // namespace
