@@ -75,6 +75,7 @@ struct WindowRecord {
   QImage picture;                 // client picture, Format_RGB32
   QRect outer;                    // frame position (with decorations) and size
   QRect expected;                 // the last geometry the program asked for
+  QPoint offset;                  // Qt's position minus the layer's, learnt while settling
   DWORD settleUntil;              // geometry reports before this tick are not the user's
   QTimer* sizeMoveTimer;
   bool shown;

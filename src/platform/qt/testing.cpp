@@ -165,7 +165,7 @@ void ProbeUserMove(HWND window, int x, int y) {
   WindowRecord* record = FindWindowRecord(window);
   if (!record || !record->frame) return;
   record->settleUntil = GetTickCount();
-  record->frame->move(x, y);
+  record->frame->setGeometry(QRect(QPoint(x, y) + record->offset, record->frame->size()));
   QCoreApplication::processEvents();
 }
 

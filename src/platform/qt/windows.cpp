@@ -141,11 +141,9 @@ bool InputAllowed(const WindowRecord* record) {
   return record && !record->destroying && record->disabled == 0;
 }
 
-QRect FrameGeometryOf(QWidget* frame) {
-  QRect inner = frame->geometry();
-  QPoint topLeft = frame->frameGeometry().topLeft();
-  return QRect(topLeft, inner.size());
-}
+// The layer counts no window-system frame: a window's outer rectangle is the
+// geometry of its top-level widget inside the decorations.
+QRect FrameGeometryOf(QWidget* frame) { return frame->geometry(); }
 
 int ClientHeightOf(const WindowRecord* record) {
   int height = record->outer.height();
@@ -173,21 +171,33 @@ void NoteUserSizeMove(WindowRecord* record) {
 }
 
 // A geometry report from Qt: the program's own change, the window system
-// settling after creation or showing, or the user.
+// settling after creation, showing or SetWindowPos, or the user. Where the
+// window system puts the widget elsewhere than asked (a window manager's
+// frame, the offscreen platform keeping windows clear of the screen edge),
+// the difference is learnt while settling and taken off later reports. A
+// user's resize keeps the layer's top-left corner; only a plain move moves it.
 void NoteGeometry(WindowRecord* record) {
   if (!record->frame || record->destroying) return;
-  QRect actual = FrameGeometryOf(record->frame);
-  bool settling = TickBefore(Now(), record->settleUntil);
-  bool programmed = actual == record->expected;
-  record->outer = actual;
+  QRect actual = record->frame->geometry();
+  if (TickBefore(Now(), record->settleUntil)) {
+    record->offset = actual.topLeft() - record->expected.topLeft();
+    record->expected.setSize(actual.size());
+    record->outer = record->expected;
+  } else if (actual.size() != record->outer.size()) {
+    record->outer.setSize(actual.size());
+  } else {
+    record->outer.moveTo(actual.topLeft() - record->offset);
+  }
   ResizePicture(record);
   LayOut(record);
-  if (programmed) return;
-  if (settling) {
-    record->expected = actual;
-    return;
-  }
-  NoteUserSizeMove(record);
+  if (record->outer != record->expected) NoteUserSizeMove(record);
+}
+
+// Asks Qt for the layer's outer rectangle.
+void ApplyGeometry(WindowRecord* record) {
+  record->expected = record->outer;
+  record->settleUntil = Now() + SettleMs;
+  record->frame->setGeometry(QRect(record->outer.topLeft() + record->offset, record->outer.size()));
 }
 
 // Virtual key of a key on the main keyboard from its evdev key code (xcb
@@ -672,10 +682,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
   if (x == CW_USEDEFAULT) x = 0, y = 0;
   if (width == CW_USEDEFAULT) width = 640, height = 480;
   record->outer = QRect(x, y, std::max(width, 1), std::max(height, 1));
-  record->expected = record->outer;
-  record->settleUntil = Now() + SettleMs;
-  frame->move(x, y);
-  frame->resize(record->outer.size());
+  ApplyGeometry(record);
   if (!(style & WS_THICKFRAME)) frame->setFixedSize(record->outer.size());
   LayOut(record);
   ResizePicture(record);
@@ -701,10 +708,7 @@ BOOL ShowWindow(HWND window, int show) {
     record->frame->hide();
     return wasVisible;
   }
-  record->settleUntil = Now() + SettleMs;
-  record->expected = record->outer;
-  record->frame->move(record->outer.topLeft());
-  record->frame->resize(record->outer.size());
+  ApplyGeometry(record);
   record->frame->show();
   record->frame->raise();
   record->frame->activateWindow();
@@ -789,12 +793,10 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT f
   QRect target = record->outer;
   if (!(flags & NoMove)) target.moveTo(x, y);
   if (!(flags & NoSize)) target.setSize(QSize(std::max(width, 1), std::max(height, 1)));
-  record->expected = target;
   record->outer = target;
   if (record->sizeMoveTimer) record->sizeMoveTimer->stop();
   if (!(record->style & WS_THICKFRAME)) record->frame->setFixedSize(target.size());
-  record->frame->move(target.topLeft());
-  record->frame->resize(target.size());
+  ApplyGeometry(record);
   LayOut(record);
   ResizePicture(record);
   return TRUE;
