@@ -50,9 +50,12 @@ typedef std::int32_t (*RecordReader)(const WCHAR* text);
 // the last entry to the first.
 extern const RecordReader RecordReaders[4];
 
-// The writers in menu order live in Settings.recordWriters (record.h):
-// WriteNative, WriteRdfa, WriteHangame, WriteSgf, WriteDiagram. Called once
-// by the shell, the tools and the tests before any save.
+// The writers in menu order, kept in the settings record (record.h):
+// WriteNative, WriteRdfa, WriteHangame, WriteSgf, WriteDiagram.
+inline RecordWriter (&RecordWriters)[RecordFormatCount] = Settings.recordWriters;
+
+// Fills RecordWriters. Called once by the shell, the tools and the tests
+// before any save.
 void InstallRecordFiles();
 
 // ---------------------------------------------------------------------------

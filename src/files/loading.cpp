@@ -18,11 +18,11 @@ constexpr std::size_t ReadSlack = 4096;
 }  // namespace
 
 void InstallRecordFiles() {
-  Settings.recordWriters[NativeFormat] = WriteNative;
-  Settings.recordWriters[RdfaFormat] = WriteRdfa;
-  Settings.recordWriters[HangameFormat] = WriteHangame;
-  Settings.recordWriters[SgfFormat] = WriteSgf;
-  Settings.recordWriters[DiagramFormat] = WriteDiagram;
+  RecordWriters[NativeFormat] = WriteNative;
+  RecordWriters[RdfaFormat] = WriteRdfa;
+  RecordWriters[HangameFormat] = WriteHangame;
+  RecordWriters[SgfFormat] = WriteSgf;
+  RecordWriters[DiagramFormat] = WriteDiagram;
 }
 
 std::int32_t LoadRecordText(const WCHAR* text) {
@@ -74,7 +74,7 @@ std::int32_t LoadRecordFile(const WCHAR* name) {
 
 std::int32_t SaveRecordFile(const WCHAR* name, std::int32_t format) {
   if (format < 0 || format >= RecordFormatCount) return 0;
-  RecordWriter writer = Settings.recordWriters[format];
+  RecordWriter writer = RecordWriters[format];
   if (writer == nullptr) return 0;
   HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr);

@@ -80,6 +80,27 @@ TEST_F(LoadingTest, ThousandsOfVariationsAtOneNode) {
   EXPECT_EQ(NodesInUse(), 1 + MaxChildren);
 }
 
+TEST_F(LoadingTest, HugeFilesLoadWhatFitsThePool) {
+  // 4 MB of native passes (a pass at a pass changes nothing) after two moves.
+  std::string native = "GRIDLET1.10->HHhi";
+  native.reserve(4u << 20);
+  while (native.size() < (4u << 20)) native += "Z0";
+  native += "ZZ";
+  ASSERT_EQ(LoadBytes(native), 1);
+  EXPECT_EQ(MainLine(), "B7,7 W7,8 P");
+  EXPECT_FALSE(IsAtRoot());
+
+  // 100,000 Hangame lines: the moves of the board, then refusals; the pool
+  // never overflows.
+  std::string hangame;
+  for (int i = 0; i < 100000; ++i) {
+    hangame += std::to_string(i + 1) + " : " + (i % 2 == 0 ? "\x8d\x95" : "\x94\x92") + "  " +
+               std::to_string(i / 15 % 15 + 1) + " - " + static_cast<char>('A' + i % 15) + "\r\n";
+  }
+  ASSERT_EQ(LoadBytes(hangame), 1);
+  EXPECT_EQ(NodesInUse(), 225);
+}
+
 TEST_F(LoadingTest, SavingTwiceShorterLeavesExactlyTheSecondBytes) {
   for (std::int32_t format = 0; format < RecordFormatCount; ++format) {
     fs::path p = dir / ("twice." + std::to_string(format));
@@ -165,11 +186,11 @@ TEST_F(LoadingTest, SaveFailsForMissingFoldersAndUnknownFormats) {
 }
 
 TEST_F(LoadingTest, WritersTableIsInMenuOrder) {
-  EXPECT_EQ(Settings.recordWriters[0], WriteNative);
-  EXPECT_EQ(Settings.recordWriters[1], WriteRdfa);
-  EXPECT_EQ(Settings.recordWriters[2], WriteHangame);
-  EXPECT_EQ(Settings.recordWriters[3], WriteSgf);
-  EXPECT_EQ(Settings.recordWriters[4], WriteDiagram);
+  EXPECT_EQ(RecordWriters[0], WriteNative);
+  EXPECT_EQ(RecordWriters[1], WriteRdfa);
+  EXPECT_EQ(RecordWriters[2], WriteHangame);
+  EXPECT_EQ(RecordWriters[3], WriteSgf);
+  EXPECT_EQ(RecordWriters[4], WriteDiagram);
   EXPECT_EQ(RecordReaders[0], ReadNative);
   EXPECT_EQ(RecordReaders[1], ReadRdfa);
   EXPECT_EQ(RecordReaders[2], ReadHangame);
