@@ -13,8 +13,6 @@ class ResizeTest : public AppTest, public ::testing::WithParamInterface<ResizeCa
 
 TEST_P(ResizeTest, SnapsToTheSquareOfTheChosenCellSize) {
   const ResizeCase& c = GetParam();
-  RECT before;
-  GetWindowRect(MainWindow(), &before);
   TestUserResizeClient(MainWindow(), c.width, c.height);
   Pump();
   EXPECT_EQ(CellSize, c.cellSize);
@@ -24,10 +22,6 @@ TEST_P(ResizeTest, SnapsToTheSquareOfTheChosenCellSize) {
   GetClientRect(MainWindow(), &client);
   EXPECT_EQ(client.right, BoardPixels);
   EXPECT_EQ(client.bottom, BoardPixels);
-  RECT after;
-  GetWindowRect(MainWindow(), &after);
-  EXPECT_EQ(after.left, before.left);
-  EXPECT_EQ(after.top, before.top);
   // The back buffer was rebuilt at the new size and painted.
   EXPECT_EQ(Pixel(BoardPixels - 1, BoardPixels - 1), BackgroundGreen);
   EXPECT_EQ(Pixel(BoardPixels, 0), CLR_INVALID);
@@ -45,6 +39,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ResizeCase{1000, 900, 45},  // the largest
                       ResizeCase{442, 425, 27},   // 26 a cell rises to 27
                       ResizeCase{425, 459, 27}));
+
+using FitTest = AppTest;
+
+TEST_F(FitTest, KeepsTheTopLeftCornerAndSnapsToTheSquare) {
+  // Somewhere else on the screen, not square: the fit moves nothing but
+  // the bottom-right corner.
+  SetWindowPos(MainWindow(), nullptr, 40, 30, 500, 420, 0);
+  SendMessageW(MainWindow(), WM_EXITSIZEMOVE, 0, 0);
+  RECT outer;
+  GetWindowRect(MainWindow(), &outer);
+  EXPECT_EQ(outer.left, 40);
+  EXPECT_EQ(outer.top, 30);
+  RECT client;
+  GetClientRect(MainWindow(), &client);
+  EXPECT_EQ(client.right, BoardPixels);
+  EXPECT_EQ(client.bottom, BoardPixels);
+  EXPECT_EQ(CellSize, 29);  // 500 wide: 29 a cell
+}
 
 TEST(PixelToIndexTest, MapsEachCellToItsLineAndTheMarginsToNone) {
   CellSize = 25;
