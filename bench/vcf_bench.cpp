@@ -1,0 +1,190 @@
+// Benchmarks of the VCF solver and the forbidden-move test on the fixed
+// suite of positions in bench/positions (native record files, listed with
+// their attacker and expected answer in answers.tsv).
+//
+//   Solve/<file>      one full search per iteration: the time to the answer
+//                     (or to the end of a search without one), the JudgeStep
+//                     calls it makes (a count a regression changes visibly)
+//                     and the time per call. A wrong answer fails the run.
+//   IsForbidden/suite IsForbidden on every empty point of every position:
+//                     the time per point.
+//
+// The positions folder is compiled in; GRIDLET_BENCH_POSITIONS overrides it.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/formats.h"
+#include "puzzle/job.h"
+#include "puzzle/judge.h"
+#include "puzzle/solver.h"
+#include "record/record.h"
+#include "rules/rules.h"
+
+namespace {
+
+struct SuitePosition {
+  std::string file;
+  std::int32_t defender;  // LastColor at the start: 2 when Black attacks
+  std::string expected;   // the answer in board notation, or "none"
+  std::int32_t board[MaxBoardSize * MaxBoardSize];
+};
+
+std::vector<SuitePosition> Suite;
+
+std::string PointName(std::int32_t index) {
+  std::int32_t row = 0;
+  std::int32_t col = 0;
+  SplitPointIndex(&row, &col, index);
+  return std::string(1, static_cast<char>('A' + col)) + std::to_string(row + 1);
+}
+
+std::string AnswerText(const std::int32_t* answer) {
+  if (answer == nullptr) return "none";
+  std::string text;
+  for (; *answer != -1; ++answer) {
+    if (!text.empty()) text += ' ';
+    text += PointName(*answer);
+  }
+  return text;
+}
+
+std::int32_t AnswerLength(const std::int32_t* answer) {
+  std::int32_t n = 0;
+  if (answer != nullptr) {
+    while (answer[n] != -1) ++n;
+  }
+  return n;
+}
+
+// Loads the position into the record with the native reader and checks that
+// it is a valid puzzle; false with a message otherwise.
+bool LoadPosition(const std::string& folder, SuitePosition* position) {
+  const std::string path = folder + "/" + position->file;
+  std::u16string name(path.begin(), path.end());
+  if (!LoadRecordFile(name.c_str())) {
+    std::fprintf(stderr, "%s: cannot be loaded\n", path.c_str());
+    return false;
+  }
+  if (!EnterPuzzleMode(position->defender)) {
+    std::fprintf(stderr, "%s: not a valid puzzle\n", path.c_str());
+    return false;
+  }
+  RestoreShowFlags();
+  for (std::int32_t i = 0; i < MaxBoardSize * MaxBoardSize; ++i) position->board[i] = WorkBoard[i];
+  return true;
+}
+
+bool LoadSuite(const std::string& folder) {
+  std::ifstream manifest(folder + "/answers.tsv");
+  if (!manifest) {
+    std::fprintf(stderr, "%s/answers.tsv: cannot be read\n", folder.c_str());
+    return false;
+  }
+  InstallRecordFiles();
+  std::string line;
+  while (std::getline(manifest, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string file, attacker, answer;
+    std::getline(fields, file, '\t');
+    std::getline(fields, attacker, '\t');
+    std::getline(fields, answer, '\t');
+    if (attacker != "black" && attacker != "white") {
+      std::fprintf(stderr, "answers.tsv: bad attacker in: %s\n", line.c_str());
+      return false;
+    }
+    SuitePosition position;
+    position.file = file;
+    position.defender = attacker == "black" ? White : Black;
+    position.expected = answer;
+    if (!LoadPosition(folder, &position)) return false;
+    Suite.push_back(position);
+  }
+  NewRecord();
+  return !Suite.empty();
+}
+
+void PutOnWorkBoard(const SuitePosition& position) {
+  for (std::int32_t i = 0; i < MaxBoardSize * MaxBoardSize; ++i) WorkBoard[i] = position.board[i];
+  SetLastColor(position.defender);
+}
+
+void BM_Solve(benchmark::State& state, const SuitePosition* position) {
+  CancelFlag.store(0);
+  std::uint64_t calls = 0;
+  std::string answer;
+  std::int32_t moves = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PutOnWorkBoard(*position);
+    JudgeStepCalls = 0;
+    state.ResumeTiming();
+    const std::int32_t* result = RunVcfSearch();
+    benchmark::DoNotOptimize(result);
+    state.PauseTiming();
+    calls += JudgeStepCalls;
+    answer = AnswerText(result);
+    moves = AnswerLength(result);
+    state.ResumeTiming();
+  }
+  if (answer != position->expected) {
+    state.SkipWithError(("answer " + answer + ", expected " + position->expected).c_str());
+    return;
+  }
+  state.counters["moves"] = moves;
+  state.counters["judgeSteps"] = benchmark::Counter(static_cast<double>(calls),
+                                                    benchmark::Counter::kAvgIterations);
+  // Seconds per JudgeStep call.
+  state.counters["perStep"] = benchmark::Counter(
+      static_cast<double>(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_IsForbidden(benchmark::State& state) {
+  std::uint64_t points = 0;
+  std::uint64_t forbidden = 0;
+  for (auto _ : state) {
+    for (const SuitePosition& position : Suite) {
+      // The copy is timed with the points; beside them it costs little.
+      PutOnWorkBoard(position);
+      for (std::int32_t row = 0; row < BoardSize; ++row) {
+        for (std::int32_t col = 0; col < BoardSize; ++col) {
+          if (WorkBoard[row * MaxBoardSize + col] != Empty) continue;
+          forbidden += static_cast<std::uint64_t>(IsForbidden(row, col));
+          ++points;
+        }
+      }
+    }
+  }
+  state.counters["forbidden"] = benchmark::Counter(static_cast<double>(forbidden),
+                                                   benchmark::Counter::kAvgIterations);
+  state.counters["points"] = benchmark::Counter(static_cast<double>(points),
+                                                benchmark::Counter::kAvgIterations);
+  // Seconds per empty point.
+  state.counters["perPoint"] = benchmark::Counter(
+      static_cast<double>(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* folder = std::getenv("GRIDLET_BENCH_POSITIONS");
+  if (folder == nullptr) folder = GRIDLET_BENCH_POSITIONS;
+  if (!LoadSuite(folder)) return 1;
+  for (const SuitePosition& position : Suite) {
+    benchmark::RegisterBenchmark(("Solve/" + position.file).c_str(), BM_Solve, &position)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("IsForbidden/suite", BM_IsForbidden)->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
