@@ -139,8 +139,8 @@ void BM_Solve(benchmark::State& state, const SuitePosition* position) {
     return;
   }
   state.counters["moves"] = moves;
-  state.counters["judgeSteps"] = benchmark::Counter(static_cast<double>(calls),
-                                                    benchmark::Counter::kAvgIterations);
+  state.counters["judgeSteps"] =
+      benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
   // Seconds per JudgeStep call.
   state.counters["perStep"] = benchmark::Counter(
       static_cast<double>(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -162,10 +162,10 @@ void BM_IsForbidden(benchmark::State& state) {
       }
     }
   }
-  state.counters["forbidden"] = benchmark::Counter(static_cast<double>(forbidden),
-                                                   benchmark::Counter::kAvgIterations);
-  state.counters["points"] = benchmark::Counter(static_cast<double>(points),
-                                                benchmark::Counter::kAvgIterations);
+  state.counters["forbidden"] =
+      benchmark::Counter(static_cast<double>(forbidden), benchmark::Counter::kAvgIterations);
+  state.counters["points"] =
+      benchmark::Counter(static_cast<double>(points), benchmark::Counter::kAvgIterations);
   // Seconds per empty point.
   state.counters["perPoint"] = benchmark::Counter(
       static_cast<double>(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

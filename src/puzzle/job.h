@@ -29,8 +29,8 @@ extern std::atomic<std::int32_t> CancelFlag;
 // Operations
 // ---------------------------------------------------------------------------
 
-void RequestCancel();                 // CancelFlag := 1
-std::int32_t IsCancelRequested();     // CancelFlag; called by the job, on the worker
+void RequestCancel();              // CancelFlag := 1
+std::int32_t IsCancelRequested();  // CancelFlag; called by the job, on the worker
 
 // Starts proc(param) on a new worker thread unless one is held: 1 created,
 // 0 not (a refusal leaves CancelFlag alone).

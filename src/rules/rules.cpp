@@ -23,7 +23,8 @@ static inline std::int32_t OpenFourSpan(std::int32_t d, std::int32_t size) {
   return 5 * (DirRow[d] * size + DirCol[d]);
 }
 
-static inline void StorePoint(std::int32_t point, std::int32_t* firstPoint, std::int32_t* secondPoint) {
+static inline void StorePoint(std::int32_t point, std::int32_t* firstPoint,
+                              std::int32_t* secondPoint) {
   if (*firstPoint == -1) {
     *firstPoint = point;
   } else {
@@ -31,8 +32,8 @@ static inline void StorePoint(std::int32_t point, std::int32_t* firstPoint, std:
   }
 }
 
-static inline std::int32_t Run(std::int32_t d, std::int32_t colour, std::int32_t row, std::int32_t col,
-                        std::int32_t size) {
+static inline std::int32_t Run(std::int32_t d, std::int32_t colour, std::int32_t row,
+                               std::int32_t col, std::int32_t size) {
   const std::int32_t dr = DirRow[d];
   const std::int32_t dc = DirCol[d];
   std::int32_t result = 1;
@@ -54,8 +55,8 @@ static inline std::int32_t Run(std::int32_t d, std::int32_t colour, std::int32_t
 }
 
 static inline std::int32_t FourPoints(std::int32_t colour, std::int32_t row, std::int32_t col,
-                               std::int32_t d, std::int32_t* firstPoint,
-                               std::int32_t* secondPoint, std::int32_t size) {
+                                      std::int32_t d, std::int32_t* firstPoint,
+                                      std::int32_t* secondPoint, std::int32_t size) {
   const std::int32_t other = colour ^ 3;
   std::int32_t count = 0;
   for (std::int32_t side = -1; side <= 1; side += 2) {
@@ -84,8 +85,8 @@ static inline std::int32_t FourPoints(std::int32_t colour, std::int32_t row, std
 }
 
 static inline std::int32_t Fours(std::int32_t colour, std::int32_t row, std::int32_t col,
-                          std::int32_t* firstPoint, std::int32_t* secondPoint,
-                          std::int32_t size) {
+                                 std::int32_t* firstPoint, std::int32_t* secondPoint,
+                                 std::int32_t size) {
   *firstPoint = -1;
   *secondPoint = -1;
   std::int32_t total = 0;
@@ -99,8 +100,8 @@ static std::int32_t Forbidden(std::int32_t row, std::int32_t col, std::int32_t s
 
 // CountThrees, stopping as soon as limit directions have a three (IsForbidden
 // only asks whether there are two).
-static std::int32_t Threes(std::int32_t colour, std::int32_t row, std::int32_t col, std::int32_t limit,
-                    std::int32_t size) {
+static std::int32_t Threes(std::int32_t colour, std::int32_t row, std::int32_t col,
+                           std::int32_t limit, std::int32_t size) {
   const std::int32_t other = colour ^ 3;
   std::int32_t total = 0;
   for (std::int32_t d = 0; d < DirectionCount; ++d) {
@@ -164,7 +165,7 @@ static inline bool MayBeForbidden(std::int32_t row, std::int32_t col, std::int32
 }
 
 static std::int32_t LongestRun(std::int32_t colour, std::int32_t row, std::int32_t col,
-                        std::int32_t size) {
+                               std::int32_t size) {
   std::int32_t best = 0;
   for (std::int32_t d = 0; d < DirectionCount; ++d) {
     const std::int32_t n = Run(d, colour, row, col, size);

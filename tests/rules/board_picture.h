@@ -51,16 +51,16 @@ inline bool ForEachStone(const char* picture, Put put) {
 // WorkBoard := the picture (every other cell empty).
 inline bool DrawWorkBoard(const char* picture) {
   for (std::int32_t& cell : WorkBoard) cell = Empty;
-  return ForEachStone(picture, [](int row, int col, int colour) {
-    WorkBoard[row * MaxBoardSize + col] = colour;
-  });
+  return ForEachStone(
+      picture, [](int row, int col, int colour) { WorkBoard[row * MaxBoardSize + col] = colour; });
 }
 
 // The used square of WorkBoard as a picture.
 inline std::string WorkBoardPicture() {
   std::string out;
   for (int row = 0; row < BoardSize; ++row) {
-    for (int col = 0; col < BoardSize; ++col) out += ".XO?"[WorkBoard[row * MaxBoardSize + col] & 3];
+    for (int col = 0; col < BoardSize; ++col)
+      out += ".XO?"[WorkBoard[row * MaxBoardSize + col] & 3];
     out += '\n';
   }
   return out;

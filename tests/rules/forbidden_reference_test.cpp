@@ -6,8 +6,8 @@
 // The cases come from the project's reference test data:
 //   Black's forbidden points in 17 positions, from the rule tests of the public Renju library
 //   starpentagon/realcore (test/board/BoardForbiddenTest.cc, MIT licence, (c) its authors),
-//   converted to this program's notation: each record is in the native format with its last move current;
-//   points are column letter + row number counted from the top, in row-major order.
+//   converted to this program's notation: each record is in the native format with its last move
+//   current; points are column letter + row number counted from the top, in row-major order.
 
 #include <gtest/gtest.h>
 
@@ -28,57 +28,33 @@ struct ReferenceCase {
 };
 
 const ReferenceCase referenceCases[] = {
-    {"overline",
-     "GRIDLET1.10->HHgiHIhgHJghHMihHLiiZZ",
-     "K8"},
-    {"one-line 4x4 (1)",
-     "GRIDLET1.10->HHgiHNhgHKikHLhoZZ",
-     "J8"},
-    {"one-line 4x4 (2)",
-     "GRIDLET1.10->HHihBHahDHegFHeiZZ",
-     "H5"},
-    {"one-line 4x4 (3)",
-     "GRIDLET1.10->HHhgHNhoHKgjHJilZZ",
-     "L8"},
-    {"long-snake 4x4 (1)",
-     "GRIDLET1.10->HHigGIiiAOggBNhjDLfhZZ",
-     "K5"},
-    {"long-snake 4x4 (2)",
-     "GRIDLET1.10->HHigGIiiAOggBNhjEKfhZZ",
-     "L4"},
-    {"twin-dragon 4x4",
-     "GRIDLET1.10->HHkkJJikIIkiDDaaBBabCCbaZZ",
-     "F6"},
-    {"two-line 4x4 fours only",
-     "GRIDLET1.10->HHkkJJikIIckFHcjDJdiEIjlZZ",
-     "G7"},
-    {"two-line 4x4 straight fours",
-     "GRIDLET1.10->HHkkIIddGEdlGDldFFllGFgbZZ",
-     "G7"},
-    {"two-line 4x4 mixed",
-     "GRIDLET1.10->HHkkIIddGEdlGDldFFjjGFgbZZ",
-     "G7"},
+    {"overline", "GRIDLET1.10->HHgiHIhgHJghHMihHLiiZZ", "K8"},
+    {"one-line 4x4 (1)", "GRIDLET1.10->HHgiHNhgHKikHLhoZZ", "J8"},
+    {"one-line 4x4 (2)", "GRIDLET1.10->HHihBHahDHegFHeiZZ", "H5"},
+    {"one-line 4x4 (3)", "GRIDLET1.10->HHhgHNhoHKgjHJilZZ", "L8"},
+    {"long-snake 4x4 (1)", "GRIDLET1.10->HHigGIiiAOggBNhjDLfhZZ", "K5"},
+    {"long-snake 4x4 (2)", "GRIDLET1.10->HHigGIiiAOggBNhjEKfhZZ", "L4"},
+    {"twin-dragon 4x4", "GRIDLET1.10->HHkkJJikIIkiDDaaBBabCCbaZZ", "F6"},
+    {"two-line 4x4 fours only", "GRIDLET1.10->HHkkJJikIIckFHcjDJdiEIjlZZ", "G7"},
+    {"two-line 4x4 straight fours", "GRIDLET1.10->HHkkIIddGEdlGDldFFllGFgbZZ", "G7"},
+    {"two-line 4x4 mixed", "GRIDLET1.10->HHkkIIddGEdlGDldFFjjGFgbZZ", "G7"},
     {"4x4 crowded (1)",
-     "GRIDLET1.10->HHihGHfhGJhgGIggIGfjEIgfFEfiFGefJJijKKkiIKjlJIjhLLiiKGflFKgkHJjfLKjkLMljMLjmLNloKNjoJNmkZZ",
+     "GRIDLET1.10->"
+     "HHihGHfhGJhgGIggIGfjEIgfFEfiFGefJJijKKkiIKjlJIjhLLiiKGflFKgkHJjfLKjkLMljMLjmLNloKNjoJNmkZZ",
      "N14"},
     {"4x4 crowded (2)",
-     "GRIDLET1.10->HHihJJiiKIikIJhjGKgiFHhiFIjlKMhlHKglILgjFKfjEJdkKJjgKFmjLImhMIjiKGkhLHjfLJlkNIoiKKklNHogNJokZZ",
+     "GRIDLET1.10->"
+     "HHihJJiiKIikIJhjGKgiFHhiFIjlKMhlHKglILgjFKfjEJdkKJjgKFmjLImhMIjiKGkhLHjfLJlkNIoiKKklNHogNJokZ"
+     "Z",
      "F14"},
-    {"not forbidden (straight four)",
-     "GRIDLET1.10->HHdlHIddHGldZZ",
-     ""},
-    {"3x3",
-     "GRIDLET1.10->HHghIGggHJhgIKgfZZ",
-     "I7"},
-    {"3x3 with a forbidden point making a fake three",
-     "GRIDLET1.10->HHdhFLdlJJddGKllHGldIJlhZZ",
+    {"not forbidden (straight four)", "GRIDLET1.10->HHdlHIddHGldZZ", ""},
+    {"3x3", "GRIDLET1.10->HHghIGggHJhgIKgfZZ", "I7"},
+    {"3x3 with a forbidden point making a fake three", "GRIDLET1.10->HHdhFLdlJJddGKllHGldIJlhZZ",
      "J8"},
-    {"3x3 nested (8 points)",
-     "GRIDLET1.10->HHooJBhaICgaMEoeIDogHColMFccLEclKGchJDaoZZ",
+    {"3x3 nested (8 points)", "GRIDLET1.10->HHooJBhaICgaMEoeIDogHColMFccLEclKGchJDaoZZ",
      "D8 C10 E10 C11 D11 E11 D12 F12"},
     {"not forbidden (fake threes)",
-     "GRIDLET1.10->HHdbDDmaCEnbDFdhEEocDJaoDKdnELoaFLoeHGogIEoiJEokHComZZ",
-     ""},
+     "GRIDLET1.10->HHdbDDmaCEnbDFdhEEocDJaoDKdnELoaFLoeHGogIEoiJEokHComZZ", ""},
 };
 
 // The record as the readers take it: UTF-16, NUL-terminated, with zero

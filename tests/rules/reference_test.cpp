@@ -158,7 +158,8 @@ TEST(RulesReferenceTest, EveryAnswerMatchesThePlainAlgorithm) {
           ASSERT_EQ(first, refFirst);
           ASSERT_EQ(second, refSecond);
           ASSERT_EQ(CountThrees(colour, row, col), RefCountThrees(colour, row, col))
-              << "colour " << colour << " at (" << row << ", " << col << ")\n" << before;
+              << "colour " << colour << " at (" << row << ", " << col << ")\n"
+              << before;
           ASSERT_EQ(LongestLine(colour, row, col), RefLongestLine(colour, row, col));
           RefCell(row, col) = Empty;
           WorkBoard[row * MaxBoardSize + col] = Empty;
