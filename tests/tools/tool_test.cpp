@@ -236,4 +236,44 @@ TEST_F(ToolTest, ForbiddenPointsOfKnownPositions) {
   }
 }
 
+TEST_F(ToolTest, VcfAnswersOfTheBenchmarkPositions) {
+  const fs::path positions = GRIDLET_BENCH_POSITIONS;
+  if (!fs::exists(positions / "answers.tsv")) GTEST_SKIP() << "no " << positions / "answers.tsv";
+  auto rows = ReadTsv(positions / "answers.tsv");
+  ASSERT_FALSE(rows.empty());
+  // The positions without a VCF are searched exhaustively and take seconds
+  // each (minutes under the sanitizers): every search runs in its own
+  // process, all at once.
+  std::string command;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 3u);
+    std::string n = std::to_string(i);
+    command += "( " + Quote(GRIDLET_TOOL) + " vcf " + Quote((positions / rows[i][0]).string()) +
+               " --attacker " + Quote(rows[i][1]) + " >" + Quote(Path("out." + n)) + " 2>&1; echo $? >" +
+               Quote(Path("rc." + n)) + " ) & ";
+  }
+  command += "wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  int none = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string n = std::to_string(i);
+    EXPECT_EQ(Slurp(Path("rc." + n)), "0\n") << rows[i][0];
+    EXPECT_EQ(Slurp(Path("out." + n)), rows[i][2] + "\n") << rows[i][0];
+    none += rows[i][2] == "none";
+  }
+  EXPECT_GT(none, 0);
+  EXPECT_GT(static_cast<int>(rows.size()), none);
+}
+
+TEST_F(ToolTest, VcfRefusesAPositionThatIsNoPuzzle) {
+  // Black already has a four: no puzzle for Black as the attacker, nor for
+  // White, who would face it.
+  Spit(Path("four.txt"), "GRIDLET1.10->HHaaHIabHJacHKadZZ");
+  EXPECT_EQ(Tool({"vcf", Path("four.txt"), "--attacker", "black"}).out, "refused\n");
+  EXPECT_EQ(Tool({"vcf", Path("four.txt"), "--attacker", "white"}).out, "refused\n");
+  // A record whose current node has a continuation is no puzzle either.
+  Spit(Path("middle.txt"), "GRIDLET1.10->HHZZhi");
+  EXPECT_EQ(Tool({"vcf", Path("middle.txt"), "--attacker", "white"}).out, "refused\n");
+}
+
 }  // namespace
