@@ -90,6 +90,7 @@ struct WindowRecord {
 WindowRecord* FindWindowRecord(HWND window);
 HWND HandleOf(WindowRecord* record);
 int MenuBarHeight();
+bool CanRaise();  // the offscreen platform has no stacking order
 QColor BackgroundOf(const WindowRecord* record);
 void EnableWindowInput(HWND window, bool enable);
 bool IsInputMessage(UINT message);

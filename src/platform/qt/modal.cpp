@@ -356,6 +356,7 @@ INT_PTR DialogBoxParamW(HINSTANCE, LPCWSTR templateName, HWND owner, DLGPROC pro
       button->setAutoDefault(isDefault);
       button->setDefault(isDefault);
       int id = control.id;
+      button->setProperty("controlId", id);
       QObject::connect(button, &QPushButton::clicked, [dialog, id]() {
         if (FindWindowRecord(dialog))
           PostMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(static_cast<WORD>(id)), 0);
@@ -377,7 +378,7 @@ INT_PTR DialogBoxParamW(HINSTANCE, LPCWSTR templateName, HWND owner, DLGPROC pro
   if (!run.ended && FindWindowRecord(dialog) && widget) {
     widget->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     widget->show();
-    widget->raise();
+    if (CanRaise()) widget->raise();
     widget->activateWindow();
     if (focusFirst && firstControl) firstControl->setFocus();
     RunModalLoop(dialog, &run.ended);

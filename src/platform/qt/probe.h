@@ -21,12 +21,18 @@ void ProbeUseEvdevCodes(int use);
 // delivers it as Qt's double-click event.
 void ProbeMousePress(HWND window, int button, int x, int y, bool doubleClick);
 
+// Clicks the push button with the control id on a template dialog.
+bool ProbeClickDialogButton(HWND dialog, int controlId);
+
 // The title-bar close box and the loss of the keyboard focus.
 void ProbeCloseBox(HWND window);
 void ProbeFocusOut(HWND window);
 
 // The user moves the window's frame to (x, y).
 void ProbeUserMove(HWND window, int x, int y);
+
+// Lets Qt deliver its events (input, timers) without taking messages out.
+void ProbeProcessQtEvents();
 
 int ProbeMenuBarHeight();
 bool ProbeHasMaximiseBox(HWND window);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <cstdlib>
 
@@ -148,6 +149,17 @@ void ProbeMousePress(HWND window, int button, int x, int y, bool doubleClick) {
   QCoreApplication::sendEvent(target, &event);
 }
 
+bool ProbeClickDialogButton(HWND dialog, int controlId) {
+  WindowRecord* record = FindWindowRecord(dialog);
+  if (!record || !record->frame || !record->dialogProc) return false;
+  for (QPushButton* button : record->frame->findChildren<QPushButton*>())
+    if (button->property("controlId").toInt() == controlId) {
+      button->click();
+      return true;
+    }
+  return false;
+}
+
 void ProbeCloseBox(HWND window) {
   WindowRecord* record = FindWindowRecord(window);
   if (!record || !record->frame) return;
@@ -168,6 +180,8 @@ void ProbeUserMove(HWND window, int x, int y) {
   record->frame->setGeometry(QRect(QPoint(x, y) + record->offset, record->frame->size()));
   QCoreApplication::processEvents();
 }
+
+void ProbeProcessQtEvents() { QCoreApplication::processEvents(); }
 
 int ProbeMenuBarHeight() { return MenuBarHeight(); }
 

@@ -493,6 +493,8 @@ int MenuBarHeight() {
   return height;
 }
 
+bool CanRaise() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
 QColor BackgroundOf(const WindowRecord* record) {
   QColor colour(Qt::white);
   if (record && record->classIndex >= 0 && record->classIndex < ClassCount)
@@ -710,7 +712,7 @@ BOOL ShowWindow(HWND window, int show) {
   }
   ApplyGeometry(record);
   record->frame->show();
-  record->frame->raise();
+  if (CanRaise()) record->frame->raise();
   record->frame->activateWindow();
   if (record->client) record->client->setFocus();
   record->shown = true;

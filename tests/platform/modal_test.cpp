@@ -1,0 +1,248 @@
+// Modal loops: message boxes, the template dialog and the file dialogs keep
+// the owner painting and timers ticking while the owner's input is refused.
+#include <string>
+
+#include "layer_fixture.h"
+
+namespace {
+
+int Ticks = 0;
+void Tick(HWND, UINT, UINT_PTR, DWORD) { ++Ticks; }
+
+// What the owner had seen when the box was answered.
+struct AtAnswer {
+  int ticks = -1;
+  int paints = -1;
+  BOOL ownerEnabled = TRUE;
+  TestModalShown shown;
+};
+
+TEST_F(LayerTest, MessageBoxIsAnsweredAfterTheLoopPaintedTheOwnerAndTicked) {
+  HWND window = Make();
+  TestPumpMessages();
+  Ticks = 0;
+  ASSERT_NE(SetTimer(window, 1, 10, Tick), 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  ProbeProcessQtEvents();  // the timer is due now
+  Log.clear();
+  InvalidateRect(window, nullptr, TRUE);
+  PostMessageW(window, WM_KEYDOWN, 'A', 0);  // input for the owner: refused
+  static AtAnswer seen;
+  seen = AtAnswer{};
+  static HWND owner;
+  owner = window;
+  TestSetResponder([](const TestModalShown& shown) {
+    seen.ticks = Ticks;
+    seen.paints = Count(WM_PAINT);
+    seen.ownerEnabled = TestIsWindowEnabled(owner);
+    seen.shown = shown;
+    return TestModalAnswer{IDCANCEL, u""};
+  });
+  EXPECT_EQ(MessageBoxW(window, u"続けますか", u"", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+  EXPECT_GE(seen.ticks, 1);
+  EXPECT_EQ(seen.paints, 1);
+  EXPECT_FALSE(seen.ownerEnabled);
+  EXPECT_EQ(seen.shown.kind, TestMessageBox);
+  EXPECT_EQ(seen.shown.owner, window);
+  EXPECT_EQ(seen.shown.text, u"続けますか");
+  EXPECT_EQ(seen.shown.caption, u"");
+  EXPECT_EQ(seen.shown.flags, MB_OKCANCEL | MB_ICONQUESTION);
+  EXPECT_TRUE(TestIsWindowEnabled(window));
+  TestPumpMessages();
+  EXPECT_EQ(Count(WM_KEYDOWN), 0);
+  KillTimer(window, 1);
+}
+
+TEST_F(LayerTest, OkBoxAnswersOkWhateverTheButton) {
+  HWND window = Make();
+  TestSetResponder([](const TestModalShown&) { return TestModalAnswer{IDCANCEL, u""}; });
+  EXPECT_EQ(MessageBoxW(window, u"x", u"", MB_OK | MB_ICONWARNING), IDOK);
+  TestSetResponder([](const TestModalShown&) { return TestModalAnswer{IDOK, u""}; });
+  EXPECT_EQ(MessageBoxW(window, u"x", u"", MB_OKCANCEL | MB_ICONQUESTION), IDOK);
+}
+
+// --- The template dialog ------------------------------------------------------
+
+struct DialogSeen {
+  LPARAM initParam = 0;
+  HWND dialog = nullptr;
+  int ticks = 0;
+  int ownerPaints = 0;
+  BOOL ownerEnabledInside = TRUE;
+  std::vector<WPARAM> commands;
+  RECT client = {};
+  std::u16string title;
+};
+DialogSeen Seen;
+HWND Owner = nullptr;
+
+void DialogTick(HWND dialog, UINT, UINT_PTR id, DWORD) {
+  ++Seen.ticks;
+  Seen.ownerEnabledInside = TestIsWindowEnabled(Owner);
+  if (Seen.ticks == 1) {
+    InvalidateRect(Owner, nullptr, TRUE);  // the owner keeps painting
+    PostMessageW(Owner, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  }
+  if (Seen.ticks == 3) {
+    KillTimer(dialog, id);
+    EndDialog(dialog, 77);
+  }
+}
+
+INT_PTR CALLBACK TimedDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      Seen.initParam = lParam;
+      Seen.dialog = dialog;
+      GetClientRect(dialog, &Seen.client);
+      Seen.title = TestWindowTitle(dialog);
+      SetTimer(dialog, 1, 20, DialogTick);
+      return TRUE;
+    case WM_COMMAND:
+      Seen.commands.push_back(wParam);
+      if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 5);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+INT_PTR CALLBACK StoppableDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      Seen.dialog = dialog;
+      SetTimer(dialog, 1, 20, nullptr);  // keeps the loop turning
+      return TRUE;
+    case WM_COMMAND:
+      Seen.commands.push_back(wParam);
+      if (LOWORD(wParam) == IDCANCEL && Seen.commands.size() >= 2) EndDialog(dialog, 9);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+class DialogTest : public LayerTest {
+ protected:
+  void SetUp() override {
+    LayerTest::SetUp();
+    Seen = DialogSeen{};
+    Owner = Make(300, 200);
+    TestPumpMessages();
+    Log.clear();
+  }
+};
+
+TEST_F(DialogTest, TimerEndsTheDialogWhileTheOwnerPaintsAndRefusesInput) {
+  INT_PTR result = DialogBoxParamW(nullptr, MAKEINTRESOURCEW(105), Owner, TimedDialog, 42);
+  EXPECT_EQ(result, 77);
+  EXPECT_EQ(Seen.initParam, 42);
+  EXPECT_EQ(Seen.ticks, 3);
+  EXPECT_FALSE(Seen.ownerEnabledInside);
+  EXPECT_EQ(Count(WM_PAINT), 1);  // painted inside the dialog's loop
+  EXPECT_TRUE(TestIsWindowEnabled(Owner));
+  TestPumpMessages();
+  EXPECT_EQ(Count(WM_LBUTTONDOWN), 0);
+  // The template in dialog units became a real window with its caption.
+  EXPECT_GT(Seen.client.right, 180);
+  EXPECT_GT(Seen.client.bottom, 50);
+  EXPECT_EQ(Seen.title, u"しばらくおまちください");
+  RECT gone;
+  EXPECT_FALSE(GetClientRect(Seen.dialog, &gone));  // the dialog window is gone
+}
+
+TEST_F(DialogTest, StopFromTheHookAndTheButtonArriveAsCancelCommands) {
+  static int hookCalls;
+  hookCalls = 0;
+  TestSetDialogHook([](HWND dialog) {
+    ++hookCalls;
+    if (hookCalls == 1) SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    if (hookCalls == 2) ProbeClickDialogButton(dialog, IDCANCEL);
+  });
+  INT_PTR result = DialogBoxParamW(nullptr, MAKEINTRESOURCEW(105), Owner, StoppableDialog, 0);
+  EXPECT_EQ(result, 9);
+  EXPECT_GE(hookCalls, 2);
+  ASSERT_EQ(Seen.commands.size(), 2u);
+  EXPECT_EQ(LOWORD(Seen.commands[0]), IDCANCEL);
+  EXPECT_EQ(LOWORD(Seen.commands[1]), IDCANCEL);
+}
+
+TEST_F(DialogTest, EscapeAndTheCloseBoxAreCancel) {
+  static int hookCalls;
+  hookCalls = 0;
+  TestSetDialogHook([](HWND dialog) {
+    ++hookCalls;
+    if (hookCalls == 1) ProbeKey(dialog, true, 0x01000000 /* Qt::Key_Escape */, 0, 9, false);
+    if (hookCalls == 2) ProbeCloseBox(dialog);
+  });
+  INT_PTR result = DialogBoxParamW(nullptr, MAKEINTRESOURCEW(105), Owner, StoppableDialog, 0);
+  EXPECT_EQ(result, 9);
+  ASSERT_EQ(Seen.commands.size(), 2u);
+  EXPECT_EQ(LOWORD(Seen.commands[0]), IDCANCEL);
+  EXPECT_EQ(LOWORD(Seen.commands[1]), IDCANCEL);
+}
+
+TEST_F(DialogTest, EndDialogDuringInitReturnsAtOnce) {
+  INT_PTR result = DialogBoxParamW(
+      nullptr, MAKEINTRESOURCEW(105), Owner,
+      [](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG) EndDialog(dialog, 0);
+        return message == WM_INITDIALOG;
+      },
+      0);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(TestIsWindowEnabled(Owner));
+}
+
+TEST_F(DialogTest, MissingTemplateGivesMinusOneAndNoDialog) {
+  static int calls;
+  calls = 0;
+  INT_PTR result = DialogBoxParamW(
+      nullptr, MAKEINTRESOURCEW(106), Owner,
+      [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR {
+        ++calls;
+        return FALSE;
+      },
+      0);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(TestIsWindowEnabled(Owner));
+}
+
+// --- File dialogs -------------------------------------------------------------
+
+const WCHAR Filter[] = u"すべてのファイル(*.*)\0*.*\0";
+
+TEST_F(LayerTest, FileDialogsShowTheStartNameAndFilterAndCutTheChosenName) {
+  HWND window = Make();
+  static TestModalShown shown;
+  static TestModalAnswer answer;
+  TestSetResponder([](const TestModalShown& s) {
+    shown = s;
+    return answer;
+  });
+  WCHAR name[10] = u"start.txt";
+  OPENFILENAMEW record = {};
+  record.lStructSize = sizeof(record);
+  record.hwndOwner = window;
+  record.lpstrFilter = Filter;
+  record.lpstrFile = name;
+  record.nMaxFile = 10;
+
+  answer = TestModalAnswer{TRUE, u"/tmp/chosen.txt"};
+  ASSERT_TRUE(GetSaveFileNameW(&record));
+  EXPECT_EQ(shown.kind, TestSaveFileDialog);
+  EXPECT_EQ(shown.owner, window);
+  EXPECT_EQ(shown.fileName, u"start.txt");
+  EXPECT_EQ(shown.filter, u"すべてのファイル(*.*)|*.*|");
+  EXPECT_EQ(std::u16string(name), u"/tmp/chos");  // nMaxFile - 1 characters
+
+  answer = TestModalAnswer{FALSE, u"/tmp/other.txt"};
+  EXPECT_FALSE(GetOpenFileNameW(&record));
+  EXPECT_EQ(shown.kind, TestOpenFileDialog);
+  EXPECT_EQ(shown.fileName, u"/tmp/chos");
+  EXPECT_EQ(std::u16string(name), u"/tmp/chos");  // untouched when cancelled
+  EXPECT_TRUE(TestIsWindowEnabled(window));
+}
+
+}  // namespace
