@@ -286,14 +286,14 @@ TEST_F(BindingTest, InstallingAnUnknownModeKeepsTheTable) {
 
 class PuzzleBindingTest : public AppTest {
  protected:
-  // A black stone and a white one on the board, then "黒先": Black attacks.
+  // Black's first move on the board, then "黒先": Black attacks, so Black
+  // plays again although Black moved last.
   void StartBlackPuzzle() {
     Play(7, 7);
-    Play(0, 0);
     Command(1111);
     ASSERT_EQ(CurrentMode, PuzzleMode);
     ASSERT_TRUE(ShownModals.empty());
-    ASSERT_EQ(PuzzleStartNumber, 3);
+    ASSERT_EQ(PuzzleStartNumber, 2);
     ASSERT_EQ(PuzzleStartColor, White);
   }
 };
@@ -302,17 +302,18 @@ TEST_F(PuzzleBindingTest, TakeBackAtTheStartDoesNothing) {
   StartBlackPuzzle();
   RightClick(7, 7);
   Key(VK_BACK);
-  EXPECT_EQ(Current(), "0,0");
+  EXPECT_EQ(Current(), "7,7");
   EXPECT_EQ(CellAt(7, 7), Black);
-  EXPECT_EQ(CellAt(0, 0), White);
 }
 
 TEST_F(PuzzleBindingTest, FirstMoveTakenBackLeavesTheAttackerToMove) {
   StartBlackPuzzle();
   LeftClick(7, 8);
-  EXPECT_EQ(CellAt(7, 8), Black);  // the attacker's stone, though Black moved last but one
+  EXPECT_EQ(CellAt(7, 8), Black);  // the attacker's stone
   RightClick(14, 14);              // the point does not matter
   EXPECT_EQ(CellAt(7, 8), Empty);
+  // TakeBackMove took the colour of the start node, Black's move; the
+  // take-back gives the turn back to the attacker.
   EXPECT_EQ(GetLastColor(), White);
   LeftClick(7, 9);
   EXPECT_EQ(CellAt(7, 9), Black);

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResizeCase{748, 748, 45},   // 44 a cell becomes 45
                       ResizeCase{1000, 900, 45},  // the largest
                       ResizeCase{442, 425, 27},   // 26 a cell rises to 27
-                      ResizeCase{425, 459, 27}));
+                      ResizeCase{425, 459, 27},
+                      ResizeCase{445, 405, 23}));  // a tie takes the height
 
 using FitTest = AppTest;
 
