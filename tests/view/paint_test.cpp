@@ -159,23 +159,27 @@ TEST_F(PaintTest, PassShowsAPaleBlueDiscWithItsNumberInBackgroundGreen) {
 }
 
 TEST_F(PaintTest, PuzzleModeShowsOnlyBoardCoordinatesAndStones) {
+  // The puzzle starts at a pass: its disc is not drawn in PuzzleMode.
   Play(7, 7);
   Play(0, 0);
-  Command(1111);
+  AddPass();
+  Command(1112);
   ASSERT_EQ(CurrentMode, PuzzleMode);
+  Pump();
+  EXPECT_EQ(CountEverywhere(PassBlue), 0);
   LeftClick(3, 3);
   LeftClick(3, 4);
   Pump();
-  EXPECT_EQ(CellAt(3, 3), Black);
+  EXPECT_EQ(CellAt(3, 3), White);  // "白先": White attacks
   EXPECT_EQ(CountInDisc(7, 7, 9, WhitePixel), 0);
-  EXPECT_EQ(CountInDisc(3, 3, 9, WhitePixel), 0);
-  EXPECT_EQ(CountInDisc(3, 4, 9, BlackPixel), 0);
+  EXPECT_EQ(CountInDisc(3, 3, 9, BlackPixel), 0);
+  EXPECT_EQ(CountInDisc(3, 4, 9, WhitePixel), 0);
   EXPECT_EQ(CountEverywhere(LabelBlue), 0);
   EXPECT_EQ(CountEverywhere(PassBlue), 0);
 
   Command(1101);  // back in EditMode the numbers return
   Pump();
-  EXPECT_GT(CountInDisc(3, 3, 9, WhitePixel), 0);
+  EXPECT_GT(CountInDisc(3, 3, 9, BlackPixel), 0);
 }
 
 }  // namespace
