@@ -968,6 +968,9 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC procedu
     Timers.push_back(TimerRecord{window, id, procedure, new QTimer(), false});
     index = static_cast<int>(Timers.size()) - 1;
     QTimer* timer = Timers[index].timer;
+    // A coarse Qt timer may fire up to 5% early; a tick never comes before
+    // its interval on the platform the program was written for.
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, [window, id]() {
       int at = FindTimer(window, id);
       if (at >= 0) Timers[at].due = true;  // one pending WM_TIMER per timer at most
