@@ -56,8 +56,10 @@ INT_PTR WaitDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         if (!started) StopPoll(dialog);
       }
       if (!started) {
+        // The dialog closes at once and the job does not run; back to idle.
         ForgetJob();
         EndDialog(WaitDialog, 0);
+        WaitDialog = nullptr;
       }
       return TRUE;  // the focus goes to "Stop"
     }

@@ -155,6 +155,7 @@ TEST_F(WaitDialogTest, AWorkerThatCannotStartEndsTheDialogAndItsPoll) {
   EXPECT_EQ(RunJobWithWaitDialog(QuickJob, nullptr), 1);
   EXPECT_EQ(JobCalls.load(), 0) << "the job must not run";
   EXPECT_EQ(PollActive, 0) << "the timer must not outlive the dialog";
+  EXPECT_EQ(WaitDialog, nullptr);
   EXPECT_EQ(JobProc, nullptr);
   EXPECT_EQ(JobParam, nullptr);
   // The held worker's handle was released on the way; let it end.
