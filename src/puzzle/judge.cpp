@@ -63,6 +63,8 @@ JudgeVerdict JudgeLine() {
   std::int32_t secondPoint = -1;
   // firstPoint: the defender's four that the attacker's first move blocks.
   CountFoursOnBoard(mover, &firstPoint, &secondPoint);
+  // Every move of the line is judged, the last one included: 1 comes only
+  // after the move at the end of the line has been found correct.
   for (;;) {
     StepForward();
     // The colour comes from the alternation, not from the node.
