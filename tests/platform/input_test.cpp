@@ -8,7 +8,7 @@ namespace {
 constexpr int QtKey_Tab = 0x01000001, QtKey_Backspace = 0x01000003, QtKey_Delete = 0x01000007,
               QtKey_Left = 0x01000012, QtKey_Up = 0x01000013, QtKey_Right = 0x01000014,
               QtKey_Down = 0x01000015, QtKey_Shift = 0x01000020, QtKey_Control = 0x01000021,
-              QtKey_Backtab = 0x01000002, QtKey_Exclam = 0x21, QtKey_1 = 0x31, QtKey_0 = 0x30,
+              QtKey_Backtab = 0x01000002, QtKey_Exclam = 0x21, QtKey_1 = 0x31, QtKey_2 = 0x32, QtKey_QuoteDbl = 0x22, QtKey_0 = 0x30,
               QtKey_A = 0x41, QtKey_Q = 0x51, QtKey_Z = 0x5a;
 constexpr unsigned QtShift = 0x02000000, QtControl = 0x04000000, QtKeypad = 0x20000000;
 
@@ -71,6 +71,16 @@ TEST_F(LayerTest, ShiftOneStillHoldsTheOneKey) {
   EXPECT_GE(GetKeyState(0x31), 0);
   TestPumpMessages();
   EXPECT_EQ(KeyDowns(), (std::vector<WPARAM>{VK_SHIFT, 0x31}));
+}
+
+TEST_F(LayerTest, ReleaseClearsTheKeyItsPressHeldWhateverItsCharacterBecame) {
+  HWND window = Make();
+  // The 2 key goes down alone and comes up under Shift as '"' (a Japanese
+  // layout): the key code ties the release to the press.
+  ProbeKey(window, true, QtKey_2, 0, 11, false);
+  ASSERT_LT(GetKeyState(0x32), 0);
+  ProbeKey(window, false, QtKey_QuoteDbl, QtShift, 11, false);
+  EXPECT_GE(GetKeyState(0x32), 0);
 }
 
 TEST_F(LayerTest, EvdevKeyCodesNameThePhysicalKey) {
