@@ -11,6 +11,10 @@
 #include "platform/testing.h"
 #include "shell/app.h"
 
+// The window system's libraries keep caches for the whole process, which the
+// leak checker of the address sanitizer build would report at exit.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 std::vector<TestModalShown> Shown;
