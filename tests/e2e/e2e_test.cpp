@@ -217,6 +217,8 @@ TEST_F(EndToEnd, TwoClicksAndLeftShowOneBlackStoneThenCloseExitsWithZero) {
     window = found.substr(0, found.find('\n'));
   }
   ASSERT_FALSE(window.empty()) << "no window appeared";
+  const std::string title = Capture(std::string(XDOTOOL_PROGRAM) + " getwindowname " + window);
+  EXPECT_EQ(title, "グリドレット\n");
 
   Picture start;
   bool found = false;
