@@ -20,6 +20,10 @@
 #include "record/record.h"
 #include "shell/app.h"
 
+// The window system's libraries keep caches for the whole process, which the
+// leak checker of the address sanitizer build would report at exit.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 constexpr int P(int row, int col) { return row * 15 + col; }
