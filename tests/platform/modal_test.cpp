@@ -1,5 +1,8 @@
 // Modal loops: message boxes, the template dialog and the file dialogs keep
 // the owner painting and timers ticking while the owner's input is refused.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "layer_fixture.h"
@@ -243,6 +246,91 @@ TEST_F(LayerTest, FileDialogsShowTheStartNameAndFilterAndCutTheChosenName) {
   EXPECT_EQ(shown.fileName, u"/tmp/chos");
   EXPECT_EQ(std::u16string(name), u"/tmp/chos");  // untouched when cancelled
   EXPECT_TRUE(TestIsWindowEnabled(window));
+}
+
+}  // namespace
+
+namespace {
+
+// --- Shown for real -------------------------------------------------------------
+
+// The boxes are pressed from a timer of the owner while the loop runs; the
+// press itself comes through Qt's event processing, as a user's click does,
+// and the test ends only if the loop sees the box end there.
+struct RealPress {
+  int button = IDOK;
+  std::u16string name;
+  bool done = false;
+  std::u16string text, title;
+} Press;
+
+void PressBox(HWND window, UINT, UINT_PTR id, DWORD) {
+  if (ProbePressShownBox(Press.button, &Press.text, &Press.title)) {
+    Press.done = true;
+    KillTimer(window, id);
+  }
+}
+
+void FinishFileDialog(HWND window, UINT, UINT_PTR id, DWORD) {
+  if (ProbeFinishShownFileDialog(Press.name)) {
+    Press.done = true;
+    KillTimer(window, id);
+  }
+}
+
+class RealModalTest : public LayerTest {
+ protected:
+  void SetUp() override {
+    LayerTest::SetUp();
+    Press = RealPress{};
+    ProbeShowModalsForReal(true);
+    window = Make();
+    TestPumpMessages();
+  }
+  void TearDown() override {
+    ProbeShowModalsForReal(false);
+    LayerTest::TearDown();
+  }
+  HWND window = nullptr;
+};
+
+TEST_F(RealModalTest, PressedBoxEndsItsLoopWithTheButton) {
+  Press.button = IDCANCEL;
+  ASSERT_NE(SetTimer(window, 1, 30, PressBox), 0u);
+  EXPECT_EQ(MessageBoxW(window, u"保存しますか", u"", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+  EXPECT_TRUE(Press.done);
+  EXPECT_EQ(Press.text, u"保存しますか");
+  EXPECT_EQ(Press.title, u"");
+  EXPECT_TRUE(TestIsWindowEnabled(window));
+  Press = RealPress{};
+  ASSERT_NE(SetTimer(window, 1, 30, PressBox), 0u);
+  EXPECT_EQ(MessageBoxW(window, u"done", u"", MB_OK | MB_ICONINFORMATION), IDOK);
+  EXPECT_TRUE(Press.done);
+}
+
+TEST_F(RealModalTest, FileDialogGivesTheChosenNameOrFalse) {
+  char path[] = "/tmp/gridlet-layer-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::u16string name(path, path + sizeof(path) - 1);
+  WCHAR buffer[260] = u"";
+  OPENFILENAMEW record = {};
+  record.lStructSize = sizeof(record);
+  record.hwndOwner = window;
+  record.lpstrFilter = Filter;
+  record.lpstrFile = buffer;
+  record.nMaxFile = 260;
+  Press.name = name;
+  ASSERT_NE(SetTimer(window, 1, 30, FinishFileDialog), 0u);
+  EXPECT_TRUE(GetOpenFileNameW(&record));
+  EXPECT_TRUE(Press.done);
+  EXPECT_EQ(std::u16string(buffer), name);
+  Press = RealPress{};
+  ASSERT_NE(SetTimer(window, 1, 30, FinishFileDialog), 0u);
+  EXPECT_FALSE(GetSaveFileNameW(&record));
+  EXPECT_TRUE(Press.done);
+  unlink(path);
 }
 
 }  // namespace

@@ -105,10 +105,10 @@ extern int EvdevCodesOverride;
 // ---------------------------------------------------------------------------
 
 // Fetches the next message as GetMessageW orders them. With wait false it
-// returns false when nothing is there; with allowQuit false a pending quit
-// is left for the outer loop.
+// returns FetchNone when nothing is there; with allowQuit false a pending
+// quit is left for the outer loop; a set *stop ends the wait with FetchNone.
 enum FetchResult { FetchNone = 0, FetchMessage = 1, FetchQuit = 2 };
-int FetchNextMessage(MSG* message, bool wait, bool allowQuit);
+int FetchNextMessage(MSG* message, bool wait, bool allowQuit, const bool* stop = nullptr);
 void DropInputFor(const MSG& message);
 void KillTimersOf(HWND window);
 

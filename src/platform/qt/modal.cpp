@@ -60,7 +60,7 @@ void RunModalLoop(HWND dialog, const bool* ended) {
       if (*ended || !FindWindowRecord(dialog)) break;
     }
     MSG message;
-    if (FetchNextMessage(&message, true, false) != FetchMessage) continue;
+    if (FetchNextMessage(&message, true, false, ended) != FetchMessage) continue;
     HandleModalMessage(message);
     if (dialog && !FindWindowRecord(dialog)) break;
   }

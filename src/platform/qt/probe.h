@@ -3,6 +3,8 @@
 // from a test that may not include Qt. Not used by the program.
 #pragma once
 
+#include <string>
+
 #include "platform/win.h"
 
 // Triggers the menu bar item with the command id; false when none.
@@ -33,6 +35,17 @@ void ProbeUserMove(HWND window, int x, int y);
 
 // Lets Qt deliver its events (input, timers) without taking messages out.
 void ProbeProcessQtEvents();
+
+// Shows message boxes and file dialogs for real (true), or has the test
+// responder answer them (false, as after TestPlatformStart).
+void ProbeShowModalsForReal(bool real);
+// The visible message box: presses its IDOK or IDCANCEL button (the press
+// arrives through Qt's event processing); false when no box is shown. Its
+// text and title are copied out first when asked.
+bool ProbePressShownBox(int button, std::u16string* text, std::u16string* title);
+// The visible file dialog: chooses the name (accept) or cancels (empty),
+// through Qt's event processing as well.
+bool ProbeFinishShownFileDialog(const std::u16string& name);
 
 int ProbeMenuBarHeight();
 bool ProbeHasMaximiseBox(HWND window);

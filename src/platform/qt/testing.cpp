@@ -5,7 +5,10 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -182,6 +185,43 @@ void ProbeUserMove(HWND window, int x, int y) {
 }
 
 void ProbeProcessQtEvents() { QCoreApplication::processEvents(); }
+
+void ProbeShowModalsForReal(bool real) { AnsweredByResponder = !real; }
+
+bool ProbePressShownBox(int button, std::u16string* text, std::u16string* title) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (!box || !box->isVisible()) continue;
+    if (text) *text = ToU16(box->text());
+    if (title) *title = ToU16(box->windowTitle());
+    QAbstractButton* target =
+        box->button(button == IDCANCEL ? QMessageBox::Cancel : QMessageBox::Ok);
+    if (!target) return false;
+    // Queued, so the press arrives from Qt's event processing as a user's does.
+    QMetaObject::invokeMethod(target, "click", Qt::QueuedConnection);
+    return true;
+  }
+  return false;
+}
+
+bool ProbeFinishShownFileDialog(const std::u16string& name) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    if (!dialog || !dialog->isVisible()) continue;
+    if (name.empty()) {
+      QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    } else {
+      // Typed into the name field, as a user would; selectFile waits for
+      // the directory model.
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!edit) return false;
+      edit->setText(QString::fromStdU16String(name));
+      QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    }
+    return true;
+  }
+  return false;
+}
 
 int ProbeMenuBarHeight() { return MenuBarHeight(); }
 

@@ -554,8 +554,9 @@ void KillTimersOf(HWND window) {
     if (Timers[i].window == window) RemoveTimerAt(i);
 }
 
-int FetchNextMessage(MSG* message, bool wait, bool allowQuit) {
+int FetchNextMessage(MSG* message, bool wait, bool allowQuit, const bool* stop) {
   for (;;) {
+    if (stop && *stop) return FetchNone;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     {
       std::lock_guard<std::mutex> lock(QueueLock);
@@ -583,6 +584,8 @@ int FetchNextMessage(MSG* message, bool wait, bool allowQuit) {
         return FetchMessage;
       }
     if (!wait) return FetchNone;
+    // A Qt dialog that ends (a message box button, the file dialog) does so
+    // inside this call; the stop flag lets its modal loop see it at once.
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
