@@ -179,9 +179,8 @@ void NoteUserSizeMove(WindowRecord* record) {
 void NoteGeometry(WindowRecord* record) {
   if (!record->frame || record->destroying) return;
   QRect actual = record->frame->geometry();
-  if (TickBefore(Now(), record->settleUntil)) {
+  if (TickBefore(Now(), record->settleUntil) && actual.size() == record->expected.size()) {
     record->offset = actual.topLeft() - record->expected.topLeft();
-    record->expected.setSize(actual.size());
     record->outer = record->expected;
   } else if (actual.size() != record->outer.size()) {
     record->outer.setSize(actual.size());
@@ -525,7 +524,6 @@ void EnableWindowInput(HWND window, bool enable) {
     if (record->disabled > 0) --record->disabled;
   } else {
     ++record->disabled;
-    ReleaseHeldKeys();
   }
 }
 
@@ -950,7 +948,7 @@ int ReleaseDC(HWND window, HDC dc) {
 
 short GetKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return 0;
-  return HeldKeys[virtualKey] ? static_cast<short>(0x8000 | 0x0001) : 0;
+  return HeldKeys[virtualKey] ? static_cast<short>(0x8000) : 0;
 }
 
 void RecordKeyHeld(int virtualKey, bool held) {
