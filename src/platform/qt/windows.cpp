@@ -166,7 +166,7 @@ void LayOut(WindowRecord* record) {
 // A user move or resize has changed the geometry: (re)start the quiet timer
 // whose end posts WM_EXITSIZEMOVE.
 void NoteUserSizeMove(WindowRecord* record) {
-  if (!record->sizeMoveTimer || record->destroying) return;
+  if (!record || !record->sizeMoveTimer || record->destroying) return;
   record->sizeMoveTimer->start(SizeMoveQuietMs);
 }
 
@@ -177,7 +177,7 @@ void NoteUserSizeMove(WindowRecord* record) {
 // the difference is learnt while settling and taken off later reports. A
 // user's resize keeps the layer's top-left corner; only a plain move moves it.
 void NoteGeometry(WindowRecord* record) {
-  if (!record->frame || record->destroying) return;
+  if (!record || !record->frame || record->destroying) return;
   QRect actual = record->frame->geometry();
   if (TickBefore(Now(), record->settleUntil) && actual.size() == record->expected.size()) {
     record->offset = actual.topLeft() - record->expected.topLeft();
@@ -369,9 +369,8 @@ bool ClientWidget::focusNextPrevChild(bool) { return false; }
 
 void ClientWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  QColor background = BackgroundOf(record);
-  painter.fillRect(rect(), background);
-  painter.drawImage(0, 0, record->picture);
+  painter.fillRect(rect(), BackgroundOf(record));
+  if (record) painter.drawImage(0, 0, record->picture);
 }
 
 void ClientWidget::keyPressEvent(QKeyEvent* event) {
@@ -642,6 +641,10 @@ static void ApplyIcon(WindowRecord* record) {
 static void FreeWindowRecord(WindowRecord* record) {
   LiveWindows.erase(record);
   Windows.erase(std::remove(Windows.begin(), Windows.end(), record), Windows.end());
+  // Qt may still deliver events to the widgets until the deferred delete
+  // runs: they must no longer reach this record.
+  if (record->client) record->client->record = nullptr;
+  if (auto* frame = dynamic_cast<FrameWidget*>(record->frame.data())) frame->record = nullptr;
   if (record->frame) {
     record->frame->hide();
     record->frame->deleteLater();
