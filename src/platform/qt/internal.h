@@ -83,8 +83,6 @@ struct WindowRecord {
   bool erase;
   bool destroying;
   int disabled;                   // nesting count of modal loops owning it
-  bool dialogEnded;
-  INT_PTR dialogResult;
 };
 
 WindowRecord* FindWindowRecord(HWND window);

@@ -18,8 +18,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
@@ -131,10 +129,6 @@ void WakeQueue() {
                                              ? QCoreApplication::instance()->thread()
                                              : nullptr);
   if (dispatcher) dispatcher->wakeUp();
-}
-
-void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  PostMessageW(window, message, wParam, lParam);
 }
 
 bool InputAllowed(const WindowRecord* record) {
@@ -314,7 +308,7 @@ void PostMousePress(WindowRecord* record, QMouseEvent* event) {
   if (event->button() == Qt::RightButton) message = WM_RBUTTONDOWN;
   if (!message) return;
   QPoint at = event->position().toPoint();
-  Post(HandleOf(record), message, MouseKeyFlags(event->buttons(), event->modifiers()),
+  PostMessageW(HandleOf(record), message, MouseKeyFlags(event->buttons(), event->modifiers()),
        MAKELPARAM(at.x(), at.y()));
 }
 
@@ -381,7 +375,7 @@ void ClientWidget::keyPressEvent(QKeyEvent* event) {
   if (!InputAllowed(record)) return;
   LPARAM lParam = 1 | (static_cast<LPARAM>(event->nativeScanCode() & 0xFF) << 16);
   if (event->isAutoRepeat()) lParam |= static_cast<LPARAM>(1) << 30;
-  Post(HandleOf(record), WM_KEYDOWN, static_cast<WPARAM>(virtualKey), lParam);
+  PostMessageW(HandleOf(record), WM_KEYDOWN, static_cast<WPARAM>(virtualKey), lParam);
 }
 
 void ClientWidget::keyReleaseEvent(QKeyEvent* event) {
@@ -393,7 +387,7 @@ void ClientWidget::keyReleaseEvent(QKeyEvent* event) {
   if (!InputAllowed(record)) return;
   LPARAM lParam = 1 | (static_cast<LPARAM>(event->nativeScanCode() & 0xFF) << 16) |
                   (static_cast<LPARAM>(3) << 30);
-  Post(HandleOf(record), WM_KEYUP, static_cast<WPARAM>(virtualKey), lParam);
+  PostMessageW(HandleOf(record), WM_KEYUP, static_cast<WPARAM>(virtualKey), lParam);
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* event) { PostMousePress(record, event); }
@@ -409,7 +403,7 @@ void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) message = WM_RBUTTONUP;
   if (!message) return;
   QPoint at = event->position().toPoint();
-  Post(HandleOf(record), message, MouseKeyFlags(event->buttons(), event->modifiers()),
+  PostMessageW(HandleOf(record), message, MouseKeyFlags(event->buttons(), event->modifiers()),
        MAKELPARAM(at.x(), at.y()));
 }
 
@@ -424,7 +418,7 @@ FrameWidget::FrameWidget(WindowRecord* owner, Qt::WindowFlags flags)
 // The close box asks; the program decides (DefWindowProcW destroys).
 void FrameWidget::closeEvent(QCloseEvent* event) {
   event->ignore();
-  if (InputAllowed(record)) Post(HandleOf(record), WM_CLOSE, 0, 0);
+  if (InputAllowed(record)) PostMessageW(HandleOf(record), WM_CLOSE, 0, 0);
 }
 
 void FrameWidget::resizeEvent(QResizeEvent* event) {
