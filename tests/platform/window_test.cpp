@@ -238,6 +238,9 @@ TEST_F(LayerTest, ProgramMovesGiveNoExitSizeMoveButTheUserSizingDoes) {
   EXPECT_EQ(outer.top, 20);
   PumpFor(500);
   EXPECT_EQ(Count(WM_EXITSIZEMOVE), 1);  // one end for one sizing
+  TestUserResizeClient(window, 400, 300);  // let go where it began
+  TestPumpMessages();
+  EXPECT_EQ(Count(WM_EXITSIZEMOVE), 2);
 }
 
 TEST_F(LayerTest, UserMoveEndsWithOneExitSizeMove) {

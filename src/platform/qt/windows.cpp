@@ -1034,6 +1034,8 @@ void TestUserResizeClient(HWND window, int width, int height) {
   record->frame->resize(width, outerHeight);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   NoteGeometry(record);
+  // A sizing that ends where it began ends all the same.
+  NoteUserSizeMove(record);
   // Let the quiet time pass as it would after the mouse button is let go.
   DWORD limit = Now() + 3000;
   while (record->sizeMoveTimer && record->sizeMoveTimer->isActive() && TickBefore(Now(), limit)) {
