@@ -321,9 +321,35 @@ TEST_F(LayerTest, DropGivesCountNamesAndCutsToTheCapacity) {
   EXPECT_EQ(std::u16string(shortName), u"/tmp");
 }
 
+TEST_F(LayerTest, FilesDroppedFromAFileManagerArriveAsOneDrop) {
+  HWND window = Make(200, 150, true, WS_EX_ACCEPTFILES);
+  TestPumpMessages();
+  static std::vector<std::u16string> seen;
+  seen.clear();
+  Handler = [](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT*) {
+    if (message != WM_DROPFILES) return false;
+    HDROP drop = reinterpret_cast<HDROP>(wParam);
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      WCHAR name[260];
+      UINT length = DragQueryFileW(drop, i, name, 260);
+      seen.push_back(std::u16string(name, length));
+    }
+    DragFinish(drop);
+    return true;
+  };
+  ASSERT_TRUE(ProbeDropUrls(window, {"/tmp/棋譜 1.txt", "/tmp/b.sgf"}));
+  TestPumpMessages();
+  EXPECT_EQ(Count(WM_DROPFILES), 1);
+  EXPECT_EQ(seen, (std::vector<std::u16string>{u"/tmp/棋譜 1.txt", u"/tmp/b.sgf"}));
+}
+
 TEST_F(LayerTest, WindowWithoutTheStyleTakesNoDrops) {
   HWND window = Make();
   EXPECT_FALSE(ProbeAcceptsDrops(window));
+  EXPECT_FALSE(ProbeDropUrls(window, {"/tmp/a.txt"}));
+  TestPumpMessages();
+  EXPECT_EQ(Count(WM_DROPFILES), 0);
 }
 
 // --- Menus --------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win.h"
 
@@ -25,6 +26,10 @@ void ProbeMousePress(HWND window, int button, int x, int y, bool doubleClick);
 
 // Clicks the push button with the control id on a template dialog.
 bool ProbeClickDialogButton(HWND dialog, int controlId);
+
+// Files dragged from a file manager and dropped on the window (local paths,
+// UTF-8); false when the window refused the drag.
+bool ProbeDropUrls(HWND window, const std::vector<std::string>& paths);
 
 // The title-bar close box and the loss of the keyboard focus.
 void ProbeCloseBox(HWND window);

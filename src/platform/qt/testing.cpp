@@ -3,13 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -161,6 +165,22 @@ bool ProbeClickDialogButton(HWND dialog, int controlId) {
       return true;
     }
   return false;
+}
+
+bool ProbeDropUrls(HWND window, const std::vector<std::string>& paths) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->frame) return false;
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& path : paths) urls << QUrl::fromLocalFile(QString::fromStdString(path));
+  data.setUrls(urls);
+  QPoint at(10, 10);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(record->frame, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(record->frame, &drop);
+  return drop.isAccepted();
 }
 
 void ProbeCloseBox(HWND window) {
