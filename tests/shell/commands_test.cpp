@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app_fixture.h"
 #include "puzzle/judge.h"
@@ -20,13 +22,25 @@ std::string ReadWhole(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A fresh folder per test under the temporary directory.
+// Fresh folders under the temporary directory, removed after each test.
+std::vector<std::string> MadeFolders;
+
 std::string MakeFolder() {
   char name[] = "/tmp/gridlet-shell-XXXXXX";
   const char* made = mkdtemp(name);
   EXPECT_NE(made, nullptr);
   chmod(name, 0755);
+  MadeFolders.push_back(name);
   return name;
+}
+
+void RemoveMadeFolders() {
+  for (const std::string& folder : MadeFolders) {
+    chmod(folder.c_str(), 0755);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+  MadeFolders.clear();
 }
 
 void SetupStone(int colour, int row, int col) {
@@ -42,6 +56,10 @@ TestModalAnswer Button(int id) { return TestModalAnswer{id, u""}; }
 
 class CommandTest : public AppTest {
  protected:
+  void TearDown() override {
+    AppTest::TearDown();
+    RemoveMadeFolders();
+  }
   void ExpectBox(std::size_t index, const std::u16string& text, UINT flags) {
     ASSERT_LT(index, ShownModals.size());
     EXPECT_EQ(ShownModals[index].kind, TestMessageBox);
