@@ -30,7 +30,7 @@ typedef std::intptr_t LPARAM;
 typedef std::intptr_t LRESULT;
 typedef std::uint16_t ATOM;
 typedef DWORD COLORREF;
-typedef char16_t WCHAR;  // UTF-16 code unit; never wchar_t (32 bits here)
+typedef char16_t WCHAR;  // one UTF-16 code unit, 16 bits on every compiler
 typedef WCHAR* LPWSTR;
 typedef const WCHAR* LPCWSTR;
 typedef char CHAR;
