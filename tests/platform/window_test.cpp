@@ -259,6 +259,22 @@ TEST_F(LayerTest, UserMoveEndsWithOneExitSizeMove) {
   EXPECT_EQ(outer.top, 35);
 }
 
+TEST_F(LayerTest, AResizeByTheTopLeftCornerMovesTheCorner) {
+  HWND window = Make(300, 200);
+  SetWindowPos(window, nullptr, 100, 90, 320, 240, 0);
+  PumpFor(600);
+  Log.clear();
+  ProbeUserSetGeometry(window, 60, 50, 360, 280);
+  PumpFor(700);
+  EXPECT_EQ(Count(WM_EXITSIZEMOVE), 1);
+  RECT outer;
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.left, 60);
+  EXPECT_EQ(outer.top, 50);
+  EXPECT_EQ(outer.right - outer.left, 360);
+  EXPECT_EQ(outer.bottom - outer.top, 280);
+}
+
 TEST_F(LayerTest, ResizeKeepsThePictureTopLeftAndShowsTheBackgroundElsewhere) {
   HWND window = Make(100, 80);
   Handler = [](HWND w, UINT message, WPARAM, LPARAM, LRESULT*) {

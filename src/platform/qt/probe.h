@@ -37,6 +37,9 @@ void ProbeFocusOut(HWND window);
 
 // The user moves the window's frame to (x, y).
 void ProbeUserMove(HWND window, int x, int y);
+// The user drags an edge or corner: the outer rectangle becomes
+// (x, y, width, height).
+void ProbeUserSetGeometry(HWND window, int x, int y, int width, int height);
 
 // Lets Qt deliver its events (input, timers) without taking messages out.
 void ProbeProcessQtEvents();

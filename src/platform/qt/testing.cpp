@@ -204,6 +204,14 @@ void ProbeUserMove(HWND window, int x, int y) {
   QCoreApplication::processEvents();
 }
 
+void ProbeUserSetGeometry(HWND window, int x, int y, int width, int height) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->frame) return;
+  record->settleUntil = GetTickCount();
+  record->frame->setGeometry(QRect(QPoint(x, y) + record->offset, QSize(width, height)));
+  QCoreApplication::processEvents();
+}
+
 void ProbeProcessQtEvents() { QCoreApplication::processEvents(); }
 
 void ProbeShowModalsForReal(bool real) { AnsweredByResponder = !real; }

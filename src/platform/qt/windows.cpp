@@ -168,18 +168,16 @@ void NoteUserSizeMove(WindowRecord* record) {
 // settling after creation, showing or SetWindowPos, or the user. Where the
 // window system puts the widget elsewhere than asked (a window manager's
 // frame, the offscreen platform keeping windows clear of the screen edge),
-// the difference is learnt while settling and taken off later reports. A
-// user's resize keeps the layer's top-left corner; only a plain move moves it.
+// the difference is learnt while settling and taken off later reports.
 void NoteGeometry(WindowRecord* record) {
   if (!record || !record->frame || record->destroying) return;
   QRect actual = record->frame->geometry();
   if (TickBefore(Now(), record->settleUntil) && actual.size() == record->expected.size()) {
     record->offset = actual.topLeft() - record->expected.topLeft();
     record->outer = record->expected;
-  } else if (actual.size() != record->outer.size()) {
-    record->outer.setSize(actual.size());
   } else {
-    record->outer.moveTo(actual.topLeft() - record->offset);
+    // A resize by the left or top edge moves the corner as well.
+    record->outer = QRect(actual.topLeft() - record->offset, actual.size());
   }
   ResizePicture(record);
   LayOut(record);
