@@ -144,7 +144,13 @@ std::int32_t ReadNative(const WCHAR* text) {
   for (const WCHAR* p = text + 13; p[0] != 0; p += 2) {
     WCHAR c1 = p[0];
     WCHAR c2 = p[1];
-    if (c2 == 0) break;  // half a unit before the end of the text
+    if (c2 == 0) {
+      // Half a unit at the end of the text. Only a "Z" means something with
+      // a NUL beside it: a label of 0, which clears the label of the node
+      // read last. Nothing follows it.
+      if (c1 == u'Z') SetCurrentLabel(0);
+      break;
+    }
     if (IsDigitChar(c1)) {
       // A digit outside Base36Digits (another script's) has no value here:
       // such a unit ends the data.

@@ -111,6 +111,15 @@ TEST_F(ReadersTest, NativeUnitsAfterTheHeader) {
   }
 }
 
+TEST_F(ReadersTest, NativeZAtTheVeryEndClearsTheLabelOfTheLastNode) {
+  ASSERT_EQ(Load(u"GRIDLET1.10->HHZAZ"), 1);
+  EXPECT_EQ(MainLine(), "B7,7");
+  EXPECT_EQ(LabelOf(RootNode()->children[0]), 0);
+  NewRecord();
+  ASSERT_EQ(Load(u"GRIDLET1.10->HHZA"), 1);
+  EXPECT_EQ(LabelOf(RootNode()->children[0]), u'A');
+}
+
 TEST_F(ReadersTest, NativeLabelZComesBackAsTheCurrentMark) {
   PlayMove(7, 7);
   PlayMove(7, 8);
