@@ -26,6 +26,7 @@
 #include "puzzle/solver.h"
 #include "record/record.h"
 #include "rules/rules.h"
+#include "text/text.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ std::int32_t AnswerLength(const std::int32_t* answer) {
 // it is a valid puzzle; false with a message otherwise.
 bool LoadPosition(const std::string& folder, SuitePosition* position) {
   const std::string path = folder + "/" + position->file;
-  std::u16string name(path.begin(), path.end());
-  if (!LoadRecordFile(name.c_str())) {
+  static WCHAR name[4096];
+  if (Utf8ToWide(path.c_str(), name, 4096) == nullptr || !LoadRecordFile(name)) {
     std::fprintf(stderr, "%s: cannot be loaded\n", path.c_str());
     return false;
   }

@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "files/formats.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
 #include "record/record.h"
 #include "rules/rules.h"
+#include "text/text.h"
 
 namespace {
 
@@ -38,59 +38,24 @@ int Usage() {
   return ExitUsage;
 }
 
-// UTF-8 (the command line) to UTF-16 (the file calls). 0 when the bytes
-// are not UTF-8.
-int Utf8ToUtf16(const char* text, std::u16string* out) {
-  out->clear();
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p) {
-    std::uint32_t c = *p;
-    int extra = 0;
-    if (c < 0x80) {
-      extra = 0;
-    } else if ((c & 0xE0) == 0xC0) {
-      c &= 0x1F;
-      extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-      c &= 0x0F;
-      extra = 2;
-    } else if ((c & 0xF8) == 0xF0) {
-      c &= 0x07;
-      extra = 3;
-    } else {
-      return 0;
-    }
-    ++p;
-    for (int i = 0; i < extra; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) return 0;
-      c = (c << 6) | (*p & 0x3F);
-    }
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out->push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      out->push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      out->push_back(static_cast<char16_t>(c));
-    }
-  }
-  return 1;
-}
+// Names on the command line are UTF-8; the file calls take UTF-16.
+constexpr int NameCapacity = 4096;
 
 // Loads the record; reports on stderr and returns 0 when it cannot.
 int LoadOrReport(const char* name) {
-  std::u16string wide;
-  if (!Utf8ToUtf16(name, &wide)) {
+  static WCHAR wide[NameCapacity];
+  if (Utf8ToWide(name, wide, NameCapacity) == nullptr) {
     std::fprintf(stderr, "cannot read: %s\n", name);
     return 0;
   }
-  HANDLE probe = CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+  HANDLE probe = CreateFileW(wide, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (probe == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "cannot read: %s\n", name);
     return 0;
   }
   CloseHandle(probe);
-  if (!LoadRecordFile(wide.c_str())) {
+  if (!LoadRecordFile(wide)) {
     std::fprintf(stderr, "not a record file: %s\n", name);
     return 0;
   }
@@ -109,13 +74,13 @@ int Convert(int argc, char** argv) {
     if (std::strcmp(argv[5], FormatNames[i]) == 0) format = i;
   }
   if (format < 0) return Usage();
-  std::u16string out;
-  if (!Utf8ToUtf16(argv[3], &out)) {
+  static WCHAR out[NameCapacity];
+  if (Utf8ToWide(argv[3], out, NameCapacity) == nullptr) {
     std::fprintf(stderr, "cannot write: %s\n", argv[3]);
     return ExitUnwritable;
   }
   if (!LoadOrReport(argv[2])) return ExitUnreadable;
-  if (!SaveRecordFile(out.c_str(), format)) {
+  if (!SaveRecordFile(out, format)) {
     std::fprintf(stderr, "cannot write: %s\n", argv[3]);
     return ExitUnwritable;
   }
@@ -129,15 +94,14 @@ int Vcf(int argc, char** argv) {
   if (std::strcmp(argv[4], "white") == 0) attacker = White;
   if (attacker == 0) return Usage();
   if (!LoadOrReport(argv[2])) return ExitUnreadable;
-  std::int32_t defender = attacker ^ 3;
-  CopyGridToWorkBoard();
-  SetLastColor(defender);
-  if (!CheckPuzzlePosition(defender)) {
+  // The same entry test as the puzzle commands; the search then reads the
+  // side to move that the entry set.
+  if (!EnterPuzzleMode(attacker ^ 3)) {
     std::puts("refused");
     return ExitDone;
   }
   const std::int32_t* answer = RunVcfSearch();
-  if (answer == nullptr || answer[0] < 0) {
+  if (answer == nullptr) {
     std::puts("none");
     return ExitDone;
   }

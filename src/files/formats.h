@@ -5,8 +5,8 @@
 //
 // Texts given to the readers are NUL-terminated UTF-16. No reader looks at
 // any character after the terminator, so a caller needs no padding behind
-// the text (RecordTextPadding is 0); LoadRecordFile still leaves more than
-// 2,000 zero characters behind each text it converts.
+// the text; LoadRecordFile still leaves more than 2,000 zero characters
+// behind each text it converts.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +18,6 @@
 // Constants
 // ---------------------------------------------------------------------------
 
-// Zero characters a caller must leave behind the terminator of a text given
-// to LoadRecordText or a reader.
-constexpr std::int32_t RecordTextPadding = 0;
-
 // Format indices: entries of Settings.recordWriters, menu command id - 1211.
 constexpr std::int32_t NativeFormat = 0;
 constexpr std::int32_t RdfaFormat = 1;
@@ -29,6 +25,7 @@ constexpr std::int32_t HangameFormat = 2;
 constexpr std::int32_t SgfFormat = 3;
 constexpr std::int32_t DiagramFormat = 4;
 constexpr std::int32_t RecordFormatCount = 5;
+constexpr std::int32_t RecordReaderCount = 4;
 
 // Characters of one Hangame line examined by the reader: 31 and the
 // terminator. Longer lines are cut to their first 31 characters.
@@ -48,7 +45,7 @@ typedef std::int32_t (*RecordReader)(const WCHAR* text);
 
 // ReadNative, ReadRdfa, ReadHangame, ReadSgf. LoadRecordText calls them from
 // the last entry to the first.
-extern const RecordReader RecordReaders[4];
+extern const RecordReader RecordReaders[RecordReaderCount];
 
 // The writers in menu order, kept in the settings record (record.h):
 // WriteNative, WriteRdfa, WriteHangame, WriteSgf, WriteDiagram.

@@ -5,7 +5,7 @@
 #include "files/formats.h"
 #include "text/text.h"
 
-const RecordReader RecordReaders[4] = {ReadNative, ReadRdfa, ReadHangame, ReadSgf};
+const RecordReader RecordReaders[RecordReaderCount] = {ReadNative, ReadRdfa, ReadHangame, ReadSgf};
 
 namespace {
 
@@ -28,7 +28,7 @@ void InstallRecordFiles() {
 std::int32_t LoadRecordText(const WCHAR* text) {
   NewRecord();
   std::int32_t result = 0;
-  for (std::int32_t i = 3; i >= 0; --i) {
+  for (std::int32_t i = RecordReaderCount - 1; i >= 0; --i) {
     result = RecordReaders[i](text);
     if (result != 0) break;
   }

@@ -256,11 +256,7 @@ std::int32_t CountFoursOnBoard(std::int32_t colour, std::int32_t* firstPoint,
       if (Cell(row, col) != colour) continue;
       std::int32_t first = -1;
       std::int32_t second = -1;
-      std::int32_t sum = 0;
-      for (std::int32_t d = 0; d < DirectionCount; ++d) {
-        sum += FourPoints(colour, row, col, d, &first, &second, size);
-      }
-      if (sum == 0) continue;
+      if (Fours(colour, row, col, &first, &second, size) == 0) continue;
       // Every stone of one four sees the same completion points; only the
       // pair recorded last is compared, and the cap below absorbs the
       // recounts of two fours whose stones alternate.

@@ -61,5 +61,7 @@ int TextLength(const WCHAR* text);
 // Appends text to the text in buffer, cut so that buffer (capacity
 // characters) stays terminated. Returns buffer.
 WCHAR* AppendText(WCHAR* buffer, int capacity, const WCHAR* text);
-// 1 when both texts are equal.
-int TextEquals(const WCHAR* a, const WCHAR* b);
+// Converts UTF-8 text (a command line, a path of this system) into buffer
+// (capacity characters, terminator included). Returns buffer, or null when
+// the bytes are not UTF-8 or do not fit.
+WCHAR* Utf8ToWide(const char* text, WCHAR* buffer, int capacity);

@@ -210,6 +210,35 @@ TEST_F(FilesTest, AFolderThatCannotBeWrittenRefusesTheOpenAndKeepsTheOldFile) {
   EXPECT_EQ(Slurp(p), "old");
 }
 
+TEST_F(FilesTest, AReadOnlyFileIsRefusedAndKeptThoughItsFolderIsWritable) {
+  fs::path p = dir / "locked.txt";
+  Spit(p, "keep me");
+  ::chmod(p.c_str(), 0444);
+  // Root may write any file; the test takes a plain user's rights for the open.
+  ::chmod(dir.c_str(), 0777);
+  bool dropped = geteuid() == 0 && seteuid(65534) == 0;
+  if (geteuid() == 0) GTEST_SKIP() << "running as root and cannot take a plain user's rights";
+  HANDLE h = OpenForWrite(p);
+  if (dropped) (void)seteuid(0);
+  EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  EXPECT_EQ(Slurp(p), "keep me");
+  EXPECT_EQ(OtherEntries({"locked.txt"}), 0);
+}
+
+TEST_F(FilesTest, ANewFileGetsTheModeTheUmaskGives) {
+  mode_t old = ::umask(027);
+  fs::path p = dir / "fresh.txt";
+  HANDLE h = OpenForWrite(p);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(Write(h, "x"));
+  EXPECT_TRUE(CloseHandle(h));
+  ::umask(old);
+  struct stat st;
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
 TEST_F(FilesTest, WritingRefusesMissingFoldersAndFolderNames) {
   EXPECT_EQ(OpenForWrite(dir / "no" / "such.txt"), INVALID_HANDLE_VALUE);
   EXPECT_EQ(OpenForWrite(dir), INVALID_HANDLE_VALUE);

@@ -6,7 +6,7 @@ namespace {
 
 using TreeTest = RecordTest;
 
-// Children of CurrentNode by point, as "r,c" texts in slot order.
+// The children of CurrentNode in slot order.
 std::vector<MoveNode*> Children() {
   std::vector<MoveNode*> out;
   for (int i = 0; i < ChildCount(); ++i) out.push_back(ChildAt(i));

@@ -57,12 +57,10 @@ const ReferenceCase referenceCases[] = {
      "GRIDLET1.10->HHdbDDmaCEnbDFdhEEocDJaoDKdnELoaFLoeHGogIEoiJEokHComZZ", ""},
 };
 
-// The record as the readers take it: UTF-16, NUL-terminated, with zero
-// characters behind the terminator.
+// The record as the readers take it: UTF-16, NUL-terminated.
 std::u16string RecordText(const char* record) {
   std::u16string text;
   for (const char* p = record; *p != '\0'; ++p) text += static_cast<char16_t>(*p);
-  text.append(16 + RecordTextPadding + 1, u'\0');
   return text;
 }
 

@@ -116,14 +116,26 @@ TEST(AnsiToWide, InvalidBytesAreReplacedNotFatal) {
   EXPECT_EQ(AnsiToWide("abc", tiny, 2), nullptr);
 }
 
-TEST(PlainText, AppendCutsToCapacityAndEquals) {
+TEST(PlainText, AppendCutsToCapacity) {
   WCHAR buffer[8] = u"ab";
   AppendText(buffer, 8, u"cdefghij");
   EXPECT_EQ(Str(buffer), u"abcdefg");
   EXPECT_EQ(TextLength(buffer), 7);
-  EXPECT_EQ(TextEquals(u"abc", u"abc"), 1);
-  EXPECT_EQ(TextEquals(u"abc", u"ab"), 0);
-  EXPECT_EQ(TextEquals(u"", u""), 1);
+}
+
+TEST(Utf8ToWide, DecodesPathsAndRefusesWhatIsNoUtf8) {
+  WCHAR buffer[16];
+  ASSERT_EQ(Utf8ToWide("/tmp/\xE6\xA3\x8B\xE8\xAD\x9C.txt", buffer, 16), buffer);  // kifu
+  EXPECT_EQ(Str(buffer), u"/tmp/\u68CB\u8B5C.txt");
+  ASSERT_NE(Utf8ToWide("\xF0\x9F\x80\x84", buffer, 16), nullptr);  // beyond the BMP
+  EXPECT_EQ(Str(buffer), u"\U0001F004");
+  ASSERT_NE(Utf8ToWide("", buffer, 16), nullptr);
+  EXPECT_EQ(Str(buffer), u"");
+  const char* bad[] = {"\xFF", "a\x80", "\xE6\xA3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"};
+  for (const char* text : bad) EXPECT_EQ(Utf8ToWide(text, buffer, 16), nullptr) << text;
+  WCHAR tiny[3];
+  EXPECT_EQ(Utf8ToWide("abc", tiny, 3), nullptr);
+  EXPECT_NE(Utf8ToWide("ab", tiny, 3), nullptr);
 }
 
 }  // namespace

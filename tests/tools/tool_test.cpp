@@ -238,7 +238,7 @@ TEST_F(ToolTest, ForbiddenPointsOfKnownPositions) {
 
 TEST_F(ToolTest, VcfAnswersOfTheBenchmarkPositions) {
   const fs::path positions = GRIDLET_BENCH_POSITIONS;
-  if (!fs::exists(positions / "answers.tsv")) GTEST_SKIP() << "no " << positions / "answers.tsv";
+  ASSERT_TRUE(fs::exists(positions / "answers.tsv")) << positions / "answers.tsv";
   auto rows = ReadTsv(positions / "answers.tsv");
   ASSERT_FALSE(rows.empty());
   // The positions without a VCF are searched exhaustively and take seconds

@@ -237,26 +237,32 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWO
     // the file and not the link.
     char resolved[PATH_MAX];
     if (::realpath(path.c_str(), resolved) != nullptr) path = resolved;
-    mode_t mode = 0666;
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-      if (!S_ISREG(st.st_mode)) return INVALID_HANDLE_VALUE;
-      mode = st.st_mode & 07777;
-    } else {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
+    bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists) {
+      // A file the user may not write is refused, as the rename beside it
+      // would otherwise replace it all the same.
+      if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return INVALID_HANDLE_VALUE;
+      }
     }
     std::string::size_type slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : dir) + "." + base + ".XXXXXX";
-    std::unique_ptr<char[]> templ(new char[temp.size() + 1]);
-    std::memcpy(templ.get(), temp.c_str(), temp.size() + 1);
-    int fd = ::mkostemp(templ.get(), O_CLOEXEC);
+    // A new name beside the file; created with 0666 so that the umask
+    // applies as for any new file, or given the old file's mode.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+      temp = prefix + "." + base + "." + std::to_string(::getpid()) + "-" +
+             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007) +
+             "-" + std::to_string(attempt);
+      fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno != EEXIST) return INVALID_HANDLE_VALUE;
+    }
     if (fd < 0) return INVALID_HANDLE_VALUE;
-    ::fchmod(fd, mode);
-    FileObject* file = new FileObject{{KindFile}, fd, true, false, templ.get(), path};
+    if (exists) ::fchmod(fd, st.st_mode & 07777);
+    FileObject* file = new FileObject{{KindFile}, fd, true, false, temp, path};
     return file;
   }
   return INVALID_HANDLE_VALUE;
@@ -321,7 +327,6 @@ BOOL CloseHandle(HANDLE h) {
     } else if (::close(file->fd) != 0) {
       ok = FALSE;
     }
-    file->base.kind = 0;
     delete file;
     return ok;
   }
@@ -335,7 +340,6 @@ BOOL CloseHandle(HANDLE h) {
         thread->thread.detach();
       }
     }
-    thread->base.kind = 0;
     delete thread;
     return TRUE;
   }
