@@ -10,14 +10,16 @@ namespace {
 // ---------------------------------------------------------------------------
 
 // The copyright line is loaded with a capacity of 16 characters, so it may
-// hold 15 at most; VersionText (31 characters) then always has room for it.
+// hold 15 at most. VersionText (31 characters) is the title, "Ver.", the
+// version "1.10", CR LF and this line: checked below.
+constexpr const char16_t* Title = u"グリドレット";
 constexpr const char16_t* CopyrightLine = u"(C)2026 Gridlet";
 
 // 201 and 221-223 make AppTag "GRIDLET1.10"; each version digit is loaded
 // into a two-character buffer, so only its first character counts.
 constexpr ResourceString Strings[] = {
     {201, u"GRIDLET"},
-    {202, u"グリドレット"},
+    {202, Title},
     {211, CopyrightLine},
     {221, u"1"},
     {222, u"1"},
@@ -30,6 +32,8 @@ constexpr int Length(const char16_t* text) {
   return n;
 }
 static_assert(Length(CopyrightLine) <= 15, "string 211 is loaded into 16 characters");
+static_assert(Length(Title) <= 15, "string 202 is loaded into 16 characters");
+static_assert(Length(Title) + 4 + 4 + 2 + Length(CopyrightLine) <= 31, "VersionText holds 31 characters");
 
 // ---------------------------------------------------------------------------
 // Menus

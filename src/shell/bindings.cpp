@@ -41,12 +41,8 @@ void FollowOrPlay(std::int32_t row, std::int32_t col) {
     PromoteCurrent(ChildSlotOf());
     return;
   }
-  if (PlayMove(row, col)) {
-    // The new move is the last child of its parent.
-    GoToParent();
-    PromoteChild(ChildCount() - 1);
-    GoToFirstChild();
-  }
+  // A new move is always the last child of its parent.
+  if (PlayMove(row, col)) PromoteCurrent(ChildSlotOf());
 }
 
 // The side to move passes and the same side as before plays at the point.
@@ -54,11 +50,7 @@ void FollowOrPlay(std::int32_t row, std::int32_t col) {
 // leaves the pass current.
 void PassThenMove(std::int32_t row, std::int32_t col) {
   if (AddPass() == nullptr) return;
-  if (PlayMove(row, col)) {
-    GoToParent();
-    PromoteChild(ChildCount() - 1);
-    GoToFirstChild();
-  }
+  if (PlayMove(row, col)) PromoteCurrent(ChildSlotOf());
 }
 
 void EditLeftClick(std::int32_t row, std::int32_t col) {

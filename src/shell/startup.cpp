@@ -75,7 +75,7 @@ std::int32_t RegisterMainClass() {
   windowClass.hCursor = static_cast<HCURSOR>(
       LoadImageW(nullptr, IDC_ARROW, IMAGE_CURSOR, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
   // The background green of the picture, shown in any part a resize uncovers.
-  windowClass.hbrBackground = CreateSolidBrush(RGB(208, 255, 208));
+  windowClass.hbrBackground = CreateSolidBrush(BackgroundGreen);
   windowClass.lpszMenuName = nullptr;  // WM_CREATE attaches the menu
   windowClass.lpszClassName = AppTag;
   windowClass.hIconSm = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(102), IMAGE_ICON,

@@ -15,6 +15,9 @@ constexpr std::int32_t MinCellSize = 15;
 constexpr std::int32_t MaxCellSize = 45;
 constexpr std::int32_t StartCellSize = 25;  // the 425 x 425 client area of start-up
 
+// The pale green of the margins, also the window class background.
+constexpr COLORREF BackgroundGreen = RGB(208, 255, 208);
+
 // The main window's style; the fit computes its outer size with it.
 constexpr DWORD MainWindowStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 

@@ -129,7 +129,7 @@ Picture Screenshot(const std::string& name) {
   return picture;
 }
 
-const Rgb BackgroundGreen{208, 255, 208};
+const Rgb MarginGreen{208, 255, 208};
 const Rgb BoardYellow{224, 224, 24};
 const Rgb Black{0, 0, 0};
 const Rgb White{255, 255, 255};
@@ -140,8 +140,8 @@ const Rgb White{255, 255, 255};
 bool FindBoard(const Picture& p, int* originX, int* originY) {
   for (int y = 0; y + 37 < p.height; ++y) {
     for (int x = 0; x + 37 < p.width; ++x) {
-      if (p.At(x, y) == BackgroundGreen && p.At(x + 25, y + 25) == BoardYellow &&
-          p.At(x + 37, y + 37) == Black && p.At(x + 424, y + 424) == BackgroundGreen) {
+      if (p.At(x, y) == MarginGreen && p.At(x + 25, y + 25) == BoardYellow &&
+          p.At(x + 37, y + 37) == Black && p.At(x + 424, y + 424) == MarginGreen) {
         *originX = x;
         *originY = y;
         return true;

@@ -158,7 +158,7 @@ class AppTest : public ::testing::Test {
   bool closed = false;
 };
 
-constexpr COLORREF BackgroundGreen = RGB(208, 255, 208);
+constexpr COLORREF MarginGreen = RGB(208, 255, 208);
 constexpr COLORREF BoardYellow = RGB(224, 224, 24);
 constexpr COLORREF CoordinateGreen = RGB(32, 144, 32);
 constexpr COLORREF LabelBlue = RGB(0, 0, 255);

@@ -23,7 +23,7 @@ TEST_P(ResizeTest, SnapsToTheSquareOfTheChosenCellSize) {
   EXPECT_EQ(client.right, BoardPixels);
   EXPECT_EQ(client.bottom, BoardPixels);
   // The back buffer was rebuilt at the new size and painted.
-  EXPECT_EQ(Pixel(BoardPixels - 1, BoardPixels - 1), BackgroundGreen);
+  EXPECT_EQ(Pixel(BoardPixels - 1, BoardPixels - 1), MarginGreen);
   EXPECT_EQ(Pixel(BoardPixels, 0), CLR_INVALID);
 }
 

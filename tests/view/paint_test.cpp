@@ -32,8 +32,8 @@ TEST_F(PaintTest, EmptyBoardLayout) {
     COLORREF colour;
   };
   const Probe probes[] = {
-      {0, 0, BackgroundGreen},    {24, 24, BackgroundGreen}, {424, 424, BackgroundGreen},
-      {400, 200, BackgroundGreen}, {25, 25, BoardYellow},     {399, 399, BoardYellow},
+      {0, 0, MarginGreen},    {24, 24, MarginGreen}, {424, 424, MarginGreen},
+      {400, 200, MarginGreen}, {25, 25, BoardYellow},     {399, 399, BoardYellow},
       {50, 50, BoardYellow},
       // Lines at 37, 62, ... 387, each from 37 to 387 with the end point left out.
       {37, 37, BlackPixel},       {37, 200, BlackPixel},      {62, 386, BlackPixel},
@@ -68,7 +68,7 @@ TEST_F(PaintTest, StoneFillsExactlyItsCell) {
   EXPECT_EQ(Pixel(49, 37), BlackPixel);
   EXPECT_EQ(Pixel(37, 25), BlackPixel);
   EXPECT_EQ(Pixel(37, 49), BlackPixel);
-  EXPECT_EQ(Pixel(24, 37), BackgroundGreen);
+  EXPECT_EQ(Pixel(24, 37), MarginGreen);
   EXPECT_EQ(Pixel(50, 37), BlackPixel) << "the grid line goes on";
   EXPECT_EQ(Pixel(50, 40), BoardYellow);
   EXPECT_EQ(Pixel(26, 26), BoardYellow) << "a disc, not a square";
@@ -147,9 +147,9 @@ TEST_F(PaintTest, PassShowsAPaleBlueDiscWithItsNumberInBackgroundGreen) {
   Pump();
   EXPECT_EQ(Pixel(12, 1), PassBlue);
   EXPECT_EQ(Pixel(1, 12), PassBlue);
-  EXPECT_EQ(Pixel(0, 0), BackgroundGreen);
-  EXPECT_GT(CountInDisc(-1, -1, 9, BackgroundGreen), 0) << "the number 1";
-  EXPECT_LT(CountInDisc(-1, -1, 9, BackgroundGreen), CountInDisc(-1, -1, 9, PassBlue));
+  EXPECT_EQ(Pixel(0, 0), MarginGreen);
+  EXPECT_GT(CountInDisc(-1, -1, 9, MarginGreen), 0) << "the number 1";
+  EXPECT_LT(CountInDisc(-1, -1, 9, MarginGreen), CountInDisc(-1, -1, 9, PassBlue));
 
   // Once the pass is no longer current, the corner is plain again and the
   // pass gets no number anywhere.

@@ -95,7 +95,6 @@ bool IsInputMessage(UINT message);
 void ResizePicture(WindowRecord* record);
 void PostDroppedFiles(HWND window, const std::vector<std::u16string>& names);
 HWND NewDialogWindow(QWidget* widget, HWND owner, DLGPROC procedure);
-void FreeDialogWindow(HWND dialog);
 extern int EvdevCodesOverride;
 
 // ---------------------------------------------------------------------------

@@ -384,12 +384,9 @@ INT_PTR DialogBoxParamW(HINSTANCE, LPCWSTR templateName, HWND owner, DLGPROC pro
     RunModalLoop(dialog, &run.ended);
   }
   RunningDialogs.erase(std::find(RunningDialogs.begin(), RunningDialogs.end(), &run));
-  if (FindWindowRecord(dialog)) {
-    if (widget) widget->hide();
-    KillTimersOf(dialog);
-    SendMessageW(dialog, WM_DESTROY, 0, 0);
-    FreeDialogWindow(dialog);
-  }
+  // Destroyed as any window is (WM_DESTROY, then its timers and contexts);
+  // the widget goes at once rather than at the next deferred delete.
+  if (FindWindowRecord(dialog)) DestroyWindow(dialog);
   delete widget.data();
   Enable(owner);
   return run.result;

@@ -176,9 +176,8 @@ HMENU LoadMenuW(HINSTANCE, LPCWSTR name) {
 BOOL DestroyMenu(HMENU handle) {
   MenuRecord* menu = FindMenuRecord(handle);
   if (!menu) return FALSE;
-  if (menu->attachedTo && FindWindowRecord(menu->attachedTo) &&
-      TestGetMenu(menu->attachedTo) == handle)
-    SetMenu(menu->attachedTo, nullptr);
+  WindowRecord* holder = menu->attachedTo ? FindWindowRecord(menu->attachedTo) : nullptr;
+  if (holder && holder->menu == handle) SetMenu(menu->attachedTo, nullptr);
   FreeMenu(menu);
   return TRUE;
 }

@@ -1070,9 +1070,3 @@ HWND NewDialogWindow(QWidget* widget, HWND owner, DLGPROC procedure) {
   return HandleOf(record);
 }
 
-void FreeDialogWindow(HWND dialog) {
-  WindowRecord* record = FindWindowRecord(dialog);
-  if (!record) return;
-  record->frame = nullptr;  // the caller owns and deletes the widget
-  FreeWindowRecord(record);
-}
