@@ -85,22 +85,18 @@ LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM) {
   return 0;
 }
 
-// The low and high words of lParam, both taken as unsigned.
-LRESULT OnLeftButton(HWND window, WPARAM, LPARAM lParam) {
+// A press maps x (low word of lParam) to the column and y (high word) to the
+// row, both taken as unsigned, and repaints whatever the slot did.
+LRESULT OnButton(HWND window, LPARAM lParam, void (*dispatch)(std::int32_t, std::int32_t)) {
   const std::int32_t col = PixelToIndex(LOWORD(lParam));
   const std::int32_t row = PixelToIndex(HIWORD(lParam));
-  DispatchLeftClick(row, col);
+  dispatch(row, col);
   InvalidateRect(window, nullptr, TRUE);
   return 0;
 }
 
-LRESULT OnRightButton(HWND window, WPARAM, LPARAM lParam) {
-  const std::int32_t col = PixelToIndex(LOWORD(lParam));
-  const std::int32_t row = PixelToIndex(HIWORD(lParam));
-  DispatchRightClick(row, col);
-  InvalidateRect(window, nullptr, TRUE);
-  return 0;
-}
+LRESULT OnLeftButton(HWND window, WPARAM, LPARAM lParam) { return OnButton(window, lParam, DispatchLeftClick); }
+LRESULT OnRightButton(HWND window, WPARAM, LPARAM lParam) { return OnButton(window, lParam, DispatchRightClick); }
 
 LRESULT OnDropFiles(HWND, WPARAM wParam, LPARAM) {
   DropFilesCommand(reinterpret_cast<HDROP>(wParam));
