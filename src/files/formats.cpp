@@ -56,11 +56,13 @@ std::int32_t Base36Value(WCHAR ch) {
 // A main-line move of a move list (Hangame, SGF): a pass of the other side
 // goes in first when colour moved last. A refused move leaves nothing behind,
 // not even that pass, so the colours of the lines after it stay true.
-void PlayListMove(std::int32_t colour, std::int32_t row, std::int32_t col) {
+// Returns 1 when the move was played.
+std::int32_t PlayListMove(std::int32_t colour, std::int32_t row, std::int32_t col) {
   MoveNode* pass = nullptr;
   if (colour == GetLastColor()) pass = AddPass();
-  if (PlayMove(row, col)) return;
+  if (PlayMove(row, col)) return 1;
   if (pass != nullptr && GetCurrentNode() == pass && HasNoChild()) TakeBackMove();
+  return 0;
 }
 
 }  // namespace
@@ -303,13 +305,27 @@ std::int32_t WriteHangame(HANDLE file) {
   return 1;
 }
 
+namespace {
+
+// The end of the line that begins at p: its first CR or LF, or the
+// terminator when it is the last line and has no line break.
+const WCHAR* HangameLineEnd(const WCHAR* p) {
+  while (*p != 0 && *p != u'\r' && *p != u'\n') ++p;
+  return p;
+}
+
+}  // namespace
+
 std::int32_t ReadHangame(const WCHAR* text) {
   if (!(text[0] == u'1' && Peek(text, 1) == u' ' && Peek(text, 2) == u':' && Peek(text, 3) == u' ')) {
     return 0;
   }
+  // Lines end in CR LF as the writer puts them, in LF alone as other
+  // programs do, or at the end of the text.
+  std::int32_t played = 0;
   const WCHAR* position = text;
-  const WCHAR* eol = FindChar(text, u'\r');
-  while (eol != nullptr) {
+  while (*position != 0) {
+    const WCHAR* eol = HangameLineEnd(position);
     // The line, cut to its first 31 characters.
     WCHAR line[HangameLineSize] = {};
     std::int32_t length = 0;
@@ -332,12 +348,13 @@ std::int32_t ReadHangame(const WCHAR* text) {
     std::int32_t row = number - 1;
     std::int32_t col = static_cast<std::int32_t>(Peek(dash, 2)) - u'A';
     if (IsOffBoard(row, col)) break;
-    PlayListMove(colour, row, col);
-    if (eol[1] == 0) break;  // CR at the very end: no further line
-    position = eol + 2;
-    eol = FindChar(position, u'\r');
+    played |= PlayListMove(colour, row, col);
+    if (*eol == 0) break;
+    position = eol + ((eol[0] == u'\r' && eol[1] == u'\n') ? 2 : 1);
   }
-  return 1;
+  // A list of which no move could be read is no record: nothing changed,
+  // and the open reports the failure.
+  return played;
 }
 
 // ===========================================================================

@@ -15,6 +15,18 @@ void Lift(const MoveNode* node) {
   SetCell(0, node->row, node->col);
 }
 
+// 1 when some node of the tree, on any line, stands on the point. A setup
+// stone belongs to the whole record, so it may not share a point with a
+// move: stepping onto that move would cover the stone and stepping back
+// would lift it, and a save would write a record that reads back otherwise.
+std::int32_t PointInTree(std::int32_t row, std::int32_t col) {
+  for (std::int32_t i = 1; i < NodePoolSize; ++i) {
+    const MoveNode& node = NodePool[i];
+    if (node.flags != 0 && node.row == row && node.col == col) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::int32_t StepBack() {
@@ -97,10 +109,7 @@ std::int32_t PlaceSetupOrLabel(std::int32_t kind, std::int32_t row, std::int32_t
   switch (kind) {
     case 1:
     case 2:
-      if (GoToChildAt(row, col) != nullptr) {
-        GoToParent();
-        return 0;
-      }
+      if (PointInTree(row, col)) return 0;
       SetCell(static_cast<std::uint32_t>(kind), row, col);
       return 1;
     case 4:

@@ -211,38 +211,41 @@ TEST_F(ReadersTest, HangameRoundTripKeepsTheMainLineWithItsPasses) {
 TEST_F(ReadersTest, HangameLines) {
   struct Case {
     std::u16string text;
+    std::int32_t result;
     const char* mainLine;
   };
   const Case cases[] = {
-      {u"1 : 黒  8 - H\r\n2 : 白  8 - I\r\n", "B7,7 W7,8"},
+      {u"1 : 黒  8 - H\r\n2 : 白  8 - I\r\n", 1, "B7,7 W7,8"},
+      // Lines ending in LF alone, as other programs write them.
+      {u"1 : 黒  8 - H\n2 : 白  8 - I\n3 : 黒  9 - J\n", 1, "B7,7 W7,8 B8,9"},
       // The first move by White: a pass of Black goes in first.
-      {u"1 : 白  8 - H\r\n", "P W7,7"},
-      // The last line without a line break is not read.
-      {u"1 : 黒  8 - H\r\n2 : 白  8 - I", "B7,7"},
-      // A single line without CR loads nothing and still counts as read.
-      {u"1 : 黒  8 - H", ""},
+      {u"1 : 白  8 - H\r\n", 1, "P W7,7"},
+      // A last line without a line break is read.
+      {u"1 : 黒  8 - H\r\n2 : 白  8 - I", 1, "B7,7 W7,8"},
+      {u"1 : 黒  8 - H", 1, "B7,7"},
       // One space between colour and row gives row -1: the reading ends.
-      {u"1 : 黒  8 - H\r\n2 : 白 8 - I\r\n", "B7,7"},
-      // A lowercase column lies off the board.
-      {u"1 : 黒  8 - h\r\n", ""},
+      {u"1 : 黒  8 - H\r\n2 : 白 8 - I\r\n", 1, "B7,7"},
       // No colour word, or no hyphen, ends the reading.
-      {u"1 : 黒  8 - H\r\n2 : xx  8 - I\r\n3 : 黒  9 - J\r\n", "B7,7"},
-      {u"1 : 黒  8 - H\r\n2 : 白  8 + I\r\n", "B7,7"},
+      {u"1 : 黒  8 - H\r\n2 : xx  8 - I\r\n3 : 黒  9 - J\r\n", 1, "B7,7"},
+      {u"1 : 黒  8 - H\r\n2 : 白  8 + I\r\n", 1, "B7,7"},
       // Rows 1 and 15 are on the board, 0 and 16 are not.
-      {u"1 : 黒  1 - A\r\n2 : 白  15 - O\r\n3 : 黒  16 - A\r\n", "B0,0 W14,14"},
-      {u"1 : 黒  0 - A\r\n", ""},
-      {u"1 : 黒  99999999999 - A\r\n", ""},
+      {u"1 : 黒  1 - A\r\n2 : 白  15 - O\r\n3 : 黒  16 - A\r\n", 1, "B0,0 W14,14"},
       // A line is examined in its first 31 characters.
-      {u"1 : 黒  8 - H                               \r\n2 : 白  8 - I\r\n", "B7,7 W7,8"},
-      {u"1 : 黒                              8 - H\r\n", ""},
+      {u"1 : 黒  8 - H                               \r\n2 : 白  8 - I\r\n", 1, "B7,7 W7,8"},
       // A CR at the very end of the text.
-      {u"1 : 黒  8 - H\r", "B7,7"},
+      {u"1 : 黒  8 - H\r", 1, "B7,7"},
       // The count is not read.
-      {u"1 : 黒  8 - H\r\n7 : 白  8 - I\r\n", "B7,7 W7,8"},
+      {u"1 : 黒  8 - H\r\n7 : 白  8 - I\r\n", 1, "B7,7 W7,8"},
+      // A list of which no move can be read is no record.
+      {u"1 : 黒  8 - h\r\n", 0, ""},
+      {u"1 : 黒  0 - A\r\n", 0, ""},
+      {u"1 : 黒  99999999999 - A\r\n", 0, ""},
+      {u"1 : 黒                              8 - H\r\n", 0, ""},
+      {u"1 : ", 0, ""},
   };
   for (const Case& c : cases) {
     NewRecord();
-    ASSERT_EQ(Load(c.text), 1);
+    EXPECT_EQ(Load(c.text), c.result) << std::string(c.text.begin(), c.text.end());
     EXPECT_EQ(MainLine(), c.mainLine) << std::string(c.text.begin(), c.text.end());
   }
 }
@@ -309,14 +312,8 @@ TEST_F(ReadersTest, RefusalsChangeNothing) {
     for (const char16_t* text : texts) {
       BuildExample();
       std::string before = DescribeRecord();
-      std::int32_t result = readers[r](text);
-      if (result == 0) {
-        EXPECT_EQ(DescribeRecord(), before) << r;
-      } else {
-        // Only the Hangame reader takes the bare opening "1 : ".
-        EXPECT_EQ(r, 2);
-        EXPECT_EQ(std::u16string(text), u"1 : ");
-      }
+      EXPECT_EQ(readers[r](text), 0) << r;
+      EXPECT_EQ(DescribeRecord(), before) << r;
     }
   }
 }

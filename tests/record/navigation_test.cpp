@@ -183,17 +183,32 @@ TEST_F(NavigationTest, TakeBack) {
   EXPECT_EQ(TakeBackMove(), 0);  // the root
 }
 
-TEST_F(NavigationTest, ASetupStoneIsCoveredByALaterMoveAndGoneAfterIt) {
-  PlayLine({{7, 7}, {3, 3}});
-  RewindToRoot();
-  // The root's only child is at (7, 7), so a setup stone may go on (3, 3).
-  ASSERT_EQ(PlaceSetupOrLabel(1, 3, 3), 1);
-  StepForward();
-  EXPECT_EQ(CellAt(3, 3), 1);
-  StepForward();
-  EXPECT_EQ(CellAt(3, 3), 2);  // white move 2 covers the black setup stone
+TEST_F(NavigationTest, ASetupStoneIsRefusedOnAnyPointThatANodeOfTheTreeUses) {
+  // H8, I9, J10 played, back to the start: I9 is a later move of the line.
+  PlayLine({{7, 7}, {8, 8}, {9, 9}});
   StepBack();
-  EXPECT_EQ(CellAt(3, 3), 0);  // and lifting it leaves the point empty
+  StepBack();
+  PlayMove(4, 4);       // a variation at move 2
+  StepBack();
+  PlaceSetupOrLabel(8, 5, 5);  // a label node at move 2
+  RewindToRoot();
+  const std::string board = Board();
+  const int nodes = NodesInUse();
+  struct Case {
+    int kind, row, col;
+  };
+  const Case cases[] = {{1, 8, 8}, {2, 9, 9}, {1, 4, 4}, {2, 5, 5}, {1, 7, 7}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceSetupOrLabel(c.kind, c.row, c.col), 0) << c.row << "," << c.col;
+    EXPECT_EQ(Board(), board);
+    EXPECT_EQ(NodesInUse(), nodes);
+    EXPECT_EQ(IsAtRoot(), 1);
+  }
+  // A point no node uses takes the stone, and stepping never lifts it.
+  ASSERT_EQ(PlaceSetupOrLabel(1, 3, 3), 1);
+  ForwardToEnd();
+  RewindToRoot();
+  EXPECT_EQ(CellAt(3, 3), 1);
 }
 
 TEST_F(NavigationTest, NewRecordEmptiesTheBoardAndTree) {

@@ -22,6 +22,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/kernel/names.h"
 #include "platform/win.h"
 
 namespace {
@@ -37,13 +38,17 @@ struct KernelObject {
 };
 
 // A file open for reading (fd only), or a new file being written: the bytes
-// go to tempPath beside finalPath, and the close renames it over finalPath
-// only when nothing failed.
+// go to a new file in the folder of finalPath, and the close renames it over
+// finalPath only when nothing failed. The new file has no name until then
+// (O_TMPFILE, linked at the close) where the file system allows, so that a
+// process killed while writing leaves nothing behind; elsewhere it is
+// tempPath from the start.
 struct FileObject {
   KernelObject base;
   int fd;
   bool writing;
   bool failed;
+  bool unnamed;
   std::string tempPath;
   std::string finalPath;
 };
@@ -71,84 +76,56 @@ ThreadObject* AsThread(HANDLE h) {
 }
 
 // ---------------------------------------------------------------------------
-// UTF-16 <-> UTF-8 for file names
+// File names
 // ---------------------------------------------------------------------------
 
-bool Utf16ToUtf8(LPCWSTR text, std::string* out) {
-  out->clear();
-  for (std::size_t i = 0; text[i] != 0; ++i) {
-    std::uint32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      std::uint32_t low = text[i + 1];
-      if (low < 0xDC00 || low > 0xDFFF) return false;
-      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-      ++i;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      return false;
-    }
-    if (c < 0x80) {
-      out->push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+// The length of the UTF-8 sequence at p (1 ... 4) with its value, or 0 when
+// the bytes there are no UTF-8: a stray or missing continuation byte, an
+// overlong form, a surrogate, a value beyond U+10FFFF.
+int DecodeUtf8(const unsigned char* p, std::uint32_t* value) {
+  unsigned char b = p[0];
+  if (b < 0x80) {
+    *value = b;
+    return 1;
   }
-  return true;
+  int extra = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    extra = 1;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    extra = 2;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    extra = 3;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  std::uint32_t c = b & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char next = p[k];
+    unsigned char least = k == 1 ? low : 0x80;
+    unsigned char most = k == 1 ? high : 0xBF;
+    if (next < least || next > most) return 0;
+    c = (c << 6) | (next & 0x3F);
+  }
+  *value = c;
+  return extra + 1;
 }
 
-// Decodes UTF-8 to UTF-16; invalid bytes become U+FFFD.
-std::u16string Utf8ToUtf16(const char* text) {
-  std::u16string out;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p) {
-    std::uint32_t c = *p;
-    int extra = 0;
-    if (c < 0x80) {
-      extra = 0;
-    } else if ((c & 0xE0) == 0xC0) {
-      c &= 0x1F;
-      extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-      c &= 0x0F;
-      extra = 2;
-    } else if ((c & 0xF8) == 0xF0) {
-      c &= 0x07;
-      extra = 3;
-    } else {
-      out.push_back(0xFFFD);
-      ++p;
-      continue;
-    }
-    ++p;
-    bool bad = false;
-    for (int k = 0; k < extra; ++k) {
-      if ((*p & 0xC0) != 0x80) {
-        bad = true;
-        break;
-      }
-      c = (c << 6) | (*p & 0x3F);
-      ++p;
-    }
-    if (bad) {
-      out.push_back(0xFFFD);
-    } else if (c >= 0x10000) {
-      c -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-  }
-  return out;
+// A name of this system from a program's name, into path.
+bool NameToPath(LPCWSTR name, std::string* path) {
+  std::size_t units = 0;
+  while (name[units] != 0) ++units;
+  // At most three bytes per UTF-16 unit.
+  std::unique_ptr<char[]> bytes(new char[3 * units + 1]);
+  int length = WideToFileName(name, bytes.get(), static_cast<int>(3 * units + 1));
+  if (length < 0) return false;
+  path->assign(bytes.get(), static_cast<std::size_t>(length));
+  return true;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t count) {
@@ -162,6 +139,55 @@ bool WriteAll(int fd, const char* data, std::size_t count) {
     count -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Temporary files of a save
+// ---------------------------------------------------------------------------
+
+// A name beside the target of fixed short length, so that any name the
+// folder allows has room for it: ".gridlet-" and six letters or digits.
+std::string TempNameBeside(const std::string& target) {
+  static std::atomic<std::uint64_t> counter{0};
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::uint64_t x = static_cast<std::uint64_t>(
+                        std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                    (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                    (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+  x *= 0xD6E8FEB86659FD93ull;
+  x ^= x >> 29;
+  std::string name = ".gridlet-";
+  for (int i = 0; i < 6; ++i) {
+    name.push_back(digits[x % 62]);
+    x /= 62;
+  }
+  std::string::size_type slash = target.rfind('/');
+  return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + name;
+}
+
+// Creates a new file with a temporary name beside target; its fd, or -1.
+int CreateTempFile(const std::string& target, std::string* temp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *temp = TempNameBeside(target);
+    int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// Gives the unnamed file open at fd a temporary name beside target.
+bool LinkTempFile(int fd, const std::string& target, std::string* temp) {
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *temp = TempNameBeside(target);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp->c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno == EEXIST) continue;
+    // Without /proc, the call that needs no path (it may need privileges).
+    if (::linkat(fd, "", AT_FDCWD, temp->c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -212,23 +238,95 @@ long Convert(const char* from, const char* to, const char* in, std::size_t inByt
 }  // namespace
 
 // ===========================================================================
+// File names
+// ===========================================================================
+
+WCHAR* FileNameToWide(const char* bytes, WCHAR* buffer, int capacity) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+  int n = 0;
+  while (*p != 0) {
+    std::uint32_t c = 0;
+    int length = DecodeUtf8(p, &c);
+    if (length == 0) {
+      c = 0xDC00 + *p;  // a byte that is no UTF-8 stands for itself
+      length = 1;
+    }
+    int units = c >= 0x10000 ? 2 : 1;
+    if (n + units >= capacity) return nullptr;
+    if (units == 2) {
+      buffer[n++] = static_cast<WCHAR>(0xD800 + ((c - 0x10000) >> 10));
+      buffer[n++] = static_cast<WCHAR>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      buffer[n++] = static_cast<WCHAR>(c);
+    }
+    p += length;
+  }
+  if (capacity <= 0) return nullptr;
+  buffer[n] = 0;
+  return buffer;
+}
+
+int WideToFileName(const WCHAR* name, char* buffer, int capacity) {
+  int n = 0;
+  auto put = [&](std::uint32_t byte) {
+    if (n + 1 >= capacity) return false;
+    buffer[n++] = static_cast<char>(byte);
+    return true;
+  };
+  for (std::size_t i = 0; name[i] != 0; ++i) {
+    std::uint32_t c = name[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      std::uint32_t low = name[i + 1];
+      if (low < 0xDC00 || low > 0xDFFF) return -1;
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      ++i;
+    } else if (c >= 0xDC80 && c <= 0xDCFF) {
+      if (!put(c - 0xDC00)) return -1;
+      continue;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return -1;
+    }
+    bool ok = true;
+    if (c < 0x80) {
+      ok = put(c);
+    } else if (c < 0x800) {
+      ok = put(0xC0 | (c >> 6)) && put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      ok = put(0xE0 | (c >> 12)) && put(0x80 | ((c >> 6) & 0x3F)) && put(0x80 | (c & 0x3F));
+    } else {
+      ok = put(0xF0 | (c >> 18)) && put(0x80 | ((c >> 12) & 0x3F)) && put(0x80 | ((c >> 6) & 0x3F)) &&
+           put(0x80 | (c & 0x3F));
+    }
+    if (!ok) return -1;
+  }
+  if (capacity <= 0) return -1;
+  buffer[n] = 0;
+  return n;
+}
+
+// ===========================================================================
 // Files
 // ===========================================================================
 
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWORD, HANDLE) {
   if (name == nullptr || name[0] == 0) return INVALID_HANDLE_VALUE;
   std::string path;
-  if (!Utf16ToUtf8(name, &path)) return INVALID_HANDLE_VALUE;
+  if (!NameToPath(name, &path)) return INVALID_HANDLE_VALUE;
 
   if (access == GENERIC_READ && creation == OPEN_EXISTING) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return INVALID_HANDLE_VALUE;
+    // Only regular files. The kind is looked at before the open, which
+    // would wait for ever for the writer of a named pipe and may have
+    // effects on a device; O_NONBLOCK covers a swap between the two looks.
     struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return INVALID_HANDLE_VALUE;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return INVALID_HANDLE_VALUE;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
       return INVALID_HANDLE_VALUE;
     }
-    FileObject* file = new FileObject{{KindFile}, fd, false, false, {}, path};
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FileObject* file = new FileObject{{KindFile}, fd, false, false, false, {}, path};
     return file;
   }
 
@@ -247,22 +345,19 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWO
       }
     }
     std::string::size_type slash = path.rfind('/');
-    std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    // A new name beside the file; created with 0666 so that the umask
-    // applies as for any new file, or given the old file's mode.
+    std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    // Created with 0666 so that the umask applies as for any new file, or
+    // given the old file's mode.
+    bool unnamed = true;
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-      temp = prefix + "." + base + "." + std::to_string(::getpid()) + "-" +
-             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007) +
-             "-" + std::to_string(attempt);
-      fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd < 0 && errno != EEXIST) return INVALID_HANDLE_VALUE;
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      unnamed = false;
+      fd = CreateTempFile(path, &temp);
     }
     if (fd < 0) return INVALID_HANDLE_VALUE;
     if (exists) ::fchmod(fd, st.st_mode & 07777);
-    FileObject* file = new FileObject{{KindFile}, fd, true, false, temp, path};
+    FileObject* file = new FileObject{{KindFile}, fd, true, false, unnamed, temp, path};
     return file;
   }
   return INVALID_HANDLE_VALUE;
@@ -318,10 +413,12 @@ BOOL CloseHandle(HANDLE h) {
     BOOL ok = TRUE;
     if (file->writing) {
       bool good = !file->failed && ::fsync(file->fd) == 0;
+      bool named = !file->unnamed;
+      if (good && file->unnamed) named = good = LinkTempFile(file->fd, file->finalPath, &file->tempPath);
       if (::close(file->fd) != 0) good = false;
       if (good && ::rename(file->tempPath.c_str(), file->finalPath.c_str()) != 0) good = false;
       if (!good) {
-        ::unlink(file->tempPath.c_str());
+        if (named) ::unlink(file->tempPath.c_str());
         ok = FALSE;
       }
     } else if (::close(file->fd) != 0) {
@@ -389,10 +486,14 @@ DWORD GetTickCount() {
 DWORD GetCurrentDirectoryW(DWORD capacity, LPWSTR buffer) {
   std::unique_ptr<char[]> path(new char[PATH_MAX + 1]);
   if (::getcwd(path.get(), PATH_MAX + 1) == nullptr) return 0;
-  std::u16string wide = Utf8ToUtf16(path.get());
-  DWORD length = static_cast<DWORD>(wide.size());
+  // Every byte gives at most one UTF-16 unit.
+  std::size_t bytes = std::strlen(path.get());
+  std::unique_ptr<WCHAR[]> wide(new WCHAR[bytes + 1]);
+  FileNameToWide(path.get(), wide.get(), static_cast<int>(bytes + 1));
+  DWORD length = 0;
+  while (wide[length] != 0) ++length;
   if (buffer == nullptr || length + 1 > capacity) return length + 1;
-  std::memcpy(buffer, wide.c_str(), (length + 1) * sizeof(WCHAR));
+  std::memcpy(buffer, wide.get(), (length + 1) * sizeof(WCHAR));
   return length;
 }
 
