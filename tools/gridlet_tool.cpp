@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "files/formats.h"
+#include "platform/kernel/names.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
 #include "record/record.h"
@@ -38,13 +39,14 @@ int Usage() {
   return ExitUsage;
 }
 
-// Names on the command line are UTF-8; the file calls take UTF-16.
+// Names on the command line are this system's bytes; the file calls take
+// them as UTF-16, undecodable bytes included (FileNameToWide).
 constexpr int NameCapacity = 4096;
 
 // Loads the record; reports on stderr and returns 0 when it cannot.
 int LoadOrReport(const char* name) {
   static WCHAR wide[NameCapacity];
-  if (Utf8ToWide(name, wide, NameCapacity) == nullptr) {
+  if (FileNameToWide(name, wide, NameCapacity) == nullptr) {
     std::fprintf(stderr, "cannot read: %s\n", name);
     return 0;
   }
@@ -75,7 +77,7 @@ int Convert(int argc, char** argv) {
   }
   if (format < 0) return Usage();
   static WCHAR out[NameCapacity];
-  if (Utf8ToWide(argv[3], out, NameCapacity) == nullptr) {
+  if (FileNameToWide(argv[3], out, NameCapacity) == nullptr) {
     std::fprintf(stderr, "cannot write: %s\n", argv[3]);
     return ExitUnwritable;
   }

@@ -3,16 +3,20 @@
 // succeeded.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
+#include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/kernel/names.h"
 #include "platform/win.h"
 
 namespace fs = std::filesystem;
@@ -119,6 +123,125 @@ TEST_F(FilesTest, ReadingRefusesMissingFilesAndFolders) {
   EXPECT_EQ(OpenForRead(dir / "missing.txt"), INVALID_HANDLE_VALUE);
   EXPECT_EQ(OpenForRead(dir), INVALID_HANDLE_VALUE);
   EXPECT_EQ(CreateFileW(u"", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(FilesTest, PipesAndDevicesAreRefusedWithoutWaiting) {
+  fs::path fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // An open that waits for a writer would hang: the alarm ends the test.
+  ::alarm(10);
+  EXPECT_EQ(OpenForRead(fifo), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(OpenForRead("/dev/null"), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(OpenForWrite(fifo), INVALID_HANDLE_VALUE);
+  ::alarm(0);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST_F(FilesTest, NamesUpToTheLongestTheFolderAllowsAreSaved) {
+  for (std::size_t length : {237u, 250u, 255u}) {
+    fs::path p = dir / std::string(length, 'n');
+    for (const std::string& bytes : {std::string("first"), std::string("second")}) {
+      HANDLE h = OpenForWrite(p);
+      ASSERT_NE(h, INVALID_HANDLE_VALUE) << length;
+      ASSERT_TRUE(Write(h, bytes));
+      EXPECT_TRUE(CloseHandle(h)) << length;
+      EXPECT_EQ(Slurp(p), bytes) << length;
+    }
+    EXPECT_EQ(OtherEntries({p.filename().string()}), 0);
+    fs::remove(p);
+  }
+}
+
+TEST_F(FilesTest, FileNameBytesMapToUtf16AndBack) {
+  struct Case {
+    const char* bytes;
+    std::u16string wide;
+  };
+  const Case cases[] = {
+      {"bad\xff\xfe.txt", u"bad\xDCFF\xDCFE.txt"},
+      {"\xe6\xa3\x8b\xe8\xad\x9c", u"\u68CB\u8B5C"},         // valid UTF-8
+      {"\xf0\x9f\x80\x84", u"\xD83C\xDC04"},                   // beyond the BMP
+      {"\xed\xb2\x80", u"\xDCED\xDCB2\xDC80"},                  // an encoded surrogate
+      {"\xc0\xaf", u"\xDCC0\xDCAF"},                             // overlong
+      {"\xf4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},       // beyond U+10FFFF
+      {"a\xe6\xa3", u"a\xDCE6\xDCA3"},                           // cut short
+  };
+  for (const Case& c : cases) {
+    WCHAR wide[32];
+    ASSERT_NE(FileNameToWide(c.bytes, wide, 32), nullptr) << c.bytes;
+    EXPECT_EQ(std::u16string(wide), c.wide) << c.bytes;
+    char back[32];
+    ASSERT_EQ(WideToFileName(wide, back, 32), static_cast<int>(std::strlen(c.bytes))) << c.bytes;
+    EXPECT_EQ(std::string(back), c.bytes);
+  }
+  // Surrogates that stand for no byte name nothing.
+  char out[8];
+  EXPECT_EQ(WideToFileName(u"\xDC41", out, 8), -1);
+  EXPECT_EQ(WideToFileName(u"\xD800x", out, 8), -1);
+}
+
+TEST_F(FilesTest, ANameThatIsNoUtf8OpensAndSaves) {
+  std::string name = "bad\xff\xfe.txt";
+  fs::path p = dir / name;
+  WCHAR wide[512];
+  ASSERT_NE(FileNameToWide(p.c_str(), wide, 512), nullptr);
+  HANDLE h = CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(Write(h, "saved"));
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(Slurp(p), "saved");
+  EXPECT_EQ(OtherEntries({name}), 0);
+  h = CreateFileW(wide, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetFileSize(h, nullptr), 5u);
+  CloseHandle(h);
+  // The current directory comes back by the same mapping.
+  fs::path sub = dir / "folder\xff";
+  fs::create_directory(sub);
+  fs::path old = fs::current_path();
+  fs::current_path(sub);
+  WCHAR current[512];
+  DWORD length = GetCurrentDirectoryW(512, current);
+  fs::current_path(old);
+  ASSERT_GT(length, 0u);
+  char bytes[512];
+  ASSERT_GT(WideToFileName(current, bytes, 512), 0);
+  EXPECT_EQ(fs::path(bytes), fs::canonical(sub));
+}
+
+TEST_F(FilesTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
+  // A child saves two records in turn, each in many pieces; it is killed at
+  // random moments. The file is always one of them, whole.
+  fs::path p = dir / "record.txt";
+  const std::string a(20000, 'a');
+  const std::string b(30000, 'b');
+  Spit(p, a);
+  std::mt19937 random(42);
+  int whole[2] = {0, 0};
+  for (int round = 0; round < 100; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) {
+        HANDLE h = OpenForWrite(p);
+        if (h == INVALID_HANDLE_VALUE) ::_exit(3);
+        const std::string& text = i % 2 == 0 ? b : a;
+        for (std::size_t at = 0; at < text.size(); at += 1000) Write(h, text.substr(at, 1000));
+        CloseHandle(h);
+      }
+    }
+    ::usleep(200 + random() % 10000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << round;
+    std::string now = Slurp(p);
+    ASSERT_TRUE(now == a || now == b) << round << ": " << now.size() << " bytes";
+    ++whole[now == b ? 1 : 0];
+  }
+  // The saves were under way: both records were seen.
+  EXPECT_GT(whole[0], 0);
+  EXPECT_GT(whole[1], 0);
 }
 
 TEST_F(FilesTest, JapaneseFileNamesArePassedAsUtf8) {

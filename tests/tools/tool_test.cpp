@@ -53,7 +53,8 @@ class ToolTest : public ::testing::Test {
   }
 
   ToolRun Tool(const std::vector<std::string>& args) {
-    std::string command = Quote(GRIDLET_TOOL);
+    // A tool that hangs is stopped and fails the test (status 124).
+    std::string command = "timeout 120 " + Quote(GRIDLET_TOOL);
     for (const std::string& a : args) command += " " + Quote(a);
     fs::path out = dir / ".stdout";
     fs::path err = dir / ".stderr";
@@ -155,6 +156,32 @@ TEST_F(ToolTest, UnreadableInputExitsOneAndLeavesOutAlone) {
   EXPECT_EQ(Slurp(Path("out.txt")), "keep me");
   EXPECT_EQ(Tool({"forbidden", Path("plain.txt")}).status, 1);
   EXPECT_EQ(Tool({"vcf", Path("missing.txt"), "--attacker", "black"}).status, 1);
+}
+
+TEST_F(ToolTest, PipesAndDevicesAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  for (const std::string& in : {Path("pipe"), std::string("/dev/null")}) {
+    ToolRun run = Tool({"convert", in, Path("out.txt"), "--to", "native"});
+    EXPECT_EQ(run.status, 1) << in;
+    EXPECT_EQ(run.err, "cannot read: " + in + "\n");
+  }
+  EXPECT_FALSE(fs::exists(Path("out.txt")));
+}
+
+TEST_F(ToolTest, EveryNameTheFolderAllowsOpensAndSaves) {
+  // Names up to 255 bytes, and names that are no UTF-8.
+  const std::string names[] = {std::string(237, 'a'), std::string(255, 'b'), "bad\xff\xfe.txt",
+                               std::string(250, 'c') + "\xe6\xa3"};
+  for (const std::string& name : names) {
+    Spit(Path(name), Records[0]);
+    std::string out = name.substr(0, name.size() - 1) + "x";
+    ToolRun run = Tool({"convert", Path(name), Path(out), "--to", "native"});
+    EXPECT_EQ(run.status, 0) << name.size() << run.err;
+    EXPECT_EQ(Slurp(Path(out)), Records[0]) << name.size();
+    fs::remove(Path(name));
+    fs::remove(Path(out));
+    EXPECT_TRUE(fs::is_empty(dir)) << name.size();  // no temporary file left
+  }
 }
 
 TEST_F(ToolTest, FailedWriteExitsTwoAndLeavesOutAsItWas) {
