@@ -1,5 +1,6 @@
 // Modal loops: message boxes, the template dialog and the file dialogs keep
 // the owner painting and timers ticking while the owner's input is refused.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -331,6 +332,32 @@ TEST_F(RealModalTest, FileDialogGivesTheChosenNameOrFalse) {
   EXPECT_FALSE(GetSaveFileNameW(&record));
   EXPECT_TRUE(Press.done);
   unlink(path);
+}
+
+TEST_F(RealModalTest, FileDialogGivesTheBytesOfANameThatIsNoUtf8) {
+  // Qt shows the bytes FF FE as two replacement characters; the chosen name
+  // is the file's own, with those bytes as U+DCFF U+DCFE.
+  char folder[] = "/tmp/gridlet-layer-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::string file = std::string(folder) + "/bad\xff\xfe.txt";
+  int fd = open(file.c_str(), O_CREAT | O_WRONLY, 0600);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::u16string base(folder, folder + sizeof(folder) - 1);
+  WCHAR buffer[260] = u"";
+  OPENFILENAMEW record = {};
+  record.lStructSize = sizeof(record);
+  record.hwndOwner = window;
+  record.lpstrFilter = Filter;
+  record.lpstrFile = buffer;
+  record.nMaxFile = 260;
+  Press.name = base + u"/bad\uFFFD\uFFFD.txt";
+  ASSERT_NE(SetTimer(window, 1, 30, FinishFileDialog), 0u);
+  EXPECT_TRUE(GetOpenFileNameW(&record));
+  EXPECT_TRUE(Press.done);
+  EXPECT_EQ(std::u16string(buffer), base + u"/bad\xDCFF\xDCFE.txt");
+  unlink(file.c_str());
+  rmdir(folder);
 }
 
 }  // namespace

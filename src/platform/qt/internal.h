@@ -137,6 +137,9 @@ QImage* DcTarget(HDC dc);
 QString ToQString(const WCHAR* text);
 QString ToQString(const WCHAR* text, int length);
 std::u16string ToU16(const QString& text);
+// A path from a Qt dialog or drop as the program's file name: the bytes of
+// the file it names, through FileNameToWide.
+std::u16string ProgramFileName(const QString& path);
 
 // ---------------------------------------------------------------------------
 // Test seam state

@@ -2,9 +2,12 @@
 // file dialogs. Each shows its Qt dialog window-modal to the owner without
 // exec() and runs the queue itself, so the owner keeps painting and timers
 // keep ticking while the owner's input is refused.
+#include <dirent.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/kernel/names.h"
 #include "platform/qt/internal.h"
 #include "platform/resource.h"
 
@@ -204,6 +208,14 @@ void StoreFileName(OPENFILENAMEW* record, const std::u16string& name) {
       dot != std::u16string::npos && dot >= offset ? static_cast<WORD>(std::min(dot + 1, length)) : 0;
 }
 
+// The program's name (FileNameToWide) as the dialog shows it.
+QString NameForDialog(const std::u16string& name) {
+  std::vector<char> bytes(3 * name.size() + 1);
+  if (WideToFileName(name.c_str(), bytes.data(), static_cast<int>(bytes.size())) < 0)
+    return ToQString(name.c_str());
+  return QFile::decodeName(bytes.data());
+}
+
 BOOL RunFileDialog(OPENFILENAMEW* record, bool save) {
   if (!record || !record->lpstrFile || record->nMaxFile == 0) return FALSE;
   HWND owner = record->hwndOwner;
@@ -226,7 +238,9 @@ BOOL RunFileDialog(OPENFILENAMEW* record, bool save) {
   auto* dialog = new QFileDialog(OwnerWidget(owner));
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Flags 0: no test that the file exists (a name Qt cannot decode would
+  // fail it); the open reports a missing file.
+  dialog->setFileMode(QFileDialog::AnyFile);
   if (record->lpstrTitle) dialog->setWindowTitle(ToQString(record->lpstrTitle));
   QStringList nameFilters;
   for (const FilterPair& pair : filters) nameFilters << QtFilter(pair);
@@ -235,7 +249,7 @@ BOOL RunFileDialog(OPENFILENAMEW* record, bool save) {
     int index = record->nFilterIndex > 0 ? static_cast<int>(record->nFilterIndex) - 1 : 0;
     if (index < nameFilters.size()) dialog->selectNameFilter(nameFilters.at(index));
   }
-  QString start = ToQString(startName.c_str());
+  QString start = NameForDialog(startName);
   QString directory = record->lpstrInitialDir ? ToQString(record->lpstrInitialDir)
                                               : QDir::currentPath();
   QFileInfo startInfo(start);
@@ -263,11 +277,38 @@ BOOL RunFileDialog(OPENFILENAMEW* record, bool save) {
   delete dialog;
   Enable(owner);
   if (result != QDialog::Accepted || chosen.isEmpty()) return FALSE;
-  StoreFileName(record, ToU16(chosen.first()));
+  StoreFileName(record, ProgramFileName(chosen.first()));
   return TRUE;
 }
 
 }  // namespace
+
+// Qt decodes the bytes of a name that are no UTF-8 as U+FFFD, which names
+// no file: such a part of the path is looked up among the entries of its
+// folder, and the entry's own bytes are kept.
+std::u16string ProgramFileName(const QString& path) {
+  QByteArray bytes;
+  const QStringList parts = path.split(QLatin1Char('/'));
+  for (int i = 0; i < parts.size(); ++i) {
+    if (i > 0) bytes += '/';
+    QByteArray part = QFile::encodeName(parts[i]);
+    if (parts[i].contains(QChar::ReplacementCharacter)) {
+      if (DIR* folder = ::opendir(bytes.isEmpty() ? "." : bytes.constData())) {
+        while (const dirent* entry = ::readdir(folder)) {
+          if (QFile::decodeName(entry->d_name) == parts[i]) {
+            part = entry->d_name;
+            break;
+          }
+        }
+        ::closedir(folder);
+      }
+    }
+    bytes += part;
+  }
+  std::vector<WCHAR> wide(static_cast<size_t>(bytes.size()) + 1);
+  if (!FileNameToWide(bytes.constData(), wide.data(), static_cast<int>(wide.size()))) return ToU16(path);
+  return std::u16string(wide.data());
+}
 
 // ===========================================================================
 // Message boxes

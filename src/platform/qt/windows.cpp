@@ -453,7 +453,7 @@ void FrameWidget::dropEvent(QDropEvent* event) {
   if (!InputAllowed(record) || !HasLocalFiles(event->mimeData())) return;
   std::vector<std::u16string> names;
   for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) names.push_back(ToU16(url.toLocalFile()));
+    if (url.isLocalFile()) names.push_back(ProgramFileName(url.toLocalFile()));
   event->acceptProposedAction();
   PostDroppedFiles(HandleOf(record), names);
 }
