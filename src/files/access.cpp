@@ -14,6 +14,8 @@ const WCHAR FileFilter[] = u"すべてのファイル(*.*)\0*.*\0";
 // A longer current directory leaves no room in FileNameBuffer for the
 // separator, the 14 digits and ".txt": 224 + 1 + 14 + 4 = 243 characters.
 constexpr DWORD MaxDirectoryLength = 224;
+// The current directory is read into this many characters.
+constexpr DWORD DirectoryBufferSize = 256;
 
 }  // namespace
 
@@ -63,8 +65,8 @@ std::int32_t SaveRecord(std::int32_t format) {
 }
 
 std::int32_t DefaultSaveName(WCHAR* buffer) {
-  WCHAR dir[FileNameSize];
-  DWORD length = GetCurrentDirectoryW(FileNameSize, dir);
+  WCHAR dir[DirectoryBufferSize];
+  DWORD length = GetCurrentDirectoryW(DirectoryBufferSize, dir);
   SYSTEMTIME t;
   GetLocalTime(&t);
   // 0 is a failure, and a directory too long for the buffer reports the size

@@ -11,7 +11,9 @@
 // State
 // ---------------------------------------------------------------------------
 
-constexpr std::int32_t FileNameSize = 256;
+// Room for any path of this system: its at most 4095 bytes give at most as
+// many UTF-16 characters (FileNameToWide).
+constexpr std::int32_t FileNameSize = 4096;
 
 // Shared by the open and the save dialog; keeps the last name chosen.
 extern WCHAR FileNameBuffer[FileNameSize];
@@ -34,5 +36,5 @@ std::int32_t SaveRecord(std::int32_t format);
 
 // "<current directory>/<yyyymmddhhmmss>.txt" from the local time into
 // buffer (at least 256 characters): 1, or 0 when the current directory is
-// longer than 224 characters or cannot be read.
+// longer than 224 characters or cannot be read into 256.
 std::int32_t DefaultSaveName(WCHAR* buffer);

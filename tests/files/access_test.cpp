@@ -8,6 +8,7 @@
 
 #include "files/access.h"
 #include "files_fixture.h"
+#include "platform/kernel/names.h"
 #include "platform/testing.h"
 #include "shell/app.h"
 
@@ -109,6 +110,27 @@ TEST_F(AccessTest, OpenThroughTheDialog) {
     ASSERT_EQ(Shown.size(), 1u);
   }
   EXPECT_EQ(CurrentPath(), "current: 7,7 7,8 8,8 \n");
+}
+
+TEST_F(AccessTest, AnyNameTheFolderAllowsSavesAndOpensThroughTheDialogs) {
+  // A path longer than 256 characters with a name of 255 bytes, and a name
+  // that is no UTF-8, as the dialogs give them.
+  fs::path deep = dir / std::string(200, 'd');
+  fs::create_directory(deep);
+  for (const fs::path& path : {deep / std::string(255, 'n'), dir / "bad\xff\xfe.txt"}) {
+    WCHAR name[FileNameSize];
+    ASSERT_NE(FileNameToWide(path.c_str(), name, FileNameSize), nullptr);
+    BuildExample();
+    std::string before = DescribeRecord();
+    std::string bytes = Saved(NativeFormat);
+    Answers = {TestModalAnswer{TRUE, name}};
+    EXPECT_EQ(SaveRecord(NativeFormat), 1) << path.string().size();
+    EXPECT_EQ(ReadBytes(path), bytes);
+    NewRecord();
+    Answers = {TestModalAnswer{TRUE, name}};
+    EXPECT_EQ(OpenRecord(nullptr), 1) << path.string().size();
+    EXPECT_EQ(DescribeRecord(), before);
+  }
 }
 
 TEST_F(AccessTest, OpenByNameShowsNoDialogAndKeepsTheBuffer) {
