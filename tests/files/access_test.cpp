@@ -89,6 +89,9 @@ TEST_F(AccessTest, CancelledOpenLeavesTheRecordAndShowsTheFilter) {
 TEST_F(AccessTest, OpenThroughTheDialog) {
   WriteBytes(dir / "plain.txt", "no record here");
   WriteBytes(dir / "record.txt", "GRIDLET1.10->AaoOHHhiIIZZ02giZA");
+  WriteBytes(dir / "unix.txt", "1 : \x8d\x95  8 - H\n2 : \x94\x92  8 - I\n");
+  WriteBytes(dir / "nomove.txt", "1 : \x8d\x95  0 - H\n");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::int32_t result;
@@ -97,8 +100,12 @@ TEST_F(AccessTest, OpenThroughTheDialog) {
   const Case cases[] = {
       {"missing.txt", 0, "B7,7"},  // cannot be opened: the record stays
       {"plain.txt", 0, ""},        // no reader: the record is empty
+      {"pipe", 0, "B7,7"},                // no regular file: refused at once
+      {"unix.txt", 1, "B7,7 W7,8"},       // Hangame with LF line ends
+      {"nomove.txt", 0, ""},              // Hangame of which no move reads
       {"record.txt", 1, "B7,7 W7,8 B8,8"},
   };
+  ::alarm(20);  // an open that waits for the pipe's writer ends the test
   for (const Case& c : cases) {
     NewRecord();
     PlayMove(7, 7);
@@ -109,6 +116,7 @@ TEST_F(AccessTest, OpenThroughTheDialog) {
     EXPECT_EQ(Narrow(FileNameBuffer), (dir / c.name).string());
     ASSERT_EQ(Shown.size(), 1u);
   }
+  ::alarm(0);
   EXPECT_EQ(CurrentPath(), "current: 7,7 7,8 8,8 \n");
 }
 

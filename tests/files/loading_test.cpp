@@ -43,8 +43,12 @@ TEST_F(LoadingTest, NulByteEndsTheText) {
 }
 
 TEST_F(LoadingTest, HangameFileInCodePage932Loads) {
-  EXPECT_EQ(LoadBytes("1 : \x8d\x95  8 - H\r\n2 : \x94\x92  8 - I\r\n"), 1);
-  EXPECT_EQ(MainLine(), "B7,7 W7,8");
+  for (const char* bytes : {"1 : \x8d\x95  8 - H\r\n2 : \x94\x92  8 - I\r\n",
+                            "1 : \x8d\x95  8 - H\n2 : \x94\x92  8 - I"}) {
+    NewRecord();
+    EXPECT_EQ(LoadBytes(bytes), 1) << bytes;
+    EXPECT_EQ(MainLine(), "B7,7 W7,8") << bytes;
+  }
 }
 
 TEST_F(LoadingTest, InvalidShiftJisIsReadAsFarAsItMeansSomething) {
