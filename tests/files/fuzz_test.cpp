@@ -10,6 +10,7 @@
 
 #include "files_fixture.h"
 #include "fuzz_seeds.h"
+#include "round_trip.h"
 
 namespace {
 
@@ -172,6 +173,10 @@ TEST_P(ReaderFuzzTest, MutatedTextsLeaveASoundRecord) {
     if (result == 1) {
       ASSERT_EQ(dispatched, 1) << Printable(text);
       ASSERT_EQ(DescribeRecord(), first) << Printable(text);
+    }
+    // A native save reads back to the same record and the same bytes.
+    if (i % 10 == 0) {
+      ASSERT_EQ(round_trip::Fault(guarded.text(), dir.string()), "") << Printable(text);
     }
     // And the record saves in every format.
     if (i % 50 == 0) {
