@@ -91,11 +91,11 @@ static void PaintNumbers(HDC dc, std::uint32_t bit) {
   }
 }
 
-// An x centred on (x, y): two diagonals of 2r + 1 pixels, thicker on larger
-// cells (one pixel up to cell 19, two up to 39, three from 40).
+// An x centred on (x, y): two diagonals of 2r + 1 pixels, two pixels thick
+// up to cell 39 and three from 40.
 static void Cross(HDC dc, std::int32_t x, std::int32_t y) {
   const std::int32_t r = CellSize / 5;
-  const std::int32_t width = 1 + CellSize / 20;
+  const std::int32_t width = 2 + CellSize / 40;
   for (std::int32_t k = 0; k < width; ++k) {
     const std::int32_t s = k - (width - 1) / 2;
     MoveToEx(dc, x - r + s, y - r, nullptr);

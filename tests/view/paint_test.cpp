@@ -244,7 +244,7 @@ TEST_F(ForbiddenPaintTest, CrossesOnTheDoubleThreeAndTheOverlineAtTwoCellSizes) 
     EXPECT_EQ(CountEverywhere(ForbiddenRed), 2 * doubleThree) << "nothing else is marked";
     // Small, yet thicker on larger cells.
     EXPECT_LT(doubleThree, CellSize * CellSize / 4) << cell;
-    EXPECT_GE(doubleThree, 4 * (CellSize / 5) * (1 + CellSize / 20)) << cell;
+    EXPECT_GE(doubleThree, 4 * (CellSize / 5) * (2 + CellSize / 40)) << cell;
   }
 }
 
