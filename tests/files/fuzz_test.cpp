@@ -167,7 +167,11 @@ TEST_P(ReaderFuzzTest, MutatedTextsLeaveASoundRecord) {
 
     // The dispatch gives the same record, whatever reader takes it, unless
     // the own SGF reader, tried before the general one, takes the text.
-    const bool ownFirst = reader >= OwnReaderCount && (NewRecord(), ReadSgf(guarded.text()) == 1);
+    bool ownFirst = false;
+    if (reader >= OwnReaderCount) {
+      NewRecord();
+      ownFirst = ReadSgf(guarded.text()) == 1;
+    }
     BuildExample();
     std::int32_t dispatched = LoadRecordText(guarded.text());
     ASSERT_EQ(RecordFault(), "") << Printable(text);
