@@ -4,6 +4,7 @@
 //   gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram
 //   gridlet-tool vcf FILE --attacker black|white
 //   gridlet-tool forbidden FILE
+//   gridlet-tool check FILE --attacker black|white
 //
 // Exit status: 0 done (any answer), 1 IN or FILE cannot be read or is not a
 // record, 2 OUT could not be written (it is then as it was), 64 usage.
@@ -13,6 +14,7 @@
 
 #include "files/formats.h"
 #include "platform/kernel/names.h"
+#include "puzzle/check.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
 #include "record/record.h"
@@ -29,7 +31,8 @@ constexpr int ExitUsage = 64;
 const char* const UsageText =
     "usage: gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram\n"
     "       gridlet-tool vcf FILE --attacker black|white\n"
-    "       gridlet-tool forbidden FILE\n";
+    "       gridlet-tool forbidden FILE\n"
+    "       gridlet-tool check FILE --attacker black|white\n";
 
 // Format names in the order of the format indices.
 const char* const FormatNames[RecordFormatCount] = {"native", "rdfa", "hangame", "sgf", "diagram"};
@@ -133,6 +136,51 @@ int Forbidden(int argc, char** argv) {
   return ExitDone;
 }
 
+// The composer's check: the answer as vcf prints it, then one line per
+// attacker move that has alternatives ("n MOVE: ALT ..."), then the verdict.
+int Check(int argc, char** argv) {
+  if (argc != 5 || std::strcmp(argv[3], "--attacker") != 0) return Usage();
+  std::int32_t attacker = 0;
+  if (std::strcmp(argv[4], "black") == 0) attacker = Black;
+  if (std::strcmp(argv[4], "white") == 0) attacker = White;
+  if (attacker == 0) return Usage();
+  if (!LoadOrReport(argv[2])) return ExitUnreadable;
+  if (!EnterPuzzleMode(attacker ^ 3)) {
+    std::puts("refused");
+    return ExitDone;
+  }
+  const CheckOutcome outcome = RunCompositionCheck();
+  if (outcome != CheckUnique && outcome != CheckNotUnique) {
+    std::puts("none");
+    return ExitDone;
+  }
+  std::int32_t row = 0;
+  std::int32_t col = 0;
+  for (std::int32_t i = 0; CheckLine[i] >= 0; ++i) {
+    SplitPointIndex(&row, &col, CheckLine[i]);
+    PrintPoint(row, col, i == 0);
+  }
+  std::puts("");
+  for (std::int32_t move = 0; move < MaxCheckMoves && CheckLine[2 * move] >= 0; ++move) {
+    int first = 1;
+    for (std::int32_t point = 0; point < BoardSize * BoardSize; ++point) {
+      if (!CheckAlternatives[move][point]) continue;
+      if (first) {
+        SplitPointIndex(&row, &col, CheckLine[2 * move]);
+        std::printf("%d ", move + 1);
+        PrintPoint(row, col, 1);
+        std::printf(":");
+        first = 0;
+      }
+      SplitPointIndex(&row, &col, point);
+      PrintPoint(row, col, 0);
+    }
+    if (!first) std::puts("");
+  }
+  std::puts(outcome == CheckUnique ? "unique" : "not unique");
+  return ExitDone;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,5 +189,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "convert") == 0) return Convert(argc, argv);
   if (std::strcmp(argv[1], "vcf") == 0) return Vcf(argc, argv);
   if (std::strcmp(argv[1], "forbidden") == 0) return Forbidden(argc, argv);
+  if (std::strcmp(argv[1], "check") == 0) return Check(argc, argv);
   return Usage();
 }

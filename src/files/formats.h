@@ -25,7 +25,10 @@ constexpr std::int32_t HangameFormat = 2;
 constexpr std::int32_t SgfFormat = 3;
 constexpr std::int32_t DiagramFormat = 4;
 constexpr std::int32_t RecordFormatCount = 5;
-constexpr std::int32_t RecordReaderCount = 4;
+constexpr std::int32_t RecordReaderCount = 5;
+// Entries 0 ... 3 read the program's own formats and are tried from the last
+// to the first; the entries after them are tried afterwards, in table order.
+constexpr std::int32_t OwnReaderCount = 4;
 
 // Characters of one Hangame line examined by the reader: 31 and the
 // terminator. Longer lines are cut to their first 31 characters.
@@ -43,8 +46,9 @@ constexpr std::int32_t DiagramBytes15 = 15 * (15 * 2 + 2);
 // format requires (nothing changed), 1 when it has loaded what it could.
 typedef std::int32_t (*RecordReader)(const WCHAR* text);
 
-// ReadNative, ReadRdfa, ReadHangame, ReadSgf. LoadRecordText calls them from
-// the last entry to the first.
+// ReadNative, ReadRdfa, ReadHangame, ReadSgf, then ReadGeneralSgf.
+// LoadRecordText calls the first four from the last to the first, then the
+// general SGF reader.
 extern const RecordReader RecordReaders[RecordReaderCount];
 
 // The writers in menu order, kept in the settings record (record.h):
@@ -102,6 +106,14 @@ std::int32_t WriteHangame(HANDLE file);
 std::int32_t ReadSgf(const WCHAR* text);
 std::int32_t WriteSgf(HANDLE file);
 
+// SGF files of other programs (general_sgf.cpp), tried after every reader of
+// the program's own formats: the first game tree of a file of format 1 to 4,
+// game 4 or none, size 15 or none, with its variations (the first is the
+// main line), setup stones at the root and passes; a pass of the other side
+// goes in where one colour moves twice. The last move of the main line is
+// current. 0 when the text is no such game tree or holds nothing to load.
+std::int32_t ReadGeneralSgf(const WCHAR* text);
+
 // ---------------------------------------------------------------------------
 // Position diagram: Shift-JIS picture of the end of the main line (save only)
 // ---------------------------------------------------------------------------
@@ -112,9 +124,10 @@ std::int32_t WriteDiagram(HANDLE file);
 // Loading and saving
 // ---------------------------------------------------------------------------
 
-// NewRecord, then the readers from the last table entry to the first (SGF,
-// Hangame, RDFA, native); the result of the last one called: 1 loaded, 0
-// none accepted (the record is then empty).
+// NewRecord, then the readers of the program's own formats from the last
+// table entry to the first (SGF, Hangame, RDFA, native), then the general
+// SGF reader; the result of the last one called: 1 loaded, 0 none accepted
+// (the record is then empty).
 std::int32_t LoadRecordText(const WCHAR* text);
 
 // Reads the whole file, converts it from code page 932 and offers it to the

@@ -5,7 +5,8 @@
 #include "files/formats.h"
 #include "text/text.h"
 
-const RecordReader RecordReaders[RecordReaderCount] = {ReadNative, ReadRdfa, ReadHangame, ReadSgf};
+const RecordReader RecordReaders[RecordReaderCount] = {ReadNative, ReadRdfa, ReadHangame, ReadSgf,
+                                                       ReadGeneralSgf};
 
 namespace {
 
@@ -28,9 +29,13 @@ void InstallRecordFiles() {
 std::int32_t LoadRecordText(const WCHAR* text) {
   NewRecord();
   std::int32_t result = 0;
-  for (std::int32_t i = RecordReaderCount - 1; i >= 0; --i) {
+  for (std::int32_t i = OwnReaderCount - 1; i >= 0; --i) {
     result = RecordReaders[i](text);
-    if (result != 0) break;
+    if (result != 0) return result;
+  }
+  for (std::int32_t i = OwnReaderCount; i < RecordReaderCount; ++i) {
+    result = RecordReaders[i](text);
+    if (result != 0) return result;
   }
   return result;
 }

@@ -70,5 +70,9 @@ void TestDropFiles(HWND window, const std::vector<std::u16string>& names);
 // menu in order (popups walked depth first).
 HMENU TestGetMenu(HWND window);
 std::vector<UINT> TestMenuCommands(HMENU menu);
+// The check mark of an item: as the menu holds it, and as the menu bar of the
+// window shows it.
+BOOL TestMenuItemChecked(HMENU menu, UINT commandId);
+BOOL TestMenuBarShowsCheck(HWND window, UINT commandId);
 std::u16string TestWindowTitle(HWND window);
 BOOL TestIsWindowEnabled(HWND window);

@@ -286,6 +286,13 @@ BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL SetMenu(HWND window, HMENU menu);
 BOOL DrawMenuBar(HWND window);
+#define MF_BYCOMMAND 0x00000000u
+#define MF_UNCHECKED 0x00000000u
+#define MF_CHECKED 0x00000008u
+// Shows or hides the check mark of the item with the command id (flags
+// MF_BYCOMMAND with MF_CHECKED or MF_UNCHECKED): the previous state, or
+// 0xFFFFFFFF when the menu has no such item.
+DWORD CheckMenuItem(HMENU menu, UINT commandId, UINT flags);
 
 // --- Message loop ----------------------------------------------------------
 BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax);

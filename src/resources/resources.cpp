@@ -51,6 +51,7 @@ constexpr ResourceMenuEntry EditMenuEntries[] = {
         ITEM(u"黒先", 1111),
         ITEM(u"白先", 1112),
       END,
+      ITEM(u"禁点表示", 1141),
     END,
     POPUP(u"棋譜"),
       ITEM(u"開く", 1201),
@@ -72,16 +73,21 @@ constexpr ResourceMenuEntry EditMenuEntries[] = {
 constexpr ResourceMenuEntry PuzzleMenuEntries[] = {
     POPUP(u"ゲーム"),
       ITEM(u"編集", 1101),
+      ITEM(u"禁点表示", 1141),
     END,
     POPUP(u"四追い"),
       ITEM(u"判定", 1301),
       ITEM(u"自動解答", 1311),
+      ITEM(u"余詰検討", 1321),
     END,
     POPUP(u"ヘルプ"),
       ITEM(u"ヘルプ", 1001),
       ITEM(u"バージョン情報", 1011),
     END,
 };
+
+// 1141 "禁点表示" shows Black's forbidden points while checked (unchecked at
+// start-up); 1321 "余詰検討" is the composer's check of the puzzle.
 
 // 121 and 122: English twins of 111 and 112. They are loaded at start-up but
 // never attached; 1121 and 1131 have no handler.
@@ -94,6 +100,7 @@ constexpr ResourceMenuEntry EnglishEditMenuEntries[] = {
       END,
       ITEM(u"XXXX", 1121),
       ITEM(u"XXXX（CPU）", 1131),
+      ITEM(u"Forbidden points", 1141),
     END,
     POPUP(u"Kifu"),
       ITEM(u"Load", 1201),
@@ -114,10 +121,12 @@ constexpr ResourceMenuEntry EnglishEditMenuEntries[] = {
 constexpr ResourceMenuEntry EnglishPuzzleMenuEntries[] = {
     POPUP(u"Game"),
       ITEM(u"Edit", 1101),
+      ITEM(u"Forbidden points", 1141),
     END,
     POPUP(u"VCF"),
       ITEM(u"Judge", 1301),
       ITEM(u"Answer", 1311),
+      ITEM(u"Check", 1321),
     END,
     POPUP(u"Help"),
       ITEM(u"Help", 1001),

@@ -87,6 +87,8 @@ void EditModeCommand();                   // 1101
 void PuzzleModeCommand(UINT commandId);   // 1111 Black attacks, 1112 White attacks
 void JudgeCommand();                      // 1301
 void AutoAnswerCommand();                 // 1311
+void ForbiddenPointsCommand();            // 1141 "禁点表示": marks on or off
+void CompositionCheckCommand();           // 1321 "余詰検討"
 
 // Invalidates the whole main window with erasing; the repaint comes as WM_PAINT.
 void InvalidateBoard();

@@ -1,12 +1,15 @@
 // The command handlers: record files (open, the five saves, a dropped file),
-// the mode switch and the two puzzle commands. Each turns a result into the
+// the mode switch, the forbidden points and the three puzzle commands. Each turns a result into the
 // message box the user is shown.
 #include "files/access.h"
+#include "puzzle/check.h"
 #include "puzzle/judge.h"
 #include "puzzle/wait_dialog.h"
 #include "record/record.h"
+#include "rules/rules.h"
 #include "shell/app.h"
 #include "text/text.h"
+#include "view/view.h"
 
 // One temporary text shared, command by command, by the judge's report, the
 // automatic answer's question and the name of a dropped file.
@@ -92,6 +95,16 @@ void PuzzleModeCommand(UINT commandId) {
   ShowWarningMessage(u"詰連珠モードを開始できません。");
 }
 
+// The check mark of "禁点表示" in every menu, so that both modes show it alike.
+void ForbiddenPointsCommand() {
+  ShowForbiddenPoints ^= 1;
+  const UINT mark = MF_BYCOMMAND | (ShowForbiddenPoints != 0 ? MF_CHECKED : MF_UNCHECKED);
+  const HMENU menus[] = {EditMenu, PuzzleMenu, EnglishEditMenu, EnglishPuzzleMenu};
+  for (HMENU menu : menus) CheckMenuItem(menu, 1141, mark);
+  DrawMenuBar(MainWindow());
+  InvalidateBoard();
+}
+
 // ---------------------------------------------------------------------------
 // Puzzle commands
 // ---------------------------------------------------------------------------
@@ -134,6 +147,75 @@ void AutoAnswerCommand() {
   } else if (rc == 1) {
     ShowInfoMessage(u"四追い勝ちが見つかりました。");
     ShowElapsedTime(static_cast<std::int32_t>(LastJobMilliseconds()));
+  }
+  InvalidateBoard();
+}
+
+// The composer's check: the report of alternatives, one "[n手目]" line per
+// attacker move that has some. A report too long for the box ends in "…".
+static WCHAR CheckReport[4096];
+constexpr int CheckReportSize = sizeof CheckReport / sizeof CheckReport[0];
+
+static void AppendPoint(WCHAR* line, int capacity, std::int32_t point) {
+  std::int32_t row = 0;
+  std::int32_t col = 0;
+  SplitPointIndex(&row, &col, point);
+  WCHAR name[8] = {u' ', static_cast<WCHAR>(u'A' + col), 0};
+  WCHAR digits[12];
+  AppendText(name, 8, FormatDecimal(row + 1, digits));
+  AppendText(line, capacity, name);
+}
+
+static void BuildCheckReport(CheckOutcome outcome) {
+  CheckReport[0] = 0;
+  AppendText(CheckReport, CheckReportSize,
+             outcome == CheckUnique ? u"余詰はありません。" : u"余詰があります。");
+  for (std::int32_t move = 0; move < MaxCheckMoves && CheckLine[2 * move] != -1; ++move) {
+    WCHAR line[1024];
+    wsprintfW(line, u"\r\n[%d手目]", move + 1);
+    std::int32_t any = 0;
+    for (std::int32_t point = 0; point < BoardSize * BoardSize; ++point) {
+      if (!CheckAlternatives[move][point]) continue;
+      AppendPoint(line, 1024, point);
+      any = 1;
+    }
+    if (!any) continue;
+    if (TextLength(CheckReport) + TextLength(line) + 3 >= CheckReportSize) {
+      AppendText(CheckReport, CheckReportSize, u"\r\n…");
+      return;
+    }
+    AppendText(CheckReport, CheckReportSize, line);
+  }
+}
+
+// Runs behind the wait dialog from the puzzle's start, as the automatic
+// answer does, and plays the answer the same way before showing the report.
+void CompositionCheckCommand() {
+  RewindToMoveNumber(PuzzleStartNumber);
+  SetLastColor(PuzzleStartColor);
+  CopyGridToWorkBoard();
+  // A job that cannot start leaves this as it is: no answer.
+  CheckResult = CheckNoVcf;
+  if (RunJobWithWaitDialog(CheckThreadProc, nullptr) == 0) {
+    ShowWarningMessage(u"余詰検討の実行に失敗しました。");
+    InvalidateBoard();
+    return;
+  }
+  const CheckOutcome outcome = CheckResult;
+  CheckResult = CheckNoVcf;
+  if (outcome == CheckNoVcf) {
+    ShowInfoMessage(u"四追い勝ちが見つかりません。");
+  } else if (outcome == CheckStopped) {
+    ShowInfoMessage(u"余詰検討を中止しました。");
+  } else {
+    for (const std::int32_t* entry = CheckLine; *entry != -1; ++entry) {
+      std::int32_t row = 0;
+      std::int32_t col = 0;
+      SplitPointIndex(&row, &col, *entry);
+      PlayMove(row, col);
+    }
+    BuildCheckReport(outcome);
+    ShowInfoMessage(CheckReport);
   }
   InvalidateBoard();
 }

@@ -113,6 +113,8 @@ void EditCommand(UINT) { EditModeCommand(); }
 void OpenCommand(UINT) { OpenRecordCommand(); }
 void JudgeMenuCommand(UINT) { JudgeCommand(); }
 void AnswerCommand(UINT) { AutoAnswerCommand(); }
+void ForbiddenCommand(UINT) { ForbiddenPointsCommand(); }
+void CheckCommand(UINT) { CompositionCheckCommand(); }
 
 // Each handler decides itself whether to repaint.
 struct CommandBinding {
@@ -126,6 +128,7 @@ constexpr CommandBinding CommandTable[] = {
     {1101, 1101, EditCommand},       {1111, 1112, PuzzleModeCommand},
     {1201, 1201, OpenCommand},       {1211, 1215, SaveRecordCommand},
     {1301, 1301, JudgeMenuCommand},  {1311, 1311, AnswerCommand},
+    {1141, 1141, ForbiddenCommand},  {1321, 1321, CheckCommand},
 };
 
 // The menu bar shown decides which commands can come; the mode is not checked.

@@ -1,5 +1,10 @@
-// The twelve layers of the board picture, drawn from scratch on every paint.
+// The twelve layers of the board picture, drawn from scratch on every paint,
+// and the forbidden points a player may ask for.
+#include <cstring>
+
+#include "puzzle/job.h"
 #include "record/record.h"
+#include "rules/rules.h"
 #include "shell/app.h"
 #include "text/text.h"
 #include "view/view.h"
@@ -14,6 +19,9 @@ constexpr COLORREF LabelBlue = RGB(0, 0, 255);
 constexpr COLORREF PassBlue = RGB(128, 208, 240);
 constexpr COLORREF BlackColour = RGB(0, 0, 0);
 constexpr COLORREF WhiteColour = RGB(255, 255, 255);
+constexpr COLORREF ForbiddenRed = RGB(255, 0, 0);
+
+std::int32_t ShowForbiddenPoints = 0;
 
 // ---------------------------------------------------------------------------
 // Helpers
@@ -81,6 +89,29 @@ static void PaintNumbers(HDC dc, std::uint32_t bit) {
     }
     ParentStep(&node);
   }
+}
+
+// An x centred on (x, y): two diagonals of 2r + 1 pixels, two pixels thick
+// up to cell 39 and three from 40.
+static void Cross(HDC dc, std::int32_t x, std::int32_t y) {
+  const std::int32_t r = CellSize / 5;
+  const std::int32_t width = 2 + CellSize / 40;
+  for (std::int32_t k = 0; k < width; ++k) {
+    const std::int32_t s = k - (width - 1) / 2;
+    MoveToEx(dc, x - r + s, y - r, nullptr);
+    LineTo(dc, x + r + 1 + s, y + r + 1);  // LineTo leaves its end point out
+    MoveToEx(dc, x + r + s, y - r, nullptr);
+    LineTo(dc, x - r - 1 + s, y + r + 1);
+  }
+}
+
+// Black makes exactly five at the empty point: a win, whatever else the
+// stone would make.
+static std::int32_t MakesFive(std::int32_t row, std::int32_t col) {
+  for (std::int32_t d = 0; d < DirectionCount; ++d) {
+    if (LineLength(d, Black, row, col) == 5) return 1;
+  }
+  return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -152,6 +183,24 @@ void PaintWhiteStones(HDC dc) {
   PaintStones(dc, White);
 }
 
+void PaintForbiddenPoints(HDC dc) {
+  if (GetLastColor() != White) return;  // Black is not to move
+  // While the search runs the worker alone uses WorkBoard.
+  if (WorkerThread != nullptr) return;
+  static std::int32_t kept[MaxBoardSize * MaxBoardSize];
+  std::memcpy(kept, WorkBoard, sizeof kept);
+  CopyGridToWorkBoard();
+  SelectObject(dc, GetStockObject(DC_PEN));
+  SetDCPenColor(dc, ForbiddenRed);
+  for (std::int32_t row = 0; row < BoardSize; ++row) {
+    for (std::int32_t col = 0; col < BoardSize; ++col) {
+      if (CellAt(row, col) != Empty || MakesFive(row, col) || !IsForbidden(row, col)) continue;
+      Cross(dc, PointCentre(col), PointCentre(row));
+    }
+  }
+  std::memcpy(WorkBoard, kept, sizeof kept);
+}
+
 void PaintBranchLabels(HDC dc) {
   UseDcPenAndBrush(dc, BoardYellow, BoardYellow);
   SetTextColor(dc, LabelBlue);
@@ -218,6 +267,7 @@ void RenderBoard(HDC backBuffer) {
   PaintCoordinates(backBuffer);
   PaintBlackStones(backBuffer);
   PaintWhiteStones(backBuffer);
+  if (ShowForbiddenPoints != 0) PaintForbiddenPoints(backBuffer);
   if (CurrentMode == EditMode) {
     PaintBranchLabels(backBuffer);
     PaintPassMarker(backBuffer);

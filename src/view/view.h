@@ -37,6 +37,10 @@ extern std::int32_t TextOffset;
 extern LOGFONTW BoardFontDescription;
 extern std::int32_t BoardFontReady;
 
+// 1 while "禁点表示" is checked: the picture marks Black's forbidden points
+// whenever Black is to move. 0 at start-up; written by its menu command.
+extern std::int32_t ShowForbiddenPoints;
+
 // The two view objects, held for the window procedure and replaced at every
 // fit: the font and the memory context with its own bitmap.
 extern HFONT BoardFont;
@@ -67,8 +71,9 @@ void DestroyBackBuffer(HDC backBuffer);
 // Painting
 // ---------------------------------------------------------------------------
 
-// Draws the whole picture into the back buffer: layers 1-7 always, 8-9 in
-// EditMode, 10-11 with ShowMoveNumbers, 12 with ShowNextMarks.
+// Draws the whole picture into the back buffer: layers 1-7 always, the
+// forbidden points with ShowForbiddenPoints, 8-9 in EditMode, 10-11 with
+// ShowMoveNumbers, 12 with ShowNextMarks.
 void RenderBoard(HDC backBuffer);
 
 void PaintBackground(HDC dc);       //  1
@@ -78,6 +83,11 @@ void PaintStarPoints(HDC dc);       //  4
 void PaintCoordinates(HDC dc);      //  5
 void PaintBlackStones(HDC dc);      //  6
 void PaintWhiteStones(HDC dc);      //  7
+// A red cross on every empty point where a Black stone would be forbidden,
+// when Black is to move (LastColor White); a point where Black makes exactly
+// five is a win and gets none. Computed on WorkBoard, which is put back as it
+// was; nothing is drawn while a worker holds WorkBoard.
+void PaintForbiddenPoints(HDC dc);  //  after 7, ShowForbiddenPoints
 void PaintBranchLabels(HDC dc);     //  8, EditMode
 void PaintPassMarker(HDC dc);       //  9, EditMode
 void PaintNumbersOnBlack(HDC dc);   // 10, ShowMoveNumbers

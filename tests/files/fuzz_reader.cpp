@@ -1,5 +1,5 @@
 // libFuzzer target for one reader (GRIDLET_FUZZ_READER: 0 native, 1 RDFA,
-// 2 Hangame, 3 SGF). The input bytes are taken as UTF-16 code units, two
+// 2 Hangame, 3 SGF, 4 other programs' SGF). The input bytes are taken as UTF-16 code units, two
 // bytes each, and the text ends at the input's end, without padding.
 #include <cstddef>
 #include <cstdint>

@@ -34,6 +34,13 @@ inline const std::vector<std::u16string>& ReaderSeeds(int reader) {
       u"(;FF[4]C[;B[aa]];W[bb];B[tt];)",
       u"(;GM[4];W[hh];W[ii];B[jj];B[hh];)",
   };
-  static const std::vector<std::u16string>* const all[] = {&native, &rdfa, &hangame, &sgf};
+  // Other programs' SGF, for the general reader.
+  static const std::vector<std::u16string> generalSgf = {
+      u"(;GM[4]FF[4]SZ[15]AB[aa][ob]AW[co];B[hh](;W[ii];B[jj](;W[kk])(;W[])) (;W[gg]C[a\\]b]))",
+      u"(;FF[3]\r\nGaMe[4]AB[aa:cc]AE[bb]\r\n;W[hh];W[tt];B[ii]\r\n;)\r\n",
+      u" ( ;GM[4] SZ[15:15] ; B [hh] ( ; W[ih] ) ( ; W[hi] ; B[] ) ) (;B[aa])",
+  };
+  static const std::vector<std::u16string>* const all[] = {&native, &rdfa, &hangame, &sgf,
+                                                           &generalSgf};
   return *all[reader];
 }

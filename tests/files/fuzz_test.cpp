@@ -166,11 +166,17 @@ TEST_P(ReaderFuzzTest, MutatedTextsLeaveASoundRecord) {
     ASSERT_EQ(RecordFault(), "") << Printable(text);
     std::string first = DescribeRecord();
 
-    // The dispatch gives the same record, whatever reader takes it.
+    // The dispatch gives the same record, whatever reader takes it, unless
+    // the own SGF reader, tried before the general one, takes the text.
+    bool ownFirst = false;
+    if (reader >= OwnReaderCount) {
+      NewRecord();
+      ownFirst = ReadSgf(guarded.text()) == 1;
+    }
     BuildExample();
     std::int32_t dispatched = LoadRecordText(guarded.text());
     ASSERT_EQ(RecordFault(), "") << Printable(text);
-    if (result == 1) {
+    if (result == 1 && !ownFirst) {
       ASSERT_EQ(dispatched, 1) << Printable(text);
       ASSERT_EQ(DescribeRecord(), first) << Printable(text);
     }
@@ -189,11 +195,12 @@ TEST_P(ReaderFuzzTest, MutatedTextsLeaveASoundRecord) {
 }
 
 std::string ReaderName(const ::testing::TestParamInfo<int>& info) {
-  static const char* const names[] = {"Native", "Rdfa", "Hangame", "Sgf"};
+  static const char* const names[] = {"Native", "Rdfa", "Hangame", "Sgf", "GeneralSgf"};
   return names[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, ReaderFuzzTest, ::testing::Values(0, 1, 2, 3), ReaderName);
+INSTANTIATE_TEST_SUITE_P(Readers, ReaderFuzzTest, ::testing::Values(0, 1, 2, 3, 4),
+                         ReaderName);
 
 TEST_F(FilesTest, RandomFilesLoadSafely) {
   // Raw bytes, invalid Shift-JIS and NUL bytes included, through the whole
@@ -201,7 +208,7 @@ TEST_F(FilesTest, RandomFilesLoadSafely) {
   std::mt19937 random(7u);
   for (int i = 0; i < 300; ++i) {
     std::string bytes;
-    const std::vector<std::u16string>& seeds = ReaderSeeds(i % 4);
+    const std::vector<std::u16string>& seeds = ReaderSeeds(i % RecordReaderCount);
     for (char16_t c : seeds[i % seeds.size()]) bytes += c < 0x80 ? static_cast<char>(c) : '\x8d';
     int flips = static_cast<int>(random() % 6);
     for (int k = 0; k < flips && !bytes.empty(); ++k) {

@@ -411,6 +411,38 @@ TEST_F(LayerTest, ChosenItemPostsItsCommandAndTheMenuCanBeSwapped) {
   DestroyMenu(first);
 }
 
+TEST_F(LayerTest, CheckMarksAreKeptByTheMenuAndShownOnlyByTheProgram) {
+  HWND window = Make();
+  HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(300));
+  HMENU detached = LoadMenuW(nullptr, MAKEINTRESOURCEW(300));
+  ASSERT_TRUE(SetMenu(window, menu));
+  EXPECT_EQ(CheckMenuItem(menu, 12, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
+  EXPECT_EQ(CheckMenuItem(menu, 12, MF_BYCOMMAND | MF_CHECKED), MF_CHECKED);
+  EXPECT_EQ(CheckMenuItem(menu, 99, MF_BYCOMMAND | MF_CHECKED), 0xFFFFFFFFu);
+  EXPECT_EQ(CheckMenuItem(nullptr, 12, MF_BYCOMMAND | MF_CHECKED), 0xFFFFFFFFu);
+  EXPECT_TRUE(TestMenuItemChecked(menu, 12));
+  EXPECT_FALSE(TestMenuItemChecked(menu, 11));
+  EXPECT_FALSE(TestMenuItemChecked(detached, 12)) << "each menu has its own marks";
+  EXPECT_TRUE(TestMenuBarShowsCheck(window, 12));
+  EXPECT_FALSE(TestMenuBarShowsCheck(window, 11));
+  // Choosing an item posts its command and leaves the mark as it is.
+  ASSERT_TRUE(ProbeChooseMenuItem(window, 12));
+  ASSERT_TRUE(ProbeChooseMenuItem(window, 11));
+  TestPumpMessages();
+  EXPECT_TRUE(TestMenuBarShowsCheck(window, 12));
+  EXPECT_FALSE(TestMenuBarShowsCheck(window, 11));
+  // The mark survives swapping the menu bar.
+  ASSERT_TRUE(SetMenu(window, detached));
+  EXPECT_FALSE(TestMenuBarShowsCheck(window, 12));
+  ASSERT_TRUE(SetMenu(window, menu));
+  EXPECT_TRUE(TestMenuBarShowsCheck(window, 12));
+  EXPECT_EQ(CheckMenuItem(menu, 12, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
+  EXPECT_FALSE(TestMenuBarShowsCheck(window, 12));
+  SetMenu(window, nullptr);
+  DestroyMenu(menu);
+  DestroyMenu(detached);
+}
+
 // --- Strings and icons --------------------------------------------------------
 
 TEST_F(LayerTest, LoadStringCopiesAtMostCapacityLessOne) {

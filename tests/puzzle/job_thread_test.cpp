@@ -1,5 +1,6 @@
 // The thread half of the background job: the worker, its handle, the
-// cancellation flag, and the solver's result published by the thread's end.
+// cancellation flag, and the results of the solver and of the composer's
+// check published by the thread's end.
 // Core only (no window), so it also runs under ThreadSanitizer.
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "puzzle/check.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
@@ -136,6 +138,36 @@ TEST_F(JobThreadTest, TheSolversAnswerIsPublishedByTheThreadsEnd) {
   ASSERT_EQ(SolverResult, &SolverStack[1]);
   EXPECT_EQ(SolverResult[0], P(7, 4));
   EXPECT_EQ(SolverResult[1], -1);
+}
+
+TEST_F(JobThreadTest, TheChecksResultsArePublishedByTheThreadsEnd) {
+  SetUpPosition(PA);
+  CopyGridToWorkBoard();
+  SetLastColor(White);
+  CheckResult = CheckStopped;  // the job must overwrite it
+  ASSERT_EQ(StartWorker(CheckThreadProc, nullptr), 1);
+  ASSERT_TRUE(WaitForWorkerEnd(std::chrono::seconds(60)));
+  CloseWorkerHandle();
+  EXPECT_EQ(CheckResult, CheckNotUnique);
+  EXPECT_EQ(CheckLine[0], P(7, 4));
+  EXPECT_EQ(CheckLine[1], -1);
+  EXPECT_EQ(CheckAlternatives[0][P(7, 8)], 1);
+}
+
+TEST_F(JobThreadTest, RequestCancelStopsALongCheckOnTheWorker) {
+  SetUpPosition(EndlessSearch);
+  CopyGridToWorkBoard();
+  SetLastColor(White);
+  const std::string start = WorkBoardPicture();
+  CheckResult = CheckNoVcf;
+  ASSERT_EQ(StartWorker(CheckThreadProc, nullptr), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(IsWorkerRunning(), 1) << "the check cannot have ended by itself";
+  RequestCancel();
+  ASSERT_TRUE(WaitForWorkerEnd(std::chrono::seconds(60))) << "the check did not stop";
+  CloseWorkerHandle();
+  EXPECT_EQ(CheckResult, CheckStopped);
+  EXPECT_EQ(WorkBoardPicture(), start) << "a stopped check puts WorkBoard back";
 }
 
 }  // namespace

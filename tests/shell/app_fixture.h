@@ -77,6 +77,7 @@ class AppTest : public ::testing::Test {
     TestReleaseAllKeys();
     TestClearQuit();
     RestoreShowFlags();
+    ShowForbiddenPoints = 0;  // the menus below are loaded unchecked
     // The window procedure's WM_DESTROY frees the two shown menus, so every
     // window gets freshly loaded ones.
     ASSERT_EQ(LoadAppResources(), 1);

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "puzzle/check.h"
+#include "puzzle/job.h"
 #include "puzzle/judge.h"
+#include "puzzle/wait_dialog.h"
 
 namespace {
 
@@ -379,6 +382,97 @@ TEST_F(CommandTest, FoundAnswerShowsTwoBoxesAndPlaysTheLine) {
   EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 1);
   EXPECT_TRUE(CellAt(7, 4) == Black || CellAt(7, 8) == Black);
   EXPECT_GT(Pump(), 0);
+}
+
+// --- The composer's check ----------------------------------------------------
+
+struct CompositionCase {
+  const char* name;
+  std::vector<std::pair<int, int>> black;
+  std::vector<std::pair<int, int>> white;
+  std::u16string report;
+  int answerMoves;  // moves played into the record; 0: none
+};
+
+class CompositionTest : public CommandTest,
+                        public ::testing::WithParamInterface<CompositionCase> {};
+
+TEST_P(CompositionTest, RunsBehindTheWaitDialogPlaysTheAnswerAndReports) {
+  const CompositionCase& c = GetParam();
+  for (const auto& p : c.black) SetupStone(Black, p.first, p.second);
+  for (const auto& p : c.white) SetupStone(White, p.first, p.second);
+  Command(1111);
+  ASSERT_EQ(CurrentMode, PuzzleMode);
+  LeftClick(0, 14);  // a move of the user's after the start stays in the record
+  const MoveNode* start = GetCurrentNode()->parent;
+  int turns = 0;
+  TestSetDialogHook([&](HWND) { ++turns; });
+  Command(1321);
+  EXPECT_GT(turns, 0) << "the wait dialog ran";
+  ASSERT_EQ(ShownModals.size(), 1u) << "one box, no question and no time";
+  ExpectBox(0, c.report, Info);
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + c.answerMoves);
+  EXPECT_EQ(ChildCountOf(start), c.answerMoves > 0 ? 2 : 1);
+  EXPECT_EQ(WorkerThread, nullptr);
+  EXPECT_GT(Pump(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Puzzles, CompositionTest,
+    ::testing::Values(
+        CompositionCase{"Unique", {{7, 5}, {7, 6}, {7, 7}}, {{7, 3}}, u"余詰はありません。", 1},
+        CompositionCase{"AlternativeAtTheFirstMove", {{7, 5}, {7, 6}, {7, 7}}, {},
+                        u"余詰があります。\r\n[1手目] I8", 1},
+        CompositionCase{"AlternativeAtTheSecondMove",
+                        {{4, 9}, {5, 9}, {6, 9}, {7, 7}, {7, 8}},
+                        {{3, 9}},
+                        u"余詰があります。\r\n[2手目] K8",
+                        3},
+        CompositionCase{"NoVcf", {{7, 7}}, {}, u"四追い勝ちが見つかりません。", 0}),
+    [](const ::testing::TestParamInfo<CompositionCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST_F(CommandTest, StopEndsTheCompositionCheckWithoutAnAnswer) {
+  // Ten closed threes: no VCF, and a search that would run for days.
+  const char* rows[] = {"OXXX..O.O.X.XXO", "OX.XX.O.O..XXXO", "OXX.X.O.O.XX.XO",
+                        "OXXX..O.O.X.XXO", "OX.XX.O.O..XXXO"};
+  for (int i = 0; i < 5; ++i)
+    for (int col = 0; col < 15; ++col) {
+      if (rows[i][col] == 'X') SetupStone(Black, 1 + 3 * i, col);
+      if (rows[i][col] == 'O') SetupStone(White, 1 + 3 * i, col);
+    }
+  Command(1141);  // forbidden points shown while the worker runs
+  Command(1111);
+  ASSERT_EQ(CurrentMode, PuzzleMode);
+  const MoveNode* start = GetCurrentNode();
+  int turns = 0;
+  TestSetDialogHook([&](HWND dialog) {
+    Pump();  // the main window repaints while the dialog is up
+    if (++turns == 3) SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  Command(1321);
+  EXPECT_GE(turns, 3);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"余詰検討を中止しました。", Info);
+  EXPECT_EQ(GetCurrentNode(), start);
+  EXPECT_EQ(ChildCountOf(start), 0);
+  EXPECT_EQ(WorkerThread, nullptr);
+  EXPECT_EQ(PollActive, 0);
+}
+
+TEST_F(CommandTest, ForbiddenPointsItemChecksInEveryMenu) {
+  for (HMENU menu : {EditMenu, PuzzleMenu, EnglishEditMenu, EnglishPuzzleMenu})
+    EXPECT_EQ(TestMenuItemChecked(menu, 1141), FALSE);
+  Command(1141);
+  for (HMENU menu : {EditMenu, PuzzleMenu, EnglishEditMenu, EnglishPuzzleMenu})
+    EXPECT_EQ(TestMenuItemChecked(menu, 1141), TRUE);
+  EXPECT_EQ(TestMenuBarShowsCheck(MainWindow(), 1141), TRUE);
+  EXPECT_GT(Pump(), 0);
+  EXPECT_TRUE(ShownModals.empty());
+  Command(1141);
+  EXPECT_EQ(TestMenuItemChecked(PuzzleMenu, 1141), FALSE);
+  EXPECT_EQ(TestMenuBarShowsCheck(MainWindow(), 1141), FALSE);
 }
 
 }  // namespace

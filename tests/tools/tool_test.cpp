@@ -303,4 +303,34 @@ TEST_F(ToolTest, VcfRefusesAPositionThatIsNoPuzzle) {
   EXPECT_EQ(Tool({"vcf", Path("middle.txt"), "--attacker", "white"}).out, "refused\n");
 }
 
+TEST_F(ToolTest, CheckPrintsTheAnswerItsAlternativesAndTheVerdict) {
+  struct Case {
+    const char* record;
+    const char* attacker;
+    const char* out;
+  };
+  const Case cases[] = {
+      // Black at F8, G8, H8: E8 wins, and so does I8.
+      {"GRIDLET1.10->HfHgHh", "black", "E8\n1 E8: I8\nnot unique\n"},
+      // Closed on the left by White at D8: only I8.
+      {"GRIDLET1.10->hDHfHgHh", "black", "I8\nunique\n"},
+      // A four down column J with an open three on row 8: the alternative
+      // comes at the second move.
+      {"GRIDLET1.10->EjFjGjHhHidJ", "black", "J8 J9 G8\n2 G8: K8\nnot unique\n"},
+      {"GRIDLET1.10->HfHgHh", "white", "none\n"},
+      {"GRIDLET1.10->HHaaHIabHJacHKadZZ", "black", "refused\n"},
+  };
+  for (const Case& c : cases) {
+    Spit(Path("puzzle.txt"), c.record);
+    ToolRun run = Tool({"check", Path("puzzle.txt"), "--attacker", c.attacker});
+    EXPECT_EQ(run.status, 0) << c.record;
+    EXPECT_EQ(run.out, c.out) << c.record;
+    EXPECT_EQ(run.err, "") << c.record;
+  }
+  EXPECT_EQ(Tool({"check", Path("missing.txt"), "--attacker", "black"}).status, 1);
+  ToolRun usage = Tool({"check", Path("puzzle.txt"), "--attacker", "red"});
+  EXPECT_EQ(usage.status, 64);
+  EXPECT_NE(usage.err.find("gridlet-tool check FILE --attacker black|white"), std::string::npos);
+}
+
 }  // namespace

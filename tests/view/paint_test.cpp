@@ -2,6 +2,7 @@
 // the window has painted: board, lines, star points, coordinates, stones,
 // numbers, labels, the pass disc and the next-move marks.
 #include <cstdlib>
+#include <vector>
 
 #include "../shell/app_fixture.h"
 
@@ -180,6 +181,132 @@ TEST_F(PaintTest, PuzzleModeShowsOnlyBoardCoordinatesAndStones) {
   Command(1101);  // back in EditMode the numbers return
   Pump();
   EXPECT_GT(CountInDisc(3, 3, 9, BlackPixel), 0);
+}
+
+// --- Forbidden points ---------------------------------------------------------
+
+constexpr COLORREF ForbiddenRed = RGB(255, 0, 0);
+
+// A double three at (7, 7) and an overline at (11, 5). At (2, 5) Black makes
+// exactly five, which IsForbidden counts as forbidden (each end of the five
+// is a completion point) but which is a win: never marked.
+const int DoubleThreeAndOverline[][2] = {{6, 7}, {7, 6}, {7, 8}, {8, 7}, {11, 2}, {11, 3}, {11, 4},
+                                         {11, 6}, {11, 7}, {2, 3}, {2, 4}, {2, 6}, {2, 7}};
+
+class ForbiddenPaintTest : public PaintTest {
+ protected:
+  void SetUp() override {
+    PaintTest::SetUp();
+    for (const auto& stone : DoubleThreeAndOverline) ClickWith({VK_CONTROL}, stone[0], stone[1]);
+    Pump();
+  }
+  // The whole picture, as a person would compare two screenshots.
+  static std::vector<COLORREF> Picture() {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < BoardPixels; ++y)
+      for (int x = 0; x < BoardPixels; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  }
+  // The cross at a point: centre and the four ends of its diagonals red, the
+  // pixels just beyond them and the middle of the cell's edges not.
+  static void ExpectCross(int row, int col) {
+    const int x = PointCentre(col);
+    const int y = PointCentre(row);
+    const int r = CellSize / 5;
+    EXPECT_EQ(Pixel(x, y), ForbiddenRed) << row << "," << col;
+    for (int sx : {-1, 1})
+      for (int sy : {-1, 1}) {
+        EXPECT_EQ(Pixel(x + sx * r, y + sy * r), ForbiddenRed) << row << "," << col;
+        EXPECT_NE(Pixel(x + sx * (r + 2), y + sy * (r + 2)), ForbiddenRed) << row << "," << col;
+      }
+    EXPECT_NE(Pixel(x, y - r), ForbiddenRed);
+    EXPECT_NE(Pixel(x - r, y), ForbiddenRed);
+  }
+};
+
+TEST_F(ForbiddenPaintTest, CrossesOnTheDoubleThreeAndTheOverlineAtTwoCellSizes) {
+  EXPECT_EQ(TestMenuItemChecked(EditMenu, 1141), FALSE);
+  EXPECT_EQ(CountEverywhere(ForbiddenRed), 0);
+  Command(1141);
+  Pump();
+  EXPECT_EQ(TestMenuBarShowsCheck(MainWindow(), 1141), TRUE);
+  for (int cell : {25, 15, 45}) {
+    if (cell != 25) {
+      TestUserResizeClient(MainWindow(), 17 * cell, 17 * cell);
+      Pump();
+    }
+    ASSERT_EQ(CellSize, cell);
+    ExpectCross(7, 7);
+    ExpectCross(11, 5);
+    const int doubleThree = CountInCell(7, 7, ForbiddenRed);
+    EXPECT_EQ(CountInCell(11, 5, ForbiddenRed), doubleThree) << "the same cross";
+    EXPECT_EQ(CountInCell(2, 5, ForbiddenRed), 0) << "exactly five is a win";
+    EXPECT_EQ(CountEverywhere(ForbiddenRed), 2 * doubleThree) << "nothing else is marked";
+    // Small, yet thicker on larger cells.
+    EXPECT_LT(doubleThree, CellSize * CellSize / 4) << cell;
+    EXPECT_GE(doubleThree, 4 * (CellSize / 5) * (2 + CellSize / 40)) << cell;
+  }
+}
+
+TEST_F(ForbiddenPaintTest, UncheckedThePictureIsTheOneWithoutTheItem) {
+  const std::vector<COLORREF> before = Picture();
+  Command(1141);
+  Pump();
+  const std::vector<COLORREF> marked = Picture();
+  EXPECT_NE(marked, before);
+  Command(1141);
+  Pump();
+  EXPECT_EQ(TestMenuItemChecked(EditMenu, 1141), FALSE);
+  EXPECT_EQ(TestMenuBarShowsCheck(MainWindow(), 1141), FALSE);
+  EXPECT_EQ(Picture(), before);
+  // Only the crosses differ.
+  int differing = 0;
+  int red = 0;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    differing += before[i] != marked[i];
+    red += marked[i] == ForbiddenRed;
+  }
+  EXPECT_GT(red, 0);
+  EXPECT_EQ(differing, red);
+}
+
+TEST_F(ForbiddenPaintTest, OnlyWhileBlackIsToMove) {
+  Command(1141);
+  Play(0, 0);  // Black's move: White to move
+  Pump();
+  EXPECT_EQ(CountEverywhere(ForbiddenRed), 0);
+  Play(0, 2);  // White's: Black to move again
+  Pump();
+  EXPECT_GT(CountInCell(7, 7, ForbiddenRed), 0);
+  // The marks follow the position shown.
+  Press(VK_LEFT);
+  Pump();
+  EXPECT_EQ(CountEverywhere(ForbiddenRed), 0);
+}
+
+TEST_F(ForbiddenPaintTest, PuzzleModeMarksThemOnTheAttackersTurnAndKeepsTheCheck) {
+  // Without the row of the five, which would be a four of Black's.
+  NewRecord();
+  for (int i = 0; i < 9; ++i) ClickWith({VK_CONTROL}, DoubleThreeAndOverline[i][0], DoubleThreeAndOverline[i][1]);
+  Command(1141);
+  Command(1111);  // "黒先"
+  ASSERT_EQ(CurrentMode, PuzzleMode);
+  EXPECT_EQ(TestMenuItemChecked(PuzzleMenu, 1141), TRUE);
+  EXPECT_EQ(TestMenuBarShowsCheck(MainWindow(), 1141), TRUE);
+  Pump();
+  EXPECT_GT(CountInCell(7, 7, ForbiddenRed), 0);
+  EXPECT_GT(CountInCell(11, 5, ForbiddenRed), 0);
+  LeftClick(0, 0);  // the attacker's stone: the defender is to move
+  Pump();
+  EXPECT_EQ(CountEverywhere(ForbiddenRed), 0);
+  LeftClick(0, 14);
+  Pump();
+  EXPECT_GT(CountInCell(7, 7, ForbiddenRed), 0);
+  Command(1141);
+  Command(1101);
+  EXPECT_EQ(TestMenuItemChecked(EditMenu, 1141), FALSE);
+  Pump();
+  EXPECT_EQ(CountEverywhere(ForbiddenRed), 0);
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ struct MenuEntry {
   std::u16string text;
   UINT commandId;
   MenuRecord* sub;  // popup only, owned by this entry
+  bool checked;     // items only: the check mark shown beside it
 };
 MenuRecord* FindMenuRecord(HMENU menu);
 void BuildMenuBar(QMenuBar* bar, const MenuRecord* menu, HWND window);

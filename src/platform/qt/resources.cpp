@@ -49,13 +49,14 @@ bool ParseMenuLevel(const ResourceMenu& table, int* at, MenuRecord* into, bool t
         return !topLevel;
       case MenuItem:
         into->entries.push_back(
-            MenuEntry{false, entry.text ? std::u16string(entry.text) : u"", entry.commandId, nullptr});
+            MenuEntry{false, entry.text ? std::u16string(entry.text) : u"", entry.commandId, nullptr,
+                      false});
         break;
       case MenuPopup: {
         auto* sub = new MenuRecord{};
         LiveMenus.insert(sub);
         into->entries.push_back(
-            MenuEntry{true, entry.text ? std::u16string(entry.text) : u"", 0, sub});
+            MenuEntry{true, entry.text ? std::u16string(entry.text) : u"", 0, sub, false});
         if (!ParseMenuLevel(table, at, sub, false)) return false;
         break;
       }
@@ -68,12 +69,46 @@ bool ParseMenuLevel(const ResourceMenu& table, int* at, MenuRecord* into, bool t
 
 void FillQtMenu(QMenu* target, const MenuRecord* menu, HWND window);
 
+MenuEntry* FindEntry(MenuRecord* menu, UINT id) {
+  for (MenuEntry& entry : menu->entries) {
+    if (entry.popup) {
+      if (MenuEntry* found = FindEntry(entry.sub, id)) return found;
+    } else if (entry.commandId == id) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+QAction* FindQtAction(const QList<QAction*>& actions, UINT id) {
+  for (QAction* action : actions) {
+    if (action->menu()) {
+      if (QAction* found = FindQtAction(action->menu()->actions(), id)) return found;
+    } else if (action->data().isValid() && action->data().toUInt() == id) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+// An item shows a check mark only while it is checked, as on the platform:
+// an unchecked item looks like any other.
+void ShowCheck(QAction* action, bool checked) {
+  action->setCheckable(checked);
+  action->setChecked(checked);
+}
+
 QAction* CommandAction(QWidget* parentWidget, const MenuEntry& entry, HWND window) {
   auto* action = new QAction(ToQString(entry.text.c_str()), parentWidget);
   action->setData(entry.commandId);
+  ShowCheck(action, entry.checked);
   UINT id = entry.commandId;
-  QObject::connect(action, &QAction::triggered, [window, id]() {
+  QObject::connect(action, &QAction::triggered, [window, id, action]() {
     WindowRecord* record = FindWindowRecord(window);
+    // Choosing an item never changes its mark by itself; the program does.
+    MenuRecord* menu = record ? FindMenuRecord(record->menu) : nullptr;
+    MenuEntry* shown = menu ? FindEntry(menu, id) : nullptr;
+    ShowCheck(action, shown != nullptr && shown->checked);
     if (record && !record->destroying && record->disabled == 0)
       PostMessageW(window, WM_COMMAND, id, 0);
   });
@@ -207,6 +242,34 @@ static void CollectCommands(const MenuRecord* menu, std::vector<UINT>* out) {
     else
       out->push_back(entry.commandId);
   }
+}
+
+DWORD CheckMenuItem(HMENU handle, UINT commandId, UINT flags) {
+  MenuRecord* menu = FindMenuRecord(handle);
+  MenuEntry* entry = menu ? FindEntry(menu, commandId) : nullptr;
+  if (!entry) return 0xFFFFFFFFu;
+  const DWORD previous = entry->checked ? MF_CHECKED : MF_UNCHECKED;
+  entry->checked = (flags & MF_CHECKED) != 0;
+  // A menu bar on show follows at once.
+  WindowRecord* holder = menu->attachedTo ? FindWindowRecord(menu->attachedTo) : nullptr;
+  if (holder && holder->menu == handle && holder->menuBar) {
+    if (QAction* action = FindQtAction(holder->menuBar->actions(), commandId))
+      ShowCheck(action, entry->checked);
+  }
+  return previous;
+}
+
+BOOL TestMenuItemChecked(HMENU handle, UINT commandId) {
+  MenuRecord* menu = FindMenuRecord(handle);
+  MenuEntry* entry = menu ? FindEntry(menu, commandId) : nullptr;
+  return entry && entry->checked ? TRUE : FALSE;
+}
+
+BOOL TestMenuBarShowsCheck(HWND window, UINT commandId) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->menuBar) return FALSE;
+  QAction* action = FindQtAction(record->menuBar->actions(), commandId);
+  return action && action->isCheckable() && action->isChecked() ? TRUE : FALSE;
 }
 
 std::vector<UINT> TestMenuCommands(HMENU handle) {
