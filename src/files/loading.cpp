@@ -1,6 +1,7 @@
 // The reader and writer tables, the reader dispatch, and the file half of
 // the open and save commands.
 #include <cstddef>
+#include <cstring>
 
 #include "files/formats.h"
 #include "text/text.h"
@@ -26,18 +27,41 @@ void InstallRecordFiles() {
   RecordWriters[DiagramFormat] = WriteDiagram;
 }
 
-std::int32_t LoadRecordText(const WCHAR* text) {
-  NewRecord();
+namespace {
+
+// The own readers from the last to the first; the result of the last called.
+std::int32_t OfferToOwnReaders(const WCHAR* text) {
   std::int32_t result = 0;
   for (std::int32_t i = OwnReaderCount - 1; i >= 0; --i) {
     result = RecordReaders[i](text);
     if (result != 0) return result;
   }
+  return result;
+}
+
+// The readers of other programs' files, in table order.
+std::int32_t OfferToOtherReaders(const WCHAR* text) {
+  std::int32_t result = 0;
   for (std::int32_t i = OwnReaderCount; i < RecordReaderCount; ++i) {
     result = RecordReaders[i](text);
     if (result != 0) return result;
   }
   return result;
+}
+
+std::int32_t HasNonAsciiByte(const char* bytes) {
+  for (const char* p = bytes; *p != 0; ++p)
+    if (static_cast<unsigned char>(*p) >= 0x80) return 1;
+  return 0;
+}
+
+}  // namespace
+
+std::int32_t LoadRecordText(const WCHAR* text) {
+  NewRecord();
+  std::int32_t result = OfferToOwnReaders(text);
+  if (result != 0) return result;
+  return OfferToOtherReaders(text);
 }
 
 std::int32_t LoadRecordFile(const WCHAR* name) {
@@ -68,7 +92,21 @@ std::int32_t LoadRecordFile(const WCHAR* name) {
   if (ReadFile(file, bytes, static_cast<DWORD>(size), &read, nullptr) && read == size) {
     int capacity = static_cast<int>((2 * size + ReadSlack) / sizeof(WCHAR));
     if (AnsiToWide(bytes, text, capacity) != nullptr) {
-      result = LoadRecordText(text) != 0 ? 1 : 0;
+      NewRecord();
+      result = OfferToOwnReaders(text);
+      if (result == 0) {
+        // Other programs write their files in UTF-8 as often as in code
+        // page 932, and read as code page 932 a UTF-8 character can take the
+        // "]" or "\" after it as its second byte. A file that is UTF-8
+        // throughout goes to their readers as UTF-8 (without its byte-order
+        // mark); any other file as code page 932.
+        const char* utf8 = bytes;
+        if (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) utf8 += 3;
+        if (HasNonAsciiByte(bytes) && Utf8ToWide(utf8, text, capacity) == nullptr)
+          AnsiToWide(bytes, text, capacity);
+        result = OfferToOtherReaders(text);
+      }
+      result = result != 0 ? 1 : 0;
     }
   }
   CloseHandle(file);

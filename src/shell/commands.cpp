@@ -11,9 +11,11 @@
 #include "text/text.h"
 #include "view/view.h"
 
-// One temporary text shared, command by command, by the judge's report, the
-// automatic answer's question and the name of a dropped file.
+// One temporary text shared, command by command, by the judge's report and
+// the automatic answer's question.
 static WCHAR CommandText[256];
+// The name of a dropped file, as long as any name the open dialog gives.
+static WCHAR DroppedName[FileNameSize];
 
 // ---------------------------------------------------------------------------
 // Record files
@@ -55,12 +57,17 @@ void DropFilesCommand(HDROP drop) {
     DragFinish(drop);
     return;
   }
-  // A longer name is cut to 255 characters.
-  DragQueryFileW(drop, 0, CommandText, 256);
-  CommandText[255] = 0;
+  // A name longer than any file name the file calls take is a failed read:
+  // cut short, it could name another file.
+  if (DragQueryFileW(drop, 0, nullptr, 0) >= static_cast<UINT>(FileNameSize)) {
+    DragFinish(drop);
+    ReportOpen(0);
+    return;
+  }
+  DragQueryFileW(drop, 0, DroppedName, FileNameSize);
   DragFinish(drop);
   if (AskConfirmation(u"棋譜を再生しますか？") == 0) return;
-  ReportOpen(OpenRecord(CommandText));
+  ReportOpen(OpenRecord(DroppedName));
 }
 
 // ---------------------------------------------------------------------------

@@ -51,6 +51,26 @@ TEST_F(LoadingTest, HangameFileInCodePage932Loads) {
   }
 }
 
+TEST_F(LoadingTest, ForeignSgfInUtf8KeepsTheMoveAfterAComment) {
+  // "あ" is E3 81 82 in UTF-8; read as code page 932 its last byte and the
+  // "]" after it make one character, and the comment would run on over W[ii].
+  const std::string game = "(;FF[4]CA[UTF-8]SZ[15];B[hh]C[\xE3\x81\x82];W[ii];B[hi])";
+  struct Case {
+    std::string bytes;
+    const char* line;
+  } cases[] = {
+      {game, "B7,7 W8,8 B8,7"},
+      {"\xEF\xBB\xBF" + game, "B7,7 W8,8 B8,7"},  // with a byte-order mark
+      // Code page 932 (not UTF-8): "対局" as Shift-JIS stays what it was.
+      {"(;FF[4]SZ[15]C[\x91\xce\x8b\xc7];B[hh];W[ii])", "B7,7 W8,8"},
+  };
+  for (const Case& c : cases) {
+    NewRecord();
+    EXPECT_EQ(LoadBytes(c.bytes), 1) << c.bytes;
+    EXPECT_EQ(MainLine(), c.line) << c.bytes;
+  }
+}
+
 TEST_F(LoadingTest, InvalidShiftJisIsReadAsFarAsItMeansSomething) {
   // A lone lead byte becomes a character of no format: the reading ends there.
   EXPECT_EQ(LoadBytes("GRIDLET1.10->HHhi\x81II"), 1);

@@ -233,20 +233,32 @@ TEST_F(CommandTest, DeclinedDropOpensNothing) {
   EXPECT_EQ(CellAt(7, 7), Empty);
 }
 
-TEST_F(CommandTest, DroppedNameIsCutTo255Characters) {
-  // The first 255 characters name an existing record; the dropped name is
-  // longer and is looked for under its first 255 characters only.
+TEST_F(CommandTest, ALongDroppedNameOpensThatFileAndNoOther) {
+  // Two records: one named by the first 255 characters of the dropped name,
+  // and the dropped one itself; only the latter may open.
   const std::string folder = MakeFolder();
   std::string shortName = folder + "/";
   while (shortName.size() < 255) shortName += "g";
   SaveThreeMoves(shortName);
-  ASSERT_FALSE(ReadWhole(shortName).empty());
+  std::ofstream(shortName + ".txt", std::ios::binary) << "GRIDLET1.10->AA";
   Key(VK_DELETE);
   ModalAnswers = {Button(IDOK)};
   TestDropFiles(MainWindow(), {Wide(shortName + ".txt")});
   Pump();
   ASSERT_EQ(ShownModals.size(), 2u);
   ExpectBox(1, u"棋譜を開きました。", Info);
+  ForwardToEnd();
+  EXPECT_EQ(CellAt(0, 0), Black);
+  EXPECT_EQ(CellAt(7, 7), Empty);
+}
+
+TEST_F(CommandTest, ADroppedNameTooLongForAnyFileIsAFailedRead) {
+  std::string name = MakeFolder() + "/";
+  while (name.size() < 5000) name += "g/";
+  TestDropFiles(MainWindow(), {Wide(name + "game.txt")});
+  Pump();
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"読み込みに失敗しました。", Warning);
 }
 
 // --- Mode switch -----------------------------------------------------------
