@@ -4,14 +4,17 @@
 //   gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram
 //   gridlet-tool vcf FILE --attacker black|white
 //   gridlet-tool forbidden FILE
+//   gridlet-tool --help | --version
 //
 // Exit status: 0 done (any answer), 1 IN or FILE cannot be read or is not a
-// record, 2 OUT could not be written (it is then as it was), 64 usage.
+// record, 2 OUT could not be written (it is then as it was), 64 usage (the
+// usage then goes to stderr; --help prints it on stdout).
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "files/formats.h"
+#include "platform/resource.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
 #include "record/record.h"
@@ -28,7 +31,8 @@ constexpr int ExitUsage = 64;
 const char* const UsageText =
     "usage: gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram\n"
     "       gridlet-tool vcf FILE --attacker black|white\n"
-    "       gridlet-tool forbidden FILE\n";
+    "       gridlet-tool forbidden FILE\n"
+    "       gridlet-tool --help | --version\n";
 
 // Format names in the order of the format indices.
 const char* const FormatNames[RecordFormatCount] = {"native", "rdfa", "hangame", "sgf", "diagram"};
@@ -36,6 +40,54 @@ const char* const FormatNames[RecordFormatCount] = {"native", "rdfa", "hangame",
 int Usage() {
   std::fputs(UsageText, stderr);
   return ExitUsage;
+}
+
+// The program's string table entry, or an empty text.
+const WCHAR* ResourceText(UINT id) {
+  for (int i = 0; i < ProgramResources.stringCount; ++i)
+    if (ProgramResources.strings[i].id == id) return ProgramResources.strings[i].text;
+  return u"";
+}
+
+// UTF-16 to UTF-8 on stdout.
+void PutWide(const WCHAR* text) {
+  for (const WCHAR* at = text; *at != 0; ++at) {
+    std::uint32_t code = *at;
+    if (code >= 0xD800 && code < 0xDC00 && at[1] >= 0xDC00 && at[1] < 0xE000) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (at[1] - 0xDC00);
+      ++at;
+    }
+    if (code < 0x80) {
+      std::putchar(static_cast<int>(code));
+    } else if (code < 0x800) {
+      std::putchar(static_cast<int>(0xC0 | (code >> 6)));
+      std::putchar(static_cast<int>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+      std::putchar(static_cast<int>(0xE0 | (code >> 12)));
+      std::putchar(static_cast<int>(0x80 | ((code >> 6) & 0x3F)));
+      std::putchar(static_cast<int>(0x80 | (code & 0x3F)));
+    } else {
+      std::putchar(static_cast<int>(0xF0 | (code >> 18)));
+      std::putchar(static_cast<int>(0x80 | ((code >> 12) & 0x3F)));
+      std::putchar(static_cast<int>(0x80 | ((code >> 6) & 0x3F)));
+      std::putchar(static_cast<int>(0x80 | (code & 0x3F)));
+    }
+  }
+}
+
+// The program's version text from the same strings as its version box: the
+// title, "Ver.", one character of each version digit ("1.10"), then the
+// copyright line, one line each.
+int Version() {
+  const WCHAR digits[] = {ResourceText(221)[0], u'.', ResourceText(222)[0],
+                          ResourceText(223)[0], 0};
+  PutWide(ResourceText(202));
+  PutWide(u"Ver.");
+  PutWide(digits);
+  PutWide(u"\n");
+  PutWide(ResourceText(211));
+  PutWide(u"\n");
+  return ExitDone;
 }
 
 // Names on the command line are UTF-8; the file calls take UTF-16.
@@ -115,6 +167,16 @@ int Vcf(int argc, char** argv) {
   return ExitDone;
 }
 
+// Black's exactly five wins and is never forbidden, even where the rules
+// engine, asked about the point alone, would read the five's two empty ends
+// as a double four (the judge and the solver never ask there: a five ends
+// the line before).
+int MakesFive(std::int32_t row, std::int32_t col) {
+  for (std::int32_t d = 0; d < DirectionCount; ++d)
+    if (LineLength(d, Black, row, col) == 5) return 1;
+  return 0;
+}
+
 int Forbidden(int argc, char** argv) {
   if (argc != 3) return Usage();
   if (!LoadOrReport(argv[2])) return ExitUnreadable;
@@ -122,7 +184,7 @@ int Forbidden(int argc, char** argv) {
   int first = 1;
   for (std::int32_t row = 0; row < BoardSize; ++row) {
     for (std::int32_t col = 0; col < BoardSize; ++col) {
-      if (CellAt(row, col) != Empty || !IsForbidden(row, col)) continue;
+      if (CellAt(row, col) != Empty || MakesFive(row, col) || !IsForbidden(row, col)) continue;
       PrintPoint(row, col, first);
       first = 0;
     }
@@ -136,6 +198,11 @@ int Forbidden(int argc, char** argv) {
 int main(int argc, char** argv) {
   InstallRecordFiles();
   if (argc < 2) return Usage();
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(UsageText, stdout);
+    return ExitDone;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return Version();
   if (std::strcmp(argv[1], "convert") == 0) return Convert(argc, argv);
   if (std::strcmp(argv[1], "vcf") == 0) return Vcf(argc, argv);
   if (std::strcmp(argv[1], "forbidden") == 0) return Forbidden(argc, argv);
