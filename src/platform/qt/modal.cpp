@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -95,13 +96,36 @@ void Enable(HWND owner) {
   }
 }
 
+constexpr int FocusRetryMs = 100;
+constexpr int FocusRetries = 20;
+
 // A shown modal window takes the keyboard focus: raised and activated (the
 // window manager's part, or the layer's own X11 focus request without one),
 // with the focus on the given control.
+// A request can lose to the activation of the owner that a modal loop just
+// ended gave back (the window manager hands the focus over in its own
+// time), so it is repeated until the window has been active once, for a
+// short while at most.
 void TakeFocus(QWidget* window, QWidget* control) {
   if (CanRaise()) window->raise();
   window->activateWindow();
   if (control) control->setFocus();
+  if (!CanRaise()) return;
+  auto* retry = new QTimer(window);
+  retry->setInterval(FocusRetryMs);
+  QPointer<QWidget> target = control;
+  QObject::connect(retry, &QTimer::timeout, [window, target, retry]() {
+    int tries = retry->property("tries").toInt() + 1;
+    retry->setProperty("tries", tries);
+    if (window->isActiveWindow() || tries > FocusRetries) {
+      retry->stop();
+      retry->deleteLater();
+      return;
+    }
+    window->activateWindow();
+    if (target) target->setFocus();
+  });
+  retry->start();
 }
 
 // ---------------------------------------------------------------------------
