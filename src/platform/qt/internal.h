@@ -108,6 +108,7 @@ QString ProgramTitle(HWND owner);
 // X11 (x11.cpp): a pointer button held now; the Motif hints of a dialog that
 // has a title bar, a border and, when asked, a close box and nothing else.
 bool PointerButtonHeld();
+extern int PointerButtonOverride;
 void SetDialogFrameHints(QWidget* widget, bool closeBox);
 
 // ---------------------------------------------------------------------------

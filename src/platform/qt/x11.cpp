@@ -49,7 +49,11 @@ constexpr std::uint32_t MwmDecorMenu = 1u << 4;
 
 }  // namespace
 
+// -1: asks X11; 0 or 1 given by the layer's own tests.
+int PointerButtonOverride = -1;
+
 bool PointerButtonHeld() {
+  if (PointerButtonOverride >= 0) return PointerButtonOverride == 1;
   xcb_connection_t* connection = Connection();
   if (!connection) return false;
   xcb_window_t root = RootWindow(connection);
