@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -337,10 +338,18 @@ class EndToEnd : public ::testing::Test {
   void OpenRecord(const std::string& path) {
     MenuClick(73, 8);
     MenuClick(90, 32);
-    ASSERT_FALSE(WaitForWindows(2).empty()) << "no open dialog";
+    const std::string dialog = WaitForWindows(2);
+    ASSERT_FALSE(dialog.empty()) << "no open dialog";
     std::this_thread::sleep_for(500ms);
     Xdotool({"type", "--delay", "10", path});
     Xdotool({"key", "Return"});
+    // Until the file dialog has gone.
+    for (int i = 0; i < 50; ++i) {
+      const std::vector<std::string> ids = ProgramWindows();
+      if (std::find(ids.begin(), ids.end(), dialog) == ids.end()) return;
+      std::this_thread::sleep_for(100ms);
+    }
+    FAIL() << "the open dialog did not close";
   }
 
   int display = 0;
@@ -415,10 +424,10 @@ TEST_F(EndToEnd, TwoClicksAndLeftShowOneBlackStoneThenCloseExitsWithZero) {
 }
 
 TEST_F(EndToEnd, WithoutAWindowManagerABoxTakesTheKeyboardAndShowsTheProgramsTitle) {
-  StartProgram();
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
   // The box after a record was opened through the file dialog: Return
   // answers it, though no window manager hands the focus over.
-  OpenRecord(NoVcfRecord);
+  ASSERT_NO_FATAL_FAILURE(OpenRecord(NoVcfRecord));
   const std::string box = WaitForWindows(2);
   ASSERT_FALSE(box.empty()) << "no box after opening the record";
   Screenshot("e2e-nowm-box");
@@ -435,8 +444,8 @@ TEST_F(EndToEnd, WithoutAWindowManagerABoxTakesTheKeyboardAndShowsTheProgramsTit
 }
 
 TEST_F(EndToEnd, UnderAWindowManagerTheFrameStartsAtTheScreensCornerWithItsTitleBarOnIt) {
-  StartWindowManager();
-  StartProgram();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
   const Picture start = Screenshot("e2e-wm-start");
   const std::vector<long> extents = Numbers(window, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
   ASSERT_EQ(extents.size(), 4u);
@@ -459,8 +468,8 @@ TEST_F(EndToEnd, UnderAWindowManagerTheFrameStartsAtTheScreensCornerWithItsTitle
 }
 
 TEST_F(EndToEnd, UnderAWindowManagerAnEdgeDragWithAPauseEndsAtTheSnapOfWhereItWasLetGo) {
-  StartWindowManager();
-  StartProgram();
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
   const std::vector<long> extents = Numbers(window, "_NET_FRAME_EXTENTS");
   ASSERT_EQ(extents.size(), 4u);
   const Geometry start = ClientGeometry(window);
@@ -511,11 +520,14 @@ TEST_F(EndToEnd, UnderAWindowManagerAnEdgeDragWithAPauseEndsAtTheSnapOfWhereItWa
 }
 
 TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitleBarOnly) {
-  StartWindowManager();
-  StartProgram();
-  OpenRecord(NoVcfRecord);
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_NO_FATAL_FAILURE(OpenRecord(NoVcfRecord));
   const std::string box = WaitForWindows(2);
   ASSERT_FALSE(box.empty()) << "no box after opening the record";
+  // As a person sees it: once the box has taken its size and the window
+  // manager has framed it.
+  std::this_thread::sleep_for(700ms);
   Screenshot("e2e-wm-box");
   EXPECT_EQ(Title(box), "グリドレット\n");
   std::vector<long> hints = Numbers(box, "_MOTIF_WM_HINTS");
@@ -548,7 +560,7 @@ TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitl
       if (Title(id) == "しばらくおまちください\n") dialog = id;
   }
   ASSERT_FALSE(dialog.empty()) << "no wait dialog";
-  std::this_thread::sleep_for(300ms);
+  std::this_thread::sleep_for(700ms);
   Screenshot("e2e-wm-wait-dialog");
   hints = Numbers(dialog, "_MOTIF_WM_HINTS");
   ASSERT_EQ(hints.size(), 5u);
