@@ -5,15 +5,18 @@
 //   gridlet-tool vcf FILE --attacker black|white
 //   gridlet-tool forbidden FILE
 //   gridlet-tool check FILE --attacker black|white
+//   gridlet-tool --help | --version
 //
 // Exit status: 0 done (any answer), 1 IN or FILE cannot be read or is not a
-// record, 2 OUT could not be written (it is then as it was), 64 usage.
+// record, 2 OUT could not be written (it is then as it was), 64 usage (the
+// usage then goes to stderr; --help prints it on stdout).
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "files/formats.h"
 #include "platform/kernel/names.h"
+#include "platform/resource.h"
 #include "puzzle/check.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
@@ -32,7 +35,8 @@ const char* const UsageText =
     "usage: gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram\n"
     "       gridlet-tool vcf FILE --attacker black|white\n"
     "       gridlet-tool forbidden FILE\n"
-    "       gridlet-tool check FILE --attacker black|white\n";
+    "       gridlet-tool check FILE --attacker black|white\n"
+    "       gridlet-tool --help | --version\n";
 
 // Format names in the order of the format indices.
 const char* const FormatNames[RecordFormatCount] = {"native", "rdfa", "hangame", "sgf", "diagram"};
@@ -40,6 +44,35 @@ const char* const FormatNames[RecordFormatCount] = {"native", "rdfa", "hangame",
 int Usage() {
   std::fputs(UsageText, stderr);
   return ExitUsage;
+}
+
+// The program's string table entry, or an empty text.
+const WCHAR* ResourceText(UINT id) {
+  for (int i = 0; i < ProgramResources.stringCount; ++i)
+    if (ProgramResources.strings[i].id == id) return ProgramResources.strings[i].text;
+  return u"";
+}
+
+// The program's text on stdout in this system's encoding, UTF-8.
+void PutWide(const WCHAR* text) {
+  char bytes[1024];
+  const int length = WideToFileName(text, bytes, sizeof bytes);
+  if (length > 0) std::fwrite(bytes, 1, static_cast<std::size_t>(length), stdout);
+}
+
+// The program's version text from the same strings as its version box: the
+// title, "Ver.", one character of each version digit ("1.10"), then the
+// copyright line, one line each.
+int Version() {
+  const WCHAR digits[] = {ResourceText(221)[0], u'.', ResourceText(222)[0],
+                          ResourceText(223)[0], 0};
+  PutWide(ResourceText(202));
+  PutWide(u"Ver.");
+  PutWide(digits);
+  PutWide(u"\n");
+  PutWide(ResourceText(211));
+  PutWide(u"\n");
+  return ExitDone;
 }
 
 // Names on the command line are this system's bytes; the file calls take
@@ -92,19 +125,27 @@ int Convert(int argc, char** argv) {
   return ExitDone;
 }
 
-int Vcf(int argc, char** argv) {
+// "FILE --attacker black|white": loads FILE and sets up the puzzle with the
+// same entry test as the puzzle commands (the search then reads the side to
+// move that the entry set). Returns -1 when the puzzle is set up, else the
+// exit status, after "refused" when the entry test refused it.
+int LoadPuzzle(int argc, char** argv) {
   if (argc != 5 || std::strcmp(argv[3], "--attacker") != 0) return Usage();
   std::int32_t attacker = 0;
   if (std::strcmp(argv[4], "black") == 0) attacker = Black;
   if (std::strcmp(argv[4], "white") == 0) attacker = White;
   if (attacker == 0) return Usage();
   if (!LoadOrReport(argv[2])) return ExitUnreadable;
-  // The same entry test as the puzzle commands; the search then reads the
-  // side to move that the entry set.
   if (!EnterPuzzleMode(attacker ^ 3)) {
     std::puts("refused");
     return ExitDone;
   }
+  return -1;
+}
+
+int Vcf(int argc, char** argv) {
+  const int status = LoadPuzzle(argc, argv);
+  if (status != -1) return status;
   const std::int32_t* answer = RunVcfSearch();
   if (answer == nullptr) {
     std::puts("none");
@@ -120,6 +161,16 @@ int Vcf(int argc, char** argv) {
   return ExitDone;
 }
 
+// Black's exactly five wins and is never forbidden, even where the rules
+// engine, asked about the point alone, would read the five's two empty ends
+// as a double four (the judge and the solver never ask there: a five ends
+// the line before).
+int MakesFive(std::int32_t row, std::int32_t col) {
+  for (std::int32_t d = 0; d < DirectionCount; ++d)
+    if (LineLength(d, Black, row, col) == 5) return 1;
+  return 0;
+}
+
 int Forbidden(int argc, char** argv) {
   if (argc != 3) return Usage();
   if (!LoadOrReport(argv[2])) return ExitUnreadable;
@@ -127,7 +178,7 @@ int Forbidden(int argc, char** argv) {
   int first = 1;
   for (std::int32_t row = 0; row < BoardSize; ++row) {
     for (std::int32_t col = 0; col < BoardSize; ++col) {
-      if (CellAt(row, col) != Empty || !IsForbidden(row, col)) continue;
+      if (CellAt(row, col) != Empty || MakesFive(row, col) || !IsForbidden(row, col)) continue;
       PrintPoint(row, col, first);
       first = 0;
     }
@@ -139,16 +190,8 @@ int Forbidden(int argc, char** argv) {
 // The composer's check: the answer as vcf prints it, then one line per
 // attacker move that has alternatives ("n MOVE: ALT ..."), then the verdict.
 int Check(int argc, char** argv) {
-  if (argc != 5 || std::strcmp(argv[3], "--attacker") != 0) return Usage();
-  std::int32_t attacker = 0;
-  if (std::strcmp(argv[4], "black") == 0) attacker = Black;
-  if (std::strcmp(argv[4], "white") == 0) attacker = White;
-  if (attacker == 0) return Usage();
-  if (!LoadOrReport(argv[2])) return ExitUnreadable;
-  if (!EnterPuzzleMode(attacker ^ 3)) {
-    std::puts("refused");
-    return ExitDone;
-  }
+  const int status = LoadPuzzle(argc, argv);
+  if (status != -1) return status;
   const CheckOutcome outcome = RunCompositionCheck();
   if (outcome != CheckUnique && outcome != CheckNotUnique) {
     std::puts("none");
@@ -186,6 +229,11 @@ int Check(int argc, char** argv) {
 int main(int argc, char** argv) {
   InstallRecordFiles();
   if (argc < 2) return Usage();
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(UsageText, stdout);
+    return ExitDone;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) return Version();
   if (std::strcmp(argv[1], "convert") == 0) return Convert(argc, argv);
   if (std::strcmp(argv[1], "vcf") == 0) return Vcf(argc, argv);
   if (std::strcmp(argv[1], "forbidden") == 0) return Forbidden(argc, argv);

@@ -1,7 +1,13 @@
-// End to end: the real program under Xvfb. Two clicks on the board and the
-// Left key, as a person would give them (xdotool), then a screenshot
-// (import -window root) checked at the stone centres, then the window is
-// closed through its title-bar close path and the program must exit with 0.
+// End to end: the real program under Xvfb, with no window manager and under
+// a real one (openbox, started by the test). Clicks, drags and keys as a
+// person would give them (xdotool), screenshots (import -window root)
+// checked where a person would look, and the window properties the window
+// manager reads and writes (xprop, xwininfo). Without a window manager: two
+// clicks on the board and the Left key, then the window is closed through
+// its title-bar close path and the program must exit with 0; a box takes the
+// keyboard. Under openbox: the frame's title bar is on the screen, an edge
+// drag with a pause ends where the button is let go, and the boxes and the
+// wait dialog ask for the buttons they should and carry the program's title.
 // The screenshots stay in the build directory for a look by eye.
 #include <gtest/gtest.h>
 
@@ -10,8 +16,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -151,6 +159,23 @@ bool FindBoard(const Picture& p, int* originX, int* originY) {
   return false;
 }
 
+// The same for a board of the given cell size.
+bool FindBoardAt(const Picture& p, int cell, int* originX, int* originY) {
+  const int first = ((2 * 0 + 3) * cell) / 2;
+  const int side = 17 * cell;
+  for (int y = 0; y + side <= p.height; ++y) {
+    for (int x = 0; x + side <= p.width; ++x) {
+      if (p.At(x, y) == MarginGreen && p.At(x + cell, y + cell) == BoardYellow &&
+          p.At(x + first, y + first) == Black && p.At(x + side - 1, y + side - 1) == MarginGreen) {
+        *originX = x;
+        *originY = y;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // The pixel centre of line k at cell size 25.
 int Centre(int k) { return ((2 * k + 3) * 25) / 2; }
 
@@ -167,7 +192,7 @@ class EndToEnd : public ::testing::Test {
     }
     ASSERT_GT(display, 0);
     DisplayName = ":" + std::to_string(display);
-    xvfb = Spawn({XVFB_PROGRAM, DisplayName, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    xvfb = Spawn({XVFB_PROGRAM, DisplayName, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
     ASSERT_GT(xvfb, 0);
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
     for (int i = 0; i < 200 && !Exists(socket); ++i) std::this_thread::sleep_for(50ms);
@@ -179,6 +204,7 @@ class EndToEnd : public ::testing::Test {
       ::kill(program, SIGKILL);
       ::waitpid(program, nullptr, 0);
     }
+    StopWindowManager();
     if (xvfb > 0) {
       ::kill(xvfb, SIGTERM);
       ::waitpid(xvfb, nullptr, 0);
@@ -197,12 +223,154 @@ class EndToEnd : public ::testing::Test {
     std::this_thread::sleep_for(400ms);
   }
 
+  // Starts openbox and waits until it manages the screen.
+  void StartWindowManager() {
+    windowManager = Spawn({OPENBOX_PROGRAM, "--sm-disable"});
+    ASSERT_GT(windowManager, 0);
+    for (int i = 0; i < 100; ++i) {
+      if (Capture(std::string(XPROP_PROGRAM) + " -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+          std::string::npos)
+        return;
+      std::this_thread::sleep_for(100ms);
+    }
+    FAIL() << "openbox did not start";
+  }
+
+  void StopWindowManager() {
+    if (windowManager > 0) {
+      ::kill(windowManager, SIGTERM);
+      ::waitpid(windowManager, nullptr, 0);
+      windowManager = 0;
+    }
+  }
+
+  // The program's visible top-level windows, in the order xdotool lists them.
+  std::vector<std::string> ProgramWindows() {
+    std::istringstream lines(
+        Capture(std::string(XDOTOOL_PROGRAM) + " search --onlyvisible --pid " + std::to_string(program)));
+    std::vector<std::string> ids;
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) ids.push_back(line);
+    return ids;
+  }
+
+  // Waits for the program's windows to number count; the last one.
+  std::string WaitForWindows(std::size_t count, std::chrono::milliseconds limit = 5s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    std::vector<std::string> ids;
+    while (std::chrono::steady_clock::now() < until) {
+      ids = ProgramWindows();
+      if (ids.size() == count) return ids.back();
+      std::this_thread::sleep_for(100ms);
+    }
+    return "";
+  }
+
+  // Starts the program and waits for its window and the board on it.
+  void StartProgram() {
+    program = Spawn({GRIDLET_PROGRAM});
+    ASSERT_GT(program, 0);
+    window = WaitForWindows(1, 10s);
+    ASSERT_FALSE(window.empty()) << "no window appeared";
+    bool found = false;
+    for (int i = 0; i < 50 && !found; ++i) {
+      std::this_thread::sleep_for(200ms);
+      found = FindBoard(Screenshot("e2e-started"), &originX, &originY);
+    }
+    ASSERT_TRUE(found) << "no board on the screen (see e2e-started.png)";
+  }
+
+  // Ends the program through the close box and wants exit code 0.
+  void CloseProgram() {
+    ASSERT_EQ(RunProgram({CLOSE_WINDOW_PROGRAM, window}), 0);
+    const int code = WaitForExit(program, 10s, &programEnded);
+    ASSERT_TRUE(programEnded) << "the program did not end after the close request";
+    EXPECT_EQ(code, 0);
+  }
+
+  // A window's geometry inside any frame (xwininfo: absolute corner, size).
+  struct Geometry {
+    int x = -1, y = -1, width = -1, height = -1;
+  };
+  Geometry ClientGeometry(const std::string& id) {
+    std::istringstream lines(Capture(std::string(XWININFO_PROGRAM) + " -id " + id));
+    Geometry g;
+    for (std::string line; std::getline(lines, line);) {
+      auto value = [&line]() { return std::atoi(line.substr(line.rfind(' ') + 1).c_str()); };
+      if (line.find("Absolute upper-left X:") != std::string::npos) g.x = value();
+      if (line.find("Absolute upper-left Y:") != std::string::npos) g.y = value();
+      if (line.find("  Width:") != std::string::npos) g.width = value();
+      if (line.find("  Height:") != std::string::npos) g.height = value();
+    }
+    return g;
+  }
+
+  // The numbers of a window property (xprop prints them after " = ").
+  std::vector<long> Numbers(const std::string& id, const std::string& property) {
+    std::string text = Capture(std::string(XPROP_PROGRAM) + " -id " + id + " " + property);
+    std::vector<long> numbers;
+    std::size_t at = text.find(" = ");
+    if (at == std::string::npos) return numbers;
+    std::istringstream items(text.substr(at + 3));
+    for (std::string item; std::getline(items, item, ',');) numbers.push_back(std::strtol(item.c_str(), nullptr, 0));
+    return numbers;
+  }
+
+  std::string Text(const std::string& id, const std::string& property) {
+    return Capture(std::string(XPROP_PROGRAM) + " -id " + id + " " + property);
+  }
+
+  std::string Title(const std::string& id) {
+    return Capture(std::string(XDOTOOL_PROGRAM) + " getwindowname " + id);
+  }
+
+  // A click on the menu bar or an open menu, at a point given from the top
+  // left of the menu bar (the window's client origin).
+  void MenuClick(int x, int y) {
+    const Geometry g = ClientGeometry(window);
+    Xdotool({"mousemove", std::to_string(g.x + x), std::to_string(g.y + y)});
+    std::this_thread::sleep_for(300ms);
+    Xdotool({"click", "1"});
+    std::this_thread::sleep_for(400ms);
+  }
+
+  // 棋譜 → 開く, the name typed into the file dialog as a user would, Return.
+  void OpenRecord(const std::string& path) {
+    MenuClick(73, 8);
+    MenuClick(90, 32);
+    const std::string dialog = WaitForWindows(2);
+    ASSERT_FALSE(dialog.empty()) << "no open dialog";
+    std::this_thread::sleep_for(500ms);
+    Xdotool({"type", "--delay", "10", path});
+    Xdotool({"key", "Return"});
+    // Until the file dialog has gone.
+    for (int i = 0; i < 50; ++i) {
+      const std::vector<std::string> ids = ProgramWindows();
+      if (std::find(ids.begin(), ids.end(), dialog) == ids.end()) return;
+      std::this_thread::sleep_for(100ms);
+    }
+    FAIL() << "the open dialog did not close";
+  }
+
   int display = 0;
   pid_t xvfb = 0;
+  pid_t windowManager = 0;
   pid_t program = 0;
   bool programEnded = false;
+  std::string window;
   int originX = 0, originY = 0;
 };
+
+// Motif hints (flags, functions, decorations, ...): the bits asked for here.
+constexpr long MwmFuncResize = 1 << 1, MwmFuncMove = 1 << 2, MwmFuncMinimize = 1 << 3,
+               MwmFuncMaximize = 1 << 4, MwmFuncClose = 1 << 5;
+constexpr long MwmDecorTitle = 1 << 3, MwmDecorMinimize = 1 << 5, MwmDecorMaximize = 1 << 6;
+
+// The menu bar's items and the rows of an open menu, from the client origin.
+constexpr int RecordMenuX = 73, HelpMenuX = 116, GameMenuX = 28, VcfMenuX = 80, MenuY = 8;
+constexpr int FirstItemY = 32, SecondItemY = 54;
+
+const std::string NoVcfRecord = std::string(BENCH_POSITIONS) + "/novcf01-black.txt";
 
 TEST_F(EndToEnd, TwoClicksAndLeftShowOneBlackStoneThenCloseExitsWithZero) {
   program = Spawn({GRIDLET_PROGRAM});
@@ -253,6 +421,173 @@ TEST_F(EndToEnd, TwoClicksAndLeftShowOneBlackStoneThenCloseExitsWithZero) {
   const int code = WaitForExit(program, 10s, &programEnded);
   ASSERT_TRUE(programEnded) << "the program did not end after the close request";
   EXPECT_EQ(code, 0);
+}
+
+TEST_F(EndToEnd, WithoutAWindowManagerABoxTakesTheKeyboardAndShowsTheProgramsTitle) {
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  // The box after a record was opened through the file dialog: Return
+  // answers it, though no window manager hands the focus over.
+  ASSERT_NO_FATAL_FAILURE(OpenRecord(NoVcfRecord));
+  const std::string box = WaitForWindows(2);
+  ASSERT_FALSE(box.empty()) << "no box after opening the record";
+  Screenshot("e2e-nowm-box");
+  EXPECT_EQ(Title(box), "グリドレット\n") << "an empty caption shows the program's title";
+  Xdotool({"key", "Return"});
+  EXPECT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the box";
+  // ヘルプ → ヘルプ: the next box takes the keyboard as well.
+  MenuClick(HelpMenuX, MenuY);
+  MenuClick(HelpMenuX + 24, FirstItemY);
+  ASSERT_FALSE(WaitForWindows(2).empty()) << "no help box";
+  Xdotool({"key", "Return"});
+  EXPECT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the help box";
+  CloseProgram();
+}
+
+TEST_F(EndToEnd, UnderAWindowManagerTheFrameStartsAtTheScreensCornerWithItsTitleBarOnIt) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const Picture start = Screenshot("e2e-wm-start");
+  const std::vector<long> extents = Numbers(window, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+  ASSERT_EQ(extents.size(), 4u);
+  ASSERT_GT(extents[2], 0) << "openbox drew no title bar";
+  const Geometry client = ClientGeometry(window);
+  // The frame's corner is where the program put the window: (0, 0).
+  EXPECT_EQ(client.x, extents[0]);
+  EXPECT_EQ(client.y, extents[2]);
+  // The whole client area is the board's square below the menu bar.
+  EXPECT_EQ(client.width, 425);
+  EXPECT_EQ(originX, client.x);
+  EXPECT_EQ(originY + 425, client.y + client.height);
+  // The title bar is drawn on the screen above the client: not the black of
+  // the bare screen, and the program's title is its name.
+  int drawn = 0;
+  for (int x = 0; x < client.width; ++x) drawn += !(start.At(client.x + x, static_cast<int>(extents[2]) / 2) == Black);
+  EXPECT_GT(drawn, client.width / 2) << "see e2e-wm-start.png";
+  EXPECT_EQ(Title(window), "グリドレット\n");
+  CloseProgram();
+}
+
+TEST_F(EndToEnd, UnderAWindowManagerAnEdgeDragWithAPauseEndsAtTheSnapOfWhereItWasLetGo) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const std::vector<long> extents = Numbers(window, "_NET_FRAME_EXTENTS");
+  ASSERT_EQ(extents.size(), 4u);
+  const Geometry start = ClientGeometry(window);
+  const int menu = start.height - 425;
+  ASSERT_EQ(start.width, 425);
+  // The right edge of the frame, dragged 210 pixels to the right with a
+  // pause of more than a second while the button is held.
+  const int edgeX = start.x + start.width + static_cast<int>(extents[1]) - 1;
+  const int edgeY = start.y + 200;
+  Xdotool({"mousemove", std::to_string(edgeX), std::to_string(edgeY)});
+  std::this_thread::sleep_for(200ms);
+  Xdotool({"mousedown", "1"});
+  for (int dx = 30; dx <= 210; dx += 30) {
+    Xdotool({"mousemove", std::to_string(edgeX + dx), std::to_string(edgeY)});
+    std::this_thread::sleep_for(50ms);
+  }
+  std::this_thread::sleep_for(1200ms);
+  const Geometry held = ClientGeometry(window);
+  Screenshot("e2e-wm-drag-held");
+  EXPECT_EQ(held.width, 425 + 210) << "the window snapped while the button was held";
+  Xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(1500ms);
+  // 635 wide: 37 per cell, already odd: a square of 17 x 37 = 629.
+  const Geometry released = ClientGeometry(window);
+  Screenshot("e2e-wm-drag-released");
+  EXPECT_EQ(released.width, 629);
+  EXPECT_EQ(released.height, 629 + menu);
+  EXPECT_EQ(released.x, start.x);
+  EXPECT_EQ(released.y, start.y);
+  int x = 0, y = 0;
+  EXPECT_TRUE(FindBoardAt(Screenshot("e2e-wm-drag-board"), 37, &x, &y)) << "no board of cell 37";
+
+  // A quick drag of the bottom-right corner, 100 left and 60 up: the width
+  // changed more, 529 / 17 = 31 per cell, a square of 527.
+  const int cornerX = released.x + released.width + static_cast<int>(extents[1]) - 1;
+  const int cornerY = released.y + released.height + static_cast<int>(extents[3]) - 1;
+  Xdotool({"mousemove", std::to_string(cornerX), std::to_string(cornerY)});
+  std::this_thread::sleep_for(200ms);
+  Xdotool({"mousedown", "1"});
+  Xdotool({"mousemove", std::to_string(cornerX - 50), std::to_string(cornerY - 30)});
+  Xdotool({"mousemove", std::to_string(cornerX - 100), std::to_string(cornerY - 60)});
+  Xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(1500ms);
+  const Geometry corner = ClientGeometry(window);
+  EXPECT_EQ(corner.width, 527);
+  EXPECT_EQ(corner.height, 527 + menu);
+  CloseProgram();
+}
+
+TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitleBarOnly) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_NO_FATAL_FAILURE(OpenRecord(NoVcfRecord));
+  const std::string box = WaitForWindows(2);
+  ASSERT_FALSE(box.empty()) << "no box after opening the record";
+  // As a person sees it: once the box has taken its size and the window
+  // manager has framed it.
+  std::this_thread::sleep_for(700ms);
+  Screenshot("e2e-wm-box");
+  EXPECT_EQ(Title(box), "グリドレット\n");
+  std::vector<long> hints = Numbers(box, "_MOTIF_WM_HINTS");
+  ASSERT_EQ(hints.size(), 5u);
+  EXPECT_EQ(hints[1], MwmFuncMove | MwmFuncClose) << "a box can be moved and closed, nothing else";
+  EXPECT_EQ(hints[2] & (MwmDecorMinimize | MwmDecorMaximize), 0);
+  EXPECT_NE(hints[2] & MwmDecorTitle, 0);
+  // What openbox makes of it: no maximising and no resizing.
+  std::string actions = Text(box, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("ACTION_RESIZE"), std::string::npos) << actions;
+  EXPECT_NE(actions.find("ACTION_CLOSE"), std::string::npos) << actions;
+  Xdotool({"key", "Return"});
+  ASSERT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the box";
+
+  // ゲーム → 詰連珠 → 黒先, then 四追い → 自動解答: the question, then the wait
+  // dialog while the search runs (this position has no VCF: seconds).
+  MenuClick(GameMenuX, MenuY);
+  MenuClick(GameMenuX + 22, SecondItemY);
+  MenuClick(GameMenuX + 112, SecondItemY);
+  MenuClick(GameMenuX + 132, SecondItemY - 2);
+  MenuClick(VcfMenuX, MenuY);
+  MenuClick(VcfMenuX + 20, SecondItemY);
+  ASSERT_FALSE(WaitForWindows(2).empty()) << "no question before the automatic answer";
+  Xdotool({"key", "Return"});
+  std::string dialog;
+  for (int i = 0; i < 40 && dialog.empty(); ++i) {
+    std::this_thread::sleep_for(50ms);
+    for (const std::string& id : ProgramWindows())
+      if (Title(id) == "しばらくおまちください\n") dialog = id;
+  }
+  ASSERT_FALSE(dialog.empty()) << "no wait dialog";
+  std::this_thread::sleep_for(700ms);
+  Screenshot("e2e-wm-wait-dialog");
+  hints = Numbers(dialog, "_MOTIF_WM_HINTS");
+  ASSERT_EQ(hints.size(), 5u);
+  EXPECT_EQ(hints[1], MwmFuncMove) << "the wait dialog has no close, minimise or maximise function";
+  EXPECT_EQ(hints[2] & (MwmDecorMinimize | MwmDecorMaximize), 0);
+  EXPECT_NE(hints[2] & MwmDecorTitle, 0);
+  actions = Text(dialog, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("ACTION_RESIZE"), std::string::npos) << actions;
+  // Stop by the keyboard (Esc, the dialog has the focus): the dialog closes
+  // once the search has returned, long before the whole search (seconds)
+  // would have ended; no answer is reported.
+  Xdotool({"key", "Escape"});
+  bool gone = false;
+  for (int i = 0; i < 25 && !gone; ++i) {
+    std::this_thread::sleep_for(100ms);
+    gone = true;
+    for (const std::string& id : ProgramWindows()) gone = gone && Title(id) != "しばらくおまちください\n";
+  }
+  EXPECT_TRUE(gone) << "the wait dialog did not close soon after Stop";
+  const std::string report = WaitForWindows(2);
+  if (!report.empty()) {
+    Screenshot("e2e-wm-after-stop");
+    Xdotool({"key", "Return"});
+    EXPECT_FALSE(WaitForWindows(1).empty());
+  }
+  CloseProgram();
 }
 
 }  // namespace

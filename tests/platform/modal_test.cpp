@@ -301,7 +301,8 @@ TEST_F(RealModalTest, PressedBoxEndsItsLoopWithTheButton) {
   EXPECT_EQ(MessageBoxW(window, u"保存しますか", u"", MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
   EXPECT_TRUE(Press.done);
   EXPECT_EQ(Press.text, u"保存しますか");
-  EXPECT_EQ(Press.title, u"");
+  // The empty caption shows the owner's title, not the executable's name.
+  EXPECT_EQ(Press.title, u"Layer");
   EXPECT_TRUE(TestIsWindowEnabled(window));
   Press = RealPress{};
   ASSERT_NE(SetTimer(window, 1, 30, PressBox), 0u);

@@ -259,6 +259,29 @@ TEST_F(LayerTest, UserMoveEndsWithOneExitSizeMove) {
   EXPECT_EQ(outer.top, 35);
 }
 
+TEST_F(LayerTest, SizingEndsOnlyAfterThePointerButtonIsLetGo) {
+  HWND window = Make(300, 200);
+  PumpFor(600);
+  Log.clear();
+  // The user drags the right edge and rests with the button held: no end,
+  // however long the rest.
+  ProbeHoldPointerButton(1);
+  ProbeUserSetGeometry(window, 0, 0, 360, 200);
+  ProbeUserSetGeometry(window, 0, 0, 420, 200);
+  PumpFor(1000);
+  EXPECT_EQ(Count(WM_EXITSIZEMOVE), 0) << "the sizing ended while the button was held";
+  ProbeUserSetGeometry(window, 0, 0, 480, 200);
+  ProbeHoldPointerButton(0);
+  PumpFor(700);
+  ProbeHoldPointerButton(-1);
+  EXPECT_EQ(Count(WM_EXITSIZEMOVE), 1);
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 480);  // where the button was let go
+  PumpFor(500);
+  EXPECT_EQ(Count(WM_EXITSIZEMOVE), 1);
+}
+
 TEST_F(LayerTest, AResizeByTheTopLeftCornerMovesTheCorner) {
   HWND window = Make(300, 200);
   SetWindowPos(window, nullptr, 100, 90, 320, 240, 0);

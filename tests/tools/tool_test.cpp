@@ -231,6 +231,34 @@ TEST_F(ToolTest, UsageErrorsExit64WithAUsageLine) {
   EXPECT_FALSE(fs::exists(Path("out.txt")));
 }
 
+TEST_F(ToolTest, HelpAndVersionAnswerOnStdoutWithZero) {
+  ToolRun help = Tool({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.out.rfind("usage: gridlet-tool convert", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("gridlet-tool forbidden FILE\n"), std::string::npos) << help.out;
+  // The same usage text as a usage error gives on stderr.
+  EXPECT_EQ(help.out, Tool({}).err);
+
+  ToolRun version = Tool({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.err, "");
+  // The version box's text: title and version, then the copyright line.
+  ASSERT_EQ(version.out.rfind("グリドレットVer.1.10\n", 0), 0u) << version.out;
+  std::string copyright = version.out.substr(std::string("グリドレットVer.1.10\n").size());
+  EXPECT_FALSE(copyright.empty());
+  EXPECT_EQ(copyright.find('\n'), copyright.size() - 1) << "one copyright line";
+
+  // Anything beside them is a usage error.
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--help", "forbidden"}, {"--version", "x"}, {"-v"}, {"--helps"}}) {
+    ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 64) << args[0];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("usage: gridlet-tool", 0), 0u);
+  }
+}
+
 std::vector<std::vector<std::string>> ReadTsv(const fs::path& path) {
   std::vector<std::vector<std::string>> rows;
   std::ifstream in(path);
@@ -252,7 +280,7 @@ std::vector<std::vector<std::string>> ReadTsv(const fs::path& path) {
 
 TEST_F(ToolTest, ForbiddenPointsOfKnownPositions) {
   auto rows = ReadTsv(GRIDLET_TOOL_TESTS "/forbidden-cases.tsv");
-  ASSERT_GE(rows.size(), 15u);
+  ASSERT_GE(rows.size(), 19u);
   for (const auto& row : rows) {
     ASSERT_GE(row.size(), 2u);
     std::string expected = row.size() > 2 && !row[2].empty() ? row[2] : "none";

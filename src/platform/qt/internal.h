@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QMargins>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
@@ -73,11 +74,13 @@ struct WindowRecord {
   QPointer<QMenuBar> menuBar;
   HMENU menu;
   QImage picture;                 // client picture, Format_RGB32
-  QRect outer;                    // frame position (with decorations) and size
+  QRect outer;                    // frame position and size, the manager's frame included
+  QMargins extents;               // the window manager's frame counted in outer (none: 0)
   QRect expected;                 // the last geometry the program asked for
   QPoint offset;                  // Qt's position minus the layer's, learnt while settling
   DWORD settleUntil;              // geometry reports before this tick are not the user's
   QTimer* sizeMoveTimer;
+  bool buttonWasHeld;             // the sizing's end waited for a pointer button
   bool shown;
   bool invalid;
   bool erase;
@@ -96,6 +99,17 @@ void ResizePicture(WindowRecord* record);
 void PostDroppedFiles(HWND window, const std::vector<std::u16string>& names);
 HWND NewDialogWindow(QWidget* widget, HWND owner, DLGPROC procedure);
 extern int EvdevCodesOverride;
+
+// The title the window system shows where the program gives none: the
+// caption of the owner's top-level window, else of the program's first
+// window with one (the main window's is the application title).
+QString ProgramTitle(HWND owner);
+
+// X11 (x11.cpp): a pointer button held now; the Motif hints of a dialog that
+// has a title bar, a border and, when asked, a close box and nothing else.
+bool PointerButtonHeld();
+extern int PointerButtonOverride;
+void SetDialogFrameHints(QWidget* widget, bool closeBox);
 
 // ---------------------------------------------------------------------------
 // Queue

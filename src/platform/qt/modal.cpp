@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -97,6 +98,38 @@ void Enable(HWND owner) {
     WindowRecord* record = FindWindowRecord(owner);
     if (record && record->client) record->client->setFocus();
   }
+}
+
+constexpr int FocusRetryMs = 100;
+constexpr int FocusRetries = 20;
+
+// A shown modal window takes the keyboard focus: raised and activated (the
+// window manager's part, or the layer's own X11 focus request without one),
+// with the focus on the given control.
+// A request can lose to the activation of the owner that a modal loop just
+// ended gave back (the window manager hands the focus over in its own
+// time), so it is repeated until the window has been active once, for a
+// short while at most.
+void TakeFocus(QWidget* window, QWidget* control) {
+  if (CanRaise()) window->raise();
+  window->activateWindow();
+  if (control) control->setFocus();
+  if (!CanRaise()) return;
+  auto* retry = new QTimer(window);
+  retry->setInterval(FocusRetryMs);
+  QPointer<QWidget> target = control;
+  QObject::connect(retry, &QTimer::timeout, [window, target, retry]() {
+    int tries = retry->property("tries").toInt() + 1;
+    retry->setProperty("tries", tries);
+    if (window->isActiveWindow() || tries > FocusRetries) {
+      retry->stop();
+      retry->deleteLater();
+      return;
+    }
+    window->activateWindow();
+    if (target) target->setFocus();
+  });
+  retry->start();
 }
 
 // ---------------------------------------------------------------------------
@@ -339,16 +372,26 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT flags) {
   }
   QMessageBox::StandardButtons buttons = QMessageBox::Ok;
   if (okCancel) buttons |= QMessageBox::Cancel;
-  // An empty caption stays empty: the title bar is blank.
-  auto* box = new QMessageBox(icon, ToQString(caption), ToQString(text), buttons,
-                              OwnerWidget(owner));
+  // A box has a title bar with a close box and nothing else. An empty
+  // caption shows the program's title, where the window system would put
+  // the executable's name.
+  QString title = caption ? ToQString(caption) : QString();
+  if (title.isEmpty()) title = ProgramTitle(owner);
+  auto* box = new QMessageBox(icon, title, ToQString(text), buttons, OwnerWidget(owner),
+                              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowCloseButtonHint);
   box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-  box->setDefaultButton(QMessageBox::Ok);
+  auto* defaultButton = qobject_cast<QPushButton*>(box->button(QMessageBox::Ok));
+  box->setDefaultButton(defaultButton);
   if (okCancel) box->setEscapeButton(QMessageBox::Cancel);
   bool ended = false;
   QObject::connect(box, &QDialog::finished, [&ended](int) { ended = true; });
   Disable(owner);
   box->show();
+  SetDialogFrameHints(box, true);
+  // The box takes the keyboard, with or without a window manager to hand
+  // it over, so that Return answers it.
+  TakeFocus(box, defaultButton);
   RunModalLoop(nullptr, &ended);
   int result = box->clickedButton() == box->button(QMessageBox::Cancel) ? IDCANCEL : IDOK;
   box->hide();
@@ -367,10 +410,13 @@ INT_PTR DialogBoxParamW(HINSTANCE, LPCWSTR templateName, HWND owner, DLGPROC pro
   if (!layout || !procedure || !QApplication::instance()) return -1;
   if (owner && !FindWindowRecord(owner)) return -1;
 
+  // A modal frame without a system menu is a title bar and nothing else.
+  bool closeBox = (layout->style & WS_SYSMENU) != 0;
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (layout->style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   QPointer<TemplateDialog> widget = new TemplateDialog(OwnerWidget(owner), flags);
-  widget->setWindowTitle(ToQString(layout->caption));
+  QString caption = layout->caption ? ToQString(layout->caption) : QString();
+  widget->setWindowTitle(caption.isEmpty() ? ProgramTitle(owner) : caption);
   QFont font = TemplateFont(*layout);
   widget->setFont(font);
   BaseUnits units = BaseUnitsOf(font);
@@ -419,9 +465,8 @@ INT_PTR DialogBoxParamW(HINSTANCE, LPCWSTR templateName, HWND owner, DLGPROC pro
   if (!run.ended && FindWindowRecord(dialog) && widget) {
     widget->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     widget->show();
-    if (CanRaise()) widget->raise();
-    widget->activateWindow();
-    if (focusFirst && firstControl) firstControl->setFocus();
+    SetDialogFrameHints(widget, closeBox);
+    TakeFocus(widget, focusFirst ? firstControl : nullptr);
     RunModalLoop(dialog, &run.ended);
   }
   RunningDialogs.erase(std::find(RunningDialogs.begin(), RunningDialogs.end(), &run));

@@ -41,6 +41,10 @@ void ProbeUserMove(HWND window, int x, int y);
 // (x, y, width, height).
 void ProbeUserSetGeometry(HWND window, int x, int y, int width, int height);
 
+// Holds (1) or releases (0) a pointer button as X11 would report it while a
+// window manager drags the frame; -1 asks X11 again.
+void ProbeHoldPointerButton(int held);
+
 // Lets Qt deliver its events (input, timers) without taking messages out.
 void ProbeProcessQtEvents();
 

@@ -212,6 +212,8 @@ void ProbeUserSetGeometry(HWND window, int x, int y, int width, int height) {
   QCoreApplication::processEvents();
 }
 
+void ProbeHoldPointerButton(int held) { PointerButtonOverride = held; }
+
 void ProbeProcessQtEvents() { QCoreApplication::processEvents(); }
 
 void ProbeShowModalsForReal(bool real) { AnsweredByResponder = !real; }

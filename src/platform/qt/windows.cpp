@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -72,6 +73,10 @@ int QuitCode = 0;
 // The user's move or resize counts as ended after this long without a
 // further geometry change.
 constexpr int SizeMoveQuietMs = 300;
+// While a pointer button is held the end is looked for this often; after its
+// release the window manager's last geometry is waited for this long.
+constexpr int ButtonPollMs = 50;
+constexpr int ReleaseSettleMs = 150;
 // Geometry reports that follow the program's own changes (creation,
 // showing, SetWindowPos) within this time are the window system settling.
 constexpr DWORD SettleMs = 500;
@@ -135,12 +140,33 @@ bool InputAllowed(const WindowRecord* record) {
   return record && !record->destroying && record->disabled == 0;
 }
 
-// The layer counts no window-system frame: a window's outer rectangle is the
-// geometry of its top-level widget inside the decorations.
-QRect FrameGeometryOf(QWidget* frame) { return frame->geometry(); }
+// The frame a window manager draws around a top-level widget, as Qt learns
+// it once the window is shown; none without a window manager. The offscreen
+// platform's own margins are no frame anyone sees. The last one learnt is the
+// one AdjustWindowRectEx adds for windows to come.
+QMargins FrameExtents;
+
+bool CountsFrames() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+QMargins FrameMarginsOf(QWidget* frame) {
+  if (!CountsFrames() || !frame || !frame->isWindow() || !frame->windowHandle()) return QMargins();
+  return frame->windowHandle()->frameMargins();
+}
+
+// The client widget's size inside the outer rectangle.
+QSize InnerSize(const WindowRecord* record) {
+  QSize size = record->outer.size().shrunkBy(record->extents);
+  return QSize(std::max(size.width(), 1), std::max(size.height(), 1));
+}
+
+// The outer rectangle around the widget's geometry as Qt reports it.
+QRect OuterOf(QWidget* frame, const QMargins& extents) {
+  QRect inner = frame->geometry();
+  return QRect(inner.topLeft() - QPoint(extents.left(), extents.top()), inner.size().grownBy(extents));
+}
 
 int ClientHeightOf(const WindowRecord* record) {
-  int height = record->outer.height();
+  int height = InnerSize(record).height();
   if (record->menu) height -= MenuBarHeight();
   return std::max(height, 0);
 }
@@ -166,29 +192,51 @@ void NoteUserSizeMove(WindowRecord* record) {
 
 // A geometry report from Qt: the program's own change, the window system
 // settling after creation, showing or SetWindowPos, or the user. Where the
-// window system puts the widget elsewhere than asked (a window manager's
-// frame, the offscreen platform keeping windows clear of the screen edge),
-// the difference is learnt while settling and taken off later reports.
+// window system puts the widget elsewhere than asked (the offscreen platform
+// keeps windows clear of the screen edge), the difference is learnt while
+// settling and taken off later reports.
 void NoteGeometry(WindowRecord* record) {
   if (!record || !record->frame || record->destroying) return;
-  QRect actual = record->frame->geometry();
+  QMargins margins = FrameMarginsOf(record->frame);
+  if (margins != record->extents) {
+    // The window manager has framed the window, or changed its frame: the
+    // client area keeps the size the program gave it and the outer rectangle
+    // grows around it. No sizing of the user's.
+    record->extents = margins;
+    if (!margins.isNull()) FrameExtents = margins;
+    record->outer = OuterOf(record->frame, margins).translated(-record->offset);
+    record->expected = record->outer;
+    ResizePicture(record);
+    LayOut(record);
+    return;
+  }
+  QRect actual = OuterOf(record->frame, record->extents);
   if (TickBefore(Now(), record->settleUntil) && actual.size() == record->expected.size()) {
     record->offset = actual.topLeft() - record->expected.topLeft();
     record->outer = record->expected;
   } else {
     // A resize by the left or top edge moves the corner as well.
-    record->outer = QRect(actual.topLeft() - record->offset, actual.size());
+    record->outer = actual.translated(-record->offset);
   }
   ResizePicture(record);
   LayOut(record);
   if (record->outer != record->expected) NoteUserSizeMove(record);
 }
 
-// Asks Qt for the layer's outer rectangle.
+// Asks Qt for the layer's outer rectangle. On X11 the corner is the frame's
+// (Qt then asks the window manager to keep the frame's top-left corner where
+// it is put); elsewhere it is the widget's own.
 void ApplyGeometry(WindowRecord* record) {
   record->expected = record->outer;
   record->settleUntil = Now() + SettleMs;
-  record->frame->setGeometry(QRect(record->outer.topLeft() + record->offset, record->outer.size()));
+  QSize inner = InnerSize(record);
+  if (!(record->style & WS_THICKFRAME)) record->frame->setFixedSize(inner);
+  if (CountsFrames()) {
+    record->frame->resize(inner);
+    record->frame->move(record->outer.topLeft() + record->offset);
+  } else {
+    record->frame->setGeometry(QRect(record->outer.topLeft() + record->offset, inner));
+  }
 }
 
 // Virtual key of a key on the main keyboard from its evdev key code (xcb
@@ -470,8 +518,7 @@ WindowRecord* FindWindowRecord(HWND window) {
 
 HWND HandleOf(WindowRecord* record) { return reinterpret_cast<HWND>(record); }
 
-// The menu bar is one line high; the layer counts no other frame, so an
-// outer rectangle is the top-level widget's geometry.
+// The menu bar is one line high.
 int MenuBarHeight() {
   static int height = 0;
   if (height == 0) {
@@ -481,6 +528,16 @@ int MenuBarHeight() {
     height = std::max(probe.sizeHint().height(), 1);
   }
   return height;
+}
+
+QString ProgramTitle(HWND owner) {
+  for (WindowRecord* record = FindWindowRecord(owner); record;
+       record = FindWindowRecord(record->owner))
+    if (record->frame && !record->frame->windowTitle().isEmpty()) return record->frame->windowTitle();
+  for (WindowRecord* record : Windows)
+    if (record->classIndex >= 0 && record->frame && !record->frame->windowTitle().isEmpty())
+      return record->frame->windowTitle();
+  return QGuiApplication::applicationDisplayName();
 }
 
 bool CanRaise() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
@@ -494,7 +551,7 @@ QColor BackgroundOf(const WindowRecord* record) {
 
 void ResizePicture(WindowRecord* record) {
   if (!record->client) return;
-  QSize size(std::max(record->outer.width(), 0), ClientHeightOf(record));
+  QSize size(InnerSize(record).width(), ClientHeightOf(record));
   if (record->picture.size() == size) return;
   QImage grown(size.isEmpty() ? QSize(1, 1) : size, QImage::Format_RGB32);
   grown.fill(BackgroundOf(record));
@@ -600,9 +657,18 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass) {
   return static_cast<ATOM>(0xC000 + ClassCount - 1);
 }
 
-BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL menu, DWORD) {
+// The menu bar, and for a window with a caption or a sizing border the
+// window manager's frame once one has been seen (none before: the frame
+// then grows around the client when it comes, see NoteGeometry).
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD) {
   if (!rect) return FALSE;
   if (menu) rect->top -= MenuBarHeight();
+  if (style & (WS_CAPTION | WS_THICKFRAME)) {
+    rect->left -= FrameExtents.left();
+    rect->top -= FrameExtents.top();
+    rect->right += FrameExtents.right();
+    rect->bottom += FrameExtents.bottom();
+  }
   return TRUE;
 }
 
@@ -661,7 +727,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
   if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
   auto* frame = new FrameWidget(record, flags);
   record->frame = frame;
-  frame->setWindowTitle(ToQString(title));
+  // An empty title would be filled with the executable's name.
+  QString caption = title ? ToQString(title) : QString();
+  frame->setWindowTitle(caption.isEmpty() ? ProgramTitle(parent) : caption);
   frame->setAcceptDrops((exStyle & WS_EX_ACCEPTFILES) != 0);
   auto* bar = new QMenuBar(frame);
   bar->setNativeMenuBar(false);
@@ -672,16 +740,31 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
   record->sizeMoveTimer = new QTimer();
   record->sizeMoveTimer->setSingleShot(true);
   QObject::connect(record->sizeMoveTimer, &QTimer::timeout, [record]() {
-    if (LiveWindows.count(record) && !record->destroying)
-      PostMessageW(HandleOf(record), WM_EXITSIZEMOVE, 0, 0);
+    if (!LiveWindows.count(record) || record->destroying) return;
+    // The sizing goes on while the window manager's drag holds a button,
+    // however long the pointer rests; it ends once the button is let go
+    // and the last geometry has come.
+    if (PointerButtonHeld()) {
+      record->buttonWasHeld = true;
+      record->sizeMoveTimer->start(ButtonPollMs);
+      return;
+    }
+    if (record->buttonWasHeld) {
+      record->buttonWasHeld = false;
+      record->sizeMoveTimer->start(ReleaseSettleMs);
+      return;
+    }
+    PostMessageW(HandleOf(record), WM_EXITSIZEMOVE, 0, 0);
   });
   ApplyIcon(record);
 
   if (x == CW_USEDEFAULT) x = 0, y = 0;
   if (width == CW_USEDEFAULT) width = 640, height = 480;
   record->outer = QRect(x, y, std::max(width, 1), std::max(height, 1));
+  // The frame a window manager will draw is not known before it draws it;
+  // the one seen last stands in until then.
+  if (style & (WS_CAPTION | WS_THICKFRAME)) record->extents = FrameExtents;
   ApplyGeometry(record);
-  if (!(style & WS_THICKFRAME)) frame->setFixedSize(record->outer.size());
   LayOut(record);
   ResizePicture(record);
   record->invalid = true;
@@ -761,7 +844,7 @@ BOOL GetClientRect(HWND window, RECT* rect) {
   rect->left = 0;
   rect->top = 0;
   if (record->client) {
-    rect->right = record->outer.width();
+    rect->right = InnerSize(record).width();
     rect->bottom = ClientHeightOf(record);
   } else {
     rect->right = record->frame ? record->frame->width() : 0;
@@ -774,7 +857,8 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
   WindowRecord* record = FindWindowRecord(window);
   if (!record || !rect) return FALSE;
   QRect outer = record->client ? record->outer
-                               : (record->frame ? FrameGeometryOf(record->frame) : QRect());
+                               : (record->frame ? OuterOf(record->frame, FrameMarginsOf(record->frame))
+                                                : QRect());
   rect->left = outer.left();
   rect->top = outer.top();
   rect->right = outer.left() + outer.width();
@@ -793,7 +877,7 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT f
   if (!(flags & NoSize)) target.setSize(QSize(std::max(width, 1), std::max(height, 1)));
   record->outer = target;
   if (record->sizeMoveTimer) record->sizeMoveTimer->stop();
-  if (!(record->style & WS_THICKFRAME)) record->frame->setFixedSize(target.size());
+  record->buttonWasHeld = false;
   ApplyGeometry(record);
   LayOut(record);
   ResizePicture(record);

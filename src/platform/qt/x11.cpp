@@ -1,0 +1,85 @@
+// What the window part asks of X11 itself, where Qt has no call for it: the
+// pointer's button state (a window manager that moves or resizes a window
+// holds the pointer, so Qt sees no button events then) and the Motif hints
+// that tell a window manager which title-bar buttons a dialog has. Off X11
+// the answers are "no button held" and "nothing to tell".
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/qt/internal.h"
+
+namespace {
+
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t RootWindow(xcb_connection_t* connection) {
+  const xcb_setup_t* setup = xcb_get_setup(connection);
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+  if (screens.rem <= 0) return XCB_WINDOW_NONE;
+  return screens.data->root;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_cookie_t cookie =
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  if (!reply) return XCB_ATOM_NONE;
+  xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+// The Motif hints record: flags, functions, decorations, input mode, status.
+constexpr std::uint32_t MwmHintsFunctions = 1u << 0;
+constexpr std::uint32_t MwmHintsDecorations = 1u << 1;
+constexpr std::uint32_t MwmFuncMove = 1u << 2;
+constexpr std::uint32_t MwmFuncClose = 1u << 5;
+constexpr std::uint32_t MwmDecorBorder = 1u << 1;
+constexpr std::uint32_t MwmDecorTitle = 1u << 3;
+constexpr std::uint32_t MwmDecorMenu = 1u << 4;
+
+}  // namespace
+
+// -1: asks X11; 0 or 1 given by the layer's own tests.
+int PointerButtonOverride = -1;
+
+bool PointerButtonHeld() {
+  if (PointerButtonOverride >= 0) return PointerButtonOverride == 1;
+  xcb_connection_t* connection = Connection();
+  if (!connection) return false;
+  xcb_window_t root = RootWindow(connection);
+  if (root == XCB_WINDOW_NONE) return false;
+  xcb_query_pointer_reply_t* reply =
+      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+  if (!reply) return false;
+  constexpr std::uint16_t Buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
+                                    XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+  bool held = (reply->mask & Buttons) != 0;
+  std::free(reply);
+  return held;
+}
+
+// A fixed-size dialog that can only be moved: a title bar and a border, the
+// close box only when asked. Written after Qt's own hints (which cannot leave
+// out the close function of a dialog) and before the window is mapped.
+void SetDialogFrameHints(QWidget* widget, bool closeBox) {
+  xcb_connection_t* connection = Connection();
+  if (!connection || !widget) return;
+  xcb_window_t window = static_cast<xcb_window_t>(widget->winId());
+  xcb_atom_t atom = Atom(connection, "_MOTIF_WM_HINTS");
+  if (atom == XCB_ATOM_NONE) return;
+  std::uint32_t hints[5] = {MwmHintsFunctions | MwmHintsDecorations,
+                            MwmFuncMove | (closeBox ? MwmFuncClose : 0u),
+                            MwmDecorBorder | MwmDecorTitle | (closeBox ? MwmDecorMenu : 0u), 0, 0};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, atom, 32, 5, hints);
+  xcb_flush(connection);
+}
