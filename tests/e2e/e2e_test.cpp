@@ -320,8 +320,15 @@ class EndToEnd : public ::testing::Test {
     return Capture(std::string(XPROP_PROGRAM) + " -id " + id + " " + property);
   }
 
+  // A window found as it appears may not have its name yet: wait a little.
   std::string Title(const std::string& id) {
-    return Capture(std::string(XDOTOOL_PROGRAM) + " getwindowname " + id);
+    std::string title;
+    for (int i = 0; i < 30; ++i) {
+      title = Capture(std::string(XDOTOOL_PROGRAM) + " getwindowname " + id);
+      if (title != "" && title != "\n") break;
+      std::this_thread::sleep_for(100ms);
+    }
+    return title;
   }
 
   // A click on the menu bar or an open menu, at a point given from the top
