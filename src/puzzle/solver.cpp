@@ -1,9 +1,29 @@
 // The VCF search. The path lives in SolverStack and the position on
 // WorkBoard: a move is tried by putting its stone down and taking it off.
+//
+// The search visits the same tree as the plain one (every empty point of a
+// level judged in row-major order, or only the pending block point) and so
+// finds the same first winning line, but it skips what cannot change the
+// outcome:
+// - Dead ends. The search below a level depends only on the stones on the
+//   board, the level's pending block point P and the attacker: each level's
+//   scan starts from (0, 0) on its first visit. A level whose scan runs out
+//   has no win below it, for good; it is stored in DeadEnds under a Zobrist
+//   key of (stones, P, attacker), and a four whose child is found there is
+//   passed over as its search would have been. A success ends the search, so
+//   only failures are ever stored.
+// - Points that cannot make a four. A four of colour c through a point E
+//   needs a five-cell window through E holding three stones of c and none of
+//   the other colour (the cells from E to the completion point and beyond lie
+//   in one run of c). The windows' stone counts are kept as stones are put
+//   down and lifted; a point without such a window is passed over unjudged.
+//   The same counts skip the judgement of a block that cannot make a four.
+// - Cheapest test first. A candidate is a four before it is judged for
+//   Black's forbidden moves: a point that is no four, or a forbidden one, is
+//   passed over alike.
 #include "puzzle/solver.h"
 
 #include "puzzle/job.h"
-#include "puzzle/judge.h"
 #include "rules/rules.h"
 
 static_assert(SolverStackSize >= 1 + 2 * ((15 * 15 + 1) / 2),
@@ -11,122 +31,424 @@ static_assert(SolverStackSize >= 1 + 2 * ((15 * 15 + 1) / 2),
 
 std::int32_t SolverStack[SolverStackSize];
 std::int32_t* SolverResult = nullptr;
+SolverCounters SolverStats = {0, 0, 0, 0};
 
-static void PutStone(std::int32_t point, std::int32_t colour) {
+namespace {
+
+constexpr std::int32_t CellCount = MaxBoardSize * MaxBoardSize;
+
+// ---------------------------------------------------------------------------
+// Zobrist keys
+// ---------------------------------------------------------------------------
+// Two independent 64-bit keys of the position: the first picks the bucket of
+// the dead-end memory, the second is stored there as the check. Stone keys
+// are indexed [key][colour][WorkBoard cell] (colour 0 unused); pending keys
+// [key][P + 1], so that P = -1 has one too; the attacker key is added when
+// White attacks. Fixed numbers from SplitMix64, made at compile time.
+
+constexpr std::uint64_t SplitMix64Step(std::uint64_t* state) {
+  std::uint64_t z = (*state += 0x9e3779b97f4a7c15ull);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+// The SplitMix64 finalizer alone: Zobrist keys combine by XOR, so their raw
+// bits collide in structured ways; the bucket is taken from mixed bits.
+inline std::uint64_t Mix(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+struct ZobristTables {
+  std::uint64_t stone[2][3][CellCount];
+  std::uint64_t pending[2][CellCount + 1];
+  std::uint64_t whiteAttacks[2];
+};
+
+constexpr ZobristTables MakeZobristTables() {
+  ZobristTables t{};
+  std::uint64_t state = 0x4752494444c45431ull;
+  for (int k = 0; k < 2; ++k) {
+    for (int colour = 1; colour <= 2; ++colour) {
+      for (int cell = 0; cell < CellCount; ++cell) t.stone[k][colour][cell] = SplitMix64Step(&state);
+    }
+    for (int p = 0; p <= CellCount; ++p) t.pending[k][p] = SplitMix64Step(&state);
+    t.whiteAttacks[k] = SplitMix64Step(&state);
+  }
+  return t;
+}
+
+constexpr ZobristTables Zobrist = MakeZobristTables();
+
+struct Key {
+  std::uint64_t bucket;
+  std::uint64_t check;
+};
+
+// ---------------------------------------------------------------------------
+// Dead-end memory
+// ---------------------------------------------------------------------------
+// A fixed table of 2^DeadEndBucketBits buckets of four entries, one cache
+// line each: 4 MiB. It is never cleared: every search takes a new generation
+// and an entry of an older one counts as empty. When a bucket is full, the
+// entry that cost least to find is replaced.
+
+constexpr int DeadEndBucketBits = 16;
+constexpr int DeadEndWays = 4;
+
+struct DeadEnd {
+  std::uint64_t check;      // second key of the level; meaningful only in this generation
+  std::uint32_t generation; // search that stored it; 0: never used
+  std::uint32_t work;       // levels entered below it, capped
+};
+
+struct alignas(64) DeadEndBucket {
+  DeadEnd way[DeadEndWays];
+};
+static_assert(sizeof(DeadEndBucket) == 64, "one bucket is one cache line");
+
+DeadEndBucket DeadEnds[std::size_t{1} << DeadEndBucketBits];
+std::uint32_t Generation = 0;
+
+inline DeadEndBucket& BucketOf(const Key& key) {
+  return DeadEnds[Mix(key.bucket) >> (64 - DeadEndBucketBits)];
+}
+
+inline bool IsDeadEnd(const Key& key) {
+  const DeadEndBucket& bucket = BucketOf(key);
+  for (const DeadEnd& e : bucket.way) {
+    if (e.check == key.check && e.generation == Generation) return true;
+  }
+  return false;
+}
+
+void StoreDeadEnd(const Key& key, std::uint64_t work) {
+  DeadEndBucket& bucket = BucketOf(key);
+  DeadEnd* target = &bucket.way[0];
+  for (DeadEnd& e : bucket.way) {
+    if (e.generation != Generation) {
+      target = &e;
+      break;
+    }
+    if (e.work < target->work) target = &e;
+  }
+  target->check = key.check;
+  target->generation = Generation;
+  target->work = work > 0xffffffffu ? 0xffffffffu : static_cast<std::uint32_t>(work);
+  ++SolverStats.memoStores;
+}
+
+void NewGeneration() {
+  if (++Generation == 0) {
+    // After 2^32 searches the tags come round again: forget everything once.
+    for (DeadEndBucket& bucket : DeadEnds) {
+      for (DeadEnd& e : bucket.way) e.generation = 0;
+    }
+    Generation = 1;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Five-cell windows
+// ---------------------------------------------------------------------------
+// Every run of five cells on the board in one of the four directions is a
+// window. WindowStones[w][colour] counts the stones of each colour in window
+// w (index 0 unused); HotWindows[colour][cell] counts the windows through the
+// cell that hold at least three stones of colour and none of the other: a
+// cell where it is 0 cannot make a four of that colour.
+
+constexpr int WindowLength = 5;
+constexpr int MaxWindows = 2 * MaxBoardSize * (MaxBoardSize - WindowLength + 1) +
+                           2 * (MaxBoardSize - WindowLength + 1) * (MaxBoardSize - WindowLength + 1);
+constexpr int MaxWindowsPerCell = DirectionCount * WindowLength;
+
+std::int16_t WindowCells[MaxWindows][WindowLength];
+std::int16_t CellWindows[CellCount][MaxWindowsPerCell];
+std::uint8_t CellWindowCount[CellCount];
+std::int32_t WindowsBuiltFor = 0;  // the BoardSize of the lists above, 0: none yet
+
+std::uint8_t WindowStones[MaxWindows][3];
+std::uint8_t HotWindows[3][CellCount];
+
+void BuildWindows(std::int32_t size) {
+  for (std::uint8_t& n : CellWindowCount) n = 0;
+  int w = 0;
+  for (std::int32_t d = 0; d < DirectionCount; ++d) {
+    for (std::int32_t row = 0; row < size; ++row) {
+      for (std::int32_t col = 0; col < size; ++col) {
+        const std::int32_t lastRow = row + (WindowLength - 1) * DirRow[d];
+        const std::int32_t lastCol = col + (WindowLength - 1) * DirCol[d];
+        if (lastRow < 0 || lastRow >= size || lastCol < 0 || lastCol >= size) continue;
+        for (int k = 0; k < WindowLength; ++k) {
+          const int cell = (row + k * DirRow[d]) * MaxBoardSize + col + k * DirCol[d];
+          WindowCells[w][k] = static_cast<std::int16_t>(cell);
+          CellWindows[cell][CellWindowCount[cell]++] = static_cast<std::int16_t>(w);
+        }
+        ++w;
+      }
+    }
+  }
+  WindowsBuiltFor = size;
+}
+
+inline bool IsHot(const std::uint8_t* stones, std::int32_t colour) {
+  return stones[colour] >= 3 && stones[colour ^ 3] == 0;
+}
+
+inline void MarkWindow(int w, std::int32_t colour, int change) {
+  for (int k = 0; k < WindowLength; ++k) {
+    HotWindows[colour][WindowCells[w][k]] = static_cast<std::uint8_t>(HotWindows[colour][WindowCells[w][k]] + change);
+  }
+}
+
+// Counts a stone of colour in (add 1) or out (add -1) of every window
+// through the cell. WorkBoard itself is written by the caller.
+void CountStone(int cell, std::int32_t colour, int change) {
+  for (int k = 0; k < CellWindowCount[cell]; ++k) {
+    const int w = CellWindows[cell][k];
+    std::uint8_t* stones = WindowStones[w];
+    const bool blackBefore = IsHot(stones, Black);
+    const bool whiteBefore = IsHot(stones, White);
+    stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
+    if (IsHot(stones, Black) != blackBefore) MarkWindow(w, Black, blackBefore ? -1 : 1);
+    if (IsHot(stones, White) != whiteBefore) MarkWindow(w, White, whiteBefore ? -1 : 1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Search state
+// ---------------------------------------------------------------------------
+
+std::int32_t Attacker = Black;
+std::int32_t Defender = White;
+Key Position;  // the stones on WorkBoard
+
+Key LevelKey(const Key& stones, std::int32_t pending) {
+  Key key = stones;
+  key.bucket ^= Zobrist.pending[0][pending + 1];
+  key.check ^= Zobrist.pending[1][pending + 1];
+  if (Attacker == White) {
+    key.bucket ^= Zobrist.whiteAttacks[0];
+    key.check ^= Zobrist.whiteAttacks[1];
+  }
+  return key;
+}
+
+inline void ToggleKey(Key* key, int cell, std::int32_t colour) {
+  key->bucket ^= Zobrist.stone[0][colour][cell];
+  key->check ^= Zobrist.stone[1][colour][cell];
+}
+
+void Put(int cell, std::int32_t colour) {
+  WorkBoard[cell] = colour;
+  CountStone(cell, colour, 1);
+  ToggleKey(&Position, cell, colour);
+}
+
+void Lift(int cell) {
+  const std::int32_t colour = WorkBoard[cell];
+  WorkBoard[cell] = Empty;
+  CountStone(cell, colour, -1);
+  ToggleKey(&Position, cell, colour);
+}
+
+void SetUpSearch(std::int32_t size) {
+  if (WindowsBuiltFor != size) BuildWindows(size);
+  for (auto& stones : WindowStones) stones[0] = stones[1] = stones[2] = 0;
+  for (auto& counts : HotWindows) {
+    for (std::uint8_t& n : counts) n = 0;
+  }
+  Position = {0, 0};
+  for (std::int32_t row = 0; row < size; ++row) {
+    for (std::int32_t col = 0; col < size; ++col) {
+      const int cell = row * MaxBoardSize + col;
+      const std::int32_t colour = WorkBoard[cell];
+      if (colour == Empty) continue;
+      CountStone(cell, colour, 1);
+      ToggleKey(&Position, cell, colour);
+    }
+  }
+  NewGeneration();
+}
+
+// One level of the path: what is needed to store it as a dead end and to
+// take it up again when the search comes back to it.
+struct Level {
+  Key key;                  // stones, pending point and attacker on entry
+  std::int32_t pending;     // P, or -1
+  std::uint64_t nodesBefore;  // SolverStats.nodes on entry
+};
+
+constexpr int MaxLevels = SolverStackSize / 2;
+Level Levels[MaxLevels];
+
+// The outcome of one candidate.
+constexpr int PassOver = 0;  // no four, forbidden, refuted, or a known dead end
+constexpr int StepDown = 1;  // a four whose line is to be searched
+constexpr int Win = 2;       // a four that cannot be blocked
+
+struct Step {
+  std::int32_t block;    // the four's completion point, the defender's reply
+  std::int32_t pending;  // the completion point of the block's own four, or -1
+  Key key;               // the level the reply opens
+};
+
+inline void SplitCell(std::int32_t point, std::int32_t size, std::int32_t* row, std::int32_t* col) {
+  *row = point / size;
+  *col = point % size;
+}
+
+// Judges the attacker's stone at point as JudgeStep does, and a four's block
+// as the search would on stepping down; leaves WorkBoard as it found it.
+int TryCandidate(std::int32_t point, std::int32_t size, Step* step) {
+  ++SolverStats.candidates;
   std::int32_t row = 0;
   std::int32_t col = 0;
-  SplitPointIndex(&row, &col, point);
-  WorkBoard[row * MaxBoardSize + col] = colour;
+  SplitCell(point, size, &row, &col);
+  const int cell = row * MaxBoardSize + col;
+  const std::int32_t attacker = Attacker;
+  const std::int32_t defender = Defender;
+  WorkBoard[cell] = attacker;
+  std::int32_t firstPoint = -1;
+  std::int32_t secondPoint = -1;
+  int outcome = PassOver;
+  if (CountFours(attacker, row, col, &firstPoint, &secondPoint) == 0 ||
+      (attacker == Black && IsForbidden(row, col))) {
+    outcome = PassOver;
+  } else if (secondPoint != -1) {
+    outcome = Win;  // two completion points: one block cannot stop them
+  } else {
+    std::int32_t blockRow = 0;
+    std::int32_t blockCol = 0;
+    SplitCell(firstPoint, size, &blockRow, &blockCol);
+    const int blockCell = blockRow * MaxBoardSize + blockCol;
+    if (attacker == White && IsForbidden(blockRow, blockCol)) {
+      outcome = Win;  // Black may not block there
+    } else {
+      // The block. For a Black defender it is never forbidden here: the
+      // attacker's four would have been a win. It makes a four only where a
+      // window through it was hot for the defender before the attacker's
+      // stone came (that stone can only cool windows).
+      outcome = StepDown;
+      std::int32_t pending = -1;
+      if (HotWindows[defender][blockCell] != 0) {
+        WorkBoard[blockCell] = defender;
+        std::int32_t blockFirst = -1;
+        std::int32_t blockSecond = -1;
+        if (CountFours(defender, blockRow, blockCol, &blockFirst, &blockSecond) != 0) {
+          if (blockSecond != -1) {
+            outcome = PassOver;  // the block made a four the attacker cannot stop
+          } else if (defender == White) {
+            std::int32_t r = 0;
+            std::int32_t c = 0;
+            SplitCell(blockFirst, size, &r, &c);
+            if (IsForbidden(r, c)) outcome = PassOver;  // nor block it on a forbidden point
+          }
+          pending = blockFirst;
+        }
+        WorkBoard[blockCell] = Empty;
+      }
+      if (outcome == StepDown) {
+        Key child = Position;
+        ToggleKey(&child, cell, attacker);
+        ToggleKey(&child, blockCell, defender);
+        step->key = LevelKey(child, pending);
+        step->block = firstPoint;
+        step->pending = pending;
+        if (IsDeadEnd(step->key)) {
+          ++SolverStats.memoHits;
+          outcome = PassOver;
+        }
+      }
+    }
+  }
+  WorkBoard[cell] = Empty;
+  return outcome;
 }
+
+inline int CellOf(std::int32_t point, std::int32_t size) {
+  return (point / size) * MaxBoardSize + point % size;
+}
+
+}  // namespace
 
 std::int32_t* RunVcfSearch() {
   const std::int32_t size = BoardSize;
-  const std::int32_t attacker = GetLastColor() ^ 3;
-  const std::int32_t defender = attacker ^ 3;
+  const std::int32_t points = size * size;
+  Attacker = GetLastColor() ^ 3;
+  Defender = Attacker ^ 3;
   for (std::int32_t& entry : SolverStack) entry = -1;
+  SolverStats = {0, 0, 0, 0};
 
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
   // The entry test has made sure the defender has at most one four, with a
   // single completion point.
-  if (CountFoursOnBoard(defender, &firstPoint, &secondPoint) != 0) SolverStack[0] = firstPoint;
-  std::int32_t pending = SolverStack[0];  // P: the block point of this level, or -1
+  if (CountFoursOnBoard(Defender, &firstPoint, &secondPoint) != 0) SolverStack[0] = firstPoint;
+  SetUpSearch(size);
   if (IsCancelRequested()) return nullptr;
 
   std::int32_t level = 0;
-  std::int32_t resumeRow = 0;
-  std::int32_t resumeCol = 0;
+  std::int32_t resume = 0;  // PointIndex from which this level's scan goes on
+  std::int32_t pending = SolverStack[0];
+  Levels[0] = {LevelKey(Position, pending), pending, 0};
+  SolverStats.nodes = 1;
+  const std::uint8_t* hot = HotWindows[Attacker];
   for (;;) {
-    // Find the attacker's move at this level.
-    std::int32_t verdict = 0;
-    std::int32_t row = 0;
-    std::int32_t col = 0;
+    // Find the attacker's next move at this level.
+    int outcome = PassOver;
+    std::int32_t point = 0;
+    Step step{};
     if (pending != -1) {
       // The block is the only candidate, and only on the first visit.
-      if (resumeRow == 0 && resumeCol == 0) {
-        SplitPointIndex(&row, &col, pending);
-        std::int32_t& cell = WorkBoard[row * MaxBoardSize + col];
-        cell = attacker;
-        firstPoint = pending;
-        secondPoint = -1;
-        verdict = JudgeStep(attacker, row, col, &firstPoint, &secondPoint);
-        cell = Empty;
+      if (resume == 0) {
+        point = pending;
+        outcome = TryCandidate(point, size, &step);
       }
     } else {
-      for (row = resumeRow; row < size; ++row) {
-        for (col = (row == resumeRow ? resumeCol : 0); col < size; ++col) {
-          std::int32_t& cell = WorkBoard[row * MaxBoardSize + col];
-          if (cell != Empty) continue;
-          cell = attacker;
-          firstPoint = -1;
-          secondPoint = -1;
-          verdict = JudgeStep(attacker, row, col, &firstPoint, &secondPoint);
-          cell = Empty;
-          if (verdict > 0) break;
-        }
-        if (verdict > 0) break;
+      for (point = resume; point < points; ++point) {
+        const int cell = CellOf(point, size);
+        if (WorkBoard[cell] != Empty || hot[cell] == 0) continue;
+        outcome = TryCandidate(point, size, &step);
+        if (outcome != PassOver) break;
       }
     }
 
-    if (verdict == WinningShape) {
+    if (outcome == Win) {
       // The winning stone is not left on WorkBoard.
-      SolverStack[2 * level + 1] = ToPointIndex(row, col);
+      SolverStack[2 * level + 1] = point;
       return &SolverStack[1];
     }
 
-    bool backtrack = true;
-    if (verdict == CorrectFour) {
-      // Step down: the four, the forced block, and the block judged as the
-      // defender's move (accepted, since it is on the pending point).
-      const std::int32_t block = firstPoint;
-      SolverStack[2 * level + 1] = ToPointIndex(row, col);
-      WorkBoard[row * MaxBoardSize + col] = attacker;
-      SolverStack[2 * level + 2] = block;
-      PutStone(block, defender);
+    if (outcome == StepDown) {
+      SolverStack[2 * level + 1] = point;
+      SolverStack[2 * level + 2] = step.block;
+      Put(CellOf(point, size), Attacker);
+      Put(CellOf(step.block, size), Defender);
       ++level;
-      std::int32_t blockRow = 0;
-      std::int32_t blockCol = 0;
-      SplitPointIndex(&blockRow, &blockCol, block);
-      firstPoint = block;
-      secondPoint = -1;
-      const std::int32_t reply = JudgeStep(defender, blockRow, blockCol, &firstPoint, &secondPoint);
-      // A block that makes a four the attacker cannot stop refutes the four.
-      if (reply < WinningShape) {
-        pending = firstPoint;
-        resumeRow = 0;
-        resumeCol = 0;
-        if (IsCancelRequested()) return nullptr;
-        backtrack = false;
-      }
+      ++SolverStats.nodes;
+      Levels[level] = {step.key, step.pending, SolverStats.nodes};
+      pending = step.pending;
+      resume = 0;
+      if (IsCancelRequested()) return nullptr;
+      continue;
     }
 
-    if (backtrack) {
-      if (level == 0) return nullptr;  // no VCF
-      const std::int32_t move = SolverStack[2 * level - 1];
-      PutStone(SolverStack[2 * level], Empty);
-      PutStone(move, Empty);
-      SplitPointIndex(&resumeRow, &resumeCol, move);
-      // A column equal to BoardSize starts the scan with the next row.
-      if (++resumeCol == size) {
-        resumeCol = 0;
-        ++resumeRow;
-      }
-      --level;
-      if (level == 0) {
-        pending = SolverStack[0];
-      } else {
-        // The stone that opened this level is on the board again exactly as
-        // when the level was first entered, so its four is the same.
-        std::int32_t openRow = 0;
-        std::int32_t openCol = 0;
-        SplitPointIndex(&openRow, &openCol, SolverStack[2 * level]);
-        CountFours(defender, openRow, openCol, &firstPoint, &secondPoint);
-        pending = firstPoint;
-      }
-      SolverStack[2 * level + 1] = -1;
-      SolverStack[2 * level + 2] = -1;
-      if (IsCancelRequested()) return nullptr;
-    }
+    // The scan ran out: this level is a dead end for good.
+    if (level == 0) return nullptr;  // no VCF
+    StoreDeadEnd(Levels[level].key, SolverStats.nodes - Levels[level].nodesBefore);
+    const std::int32_t move = SolverStack[2 * level - 1];
+    Lift(CellOf(SolverStack[2 * level], size));
+    Lift(CellOf(move, size));
+    // Past the last column the scan goes on with the next row.
+    resume = move + 1;
+    --level;
+    pending = Levels[level].pending;
+    SolverStack[2 * level + 1] = -1;
+    SolverStack[2 * level + 2] = -1;
+    if (IsCancelRequested()) return nullptr;
   }
 }
 
