@@ -2,7 +2,10 @@
 // fours, with JudgeStep as the test of every candidate.
 #include "reference_solver.h"
 
+#include <cstdio>
+
 #include "puzzle/judge.h"
+#include "puzzle/solver.h"
 #include "rules/rules.h"
 
 std::int32_t ReferenceStack[MaxBoardSize * MaxBoardSize];
@@ -113,4 +116,48 @@ std::int32_t ReferenceVcfSearch(std::uint64_t stepBudget) {
       if (++ReferenceSteps == stepBudget) return ReferenceTooLong;
     }
   }
+}
+
+
+std::int32_t CompareWithReference(std::uint64_t stepBudget, const char** report) {
+  static char text[256];
+  static std::int32_t start[MaxBoardSize * MaxBoardSize];
+  static std::int32_t referenceBoard[MaxBoardSize * MaxBoardSize];
+  *report = "";
+  for (int i = 0; i < MaxBoardSize * MaxBoardSize; ++i) start[i] = WorkBoard[i];
+  const std::int32_t expected = ReferenceVcfSearch(stepBudget);
+  if (expected == ReferenceTooLong) {
+    for (int i = 0; i < MaxBoardSize * MaxBoardSize; ++i) WorkBoard[i] = start[i];
+    return ReferenceGaveUp;
+  }
+  for (int i = 0; i < MaxBoardSize * MaxBoardSize; ++i) {
+    referenceBoard[i] = WorkBoard[i];
+    WorkBoard[i] = start[i];
+  }
+  const std::int32_t* answer = RunVcfSearch();
+  if ((answer != nullptr) != (expected == ReferenceFound) ||
+      (answer != nullptr && answer != &SolverStack[1])) {
+    std::snprintf(text, sizeof text, "answer %s, reference %s", answer ? "found" : "none",
+                  expected == ReferenceFound ? "found" : "none");
+    *report = text;
+    return SearchesDiffer;
+  }
+  for (int i = 0; i < SolverStackSize; ++i) {
+    if (SolverStack[i] != ReferenceStack[i]) {
+      std::snprintf(text, sizeof text, "stack entry %d: %d, reference %d", i,
+                    static_cast<int>(SolverStack[i]), static_cast<int>(ReferenceStack[i]));
+      *report = text;
+      return SearchesDiffer;
+    }
+  }
+  for (int i = 0; i < MaxBoardSize * MaxBoardSize; ++i) {
+    if (WorkBoard[i] != referenceBoard[i]) {
+      std::snprintf(text, sizeof text, "board cell (%d, %d): %d, reference %d", i / MaxBoardSize,
+                    i % MaxBoardSize, static_cast<int>(WorkBoard[i]),
+                    static_cast<int>(referenceBoard[i]));
+      *report = text;
+      return SearchesDiffer;
+    }
+  }
+  return SearchesAgree;
 }

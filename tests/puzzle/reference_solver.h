@@ -23,3 +23,14 @@ constexpr std::int32_t ReferenceTooLong = -1;  // the budget ran out first
 // The search as RunVcfSearch is defined; gives up after stepBudget steps
 // down and back (0: no limit).
 std::int32_t ReferenceVcfSearch(std::uint64_t stepBudget);
+
+// The tuned search against the reference on the position on WorkBoard (with
+// LastColor as the defender), each started from the same position.
+constexpr std::int32_t SearchesAgree = 1;
+constexpr std::int32_t SearchesDiffer = 0;
+constexpr std::int32_t ReferenceGaveUp = -1;  // the reference ran out of budget
+
+// Compares the answers (null or not), the whole stacks entry for entry, and
+// the boards the two leave behind. On a difference, what differs is written
+// to report (a static buffer). WorkBoard is left as the tuned search left it.
+std::int32_t CompareWithReference(std::uint64_t stepBudget, const char** report);
