@@ -172,8 +172,54 @@ std::int32_t WindowsBuiltFor = 0;  // the BoardSize of the lists above, 0: none 
 std::uint8_t WindowStones[MaxWindows][3];
 std::uint8_t HotWindows[3][CellCount];
 
+// The points a colour's stone could make a four on: bit p of Playable[colour]
+// (p a PointIndex) is set when cell p is empty and HotWindows is not 0.
+constexpr int PlayableWords = (CellCount + 63) / 64;
+std::uint64_t Playable[3][PlayableWords];
+
+// PointIndex to WorkBoard cell, row and column, and back (-1 off the board).
+std::int16_t PointCell[CellCount];
+std::int8_t PointRow[CellCount];
+std::int8_t PointCol[CellCount];
+std::int16_t CellPoint[CellCount];
+
+// Bit 0: the window is hot for Black, bit 1: for White, by its stone counts.
+struct HotTable {
+  std::uint8_t bits[WindowLength + 1][WindowLength + 1];
+};
+constexpr HotTable MakeHotTable() {
+  HotTable t{};
+  for (int black = 0; black <= WindowLength; ++black) {
+    for (int white = 0; white <= WindowLength; ++white) {
+      t.bits[black][white] = static_cast<std::uint8_t>((black >= 3 && white == 0 ? 1 : 0) |
+                                                       (white >= 3 && black == 0 ? 2 : 0));
+    }
+  }
+  return t;
+}
+constexpr HotTable HotBits = MakeHotTable();
+
+inline void SetPlayable(std::int32_t colour, int point, bool on) {
+  const std::uint64_t bit = std::uint64_t{1} << (point & 63);
+  if (on) {
+    Playable[colour][point >> 6] |= bit;
+  } else {
+    Playable[colour][point >> 6] &= ~bit;
+  }
+}
+
 void BuildWindows(std::int32_t size) {
   for (std::uint8_t& n : CellWindowCount) n = 0;
+  for (std::int16_t& p : CellPoint) p = -1;
+  for (std::int32_t row = 0; row < size; ++row) {
+    for (std::int32_t col = 0; col < size; ++col) {
+      const std::int32_t point = row * size + col;
+      PointCell[point] = static_cast<std::int16_t>(row * MaxBoardSize + col);
+      PointRow[point] = static_cast<std::int8_t>(row);
+      PointCol[point] = static_cast<std::int8_t>(col);
+      CellPoint[row * MaxBoardSize + col] = static_cast<std::int16_t>(point);
+    }
+  }
   int w = 0;
   for (std::int32_t d = 0; d < DirectionCount; ++d) {
     for (std::int32_t row = 0; row < size; ++row) {
@@ -193,27 +239,27 @@ void BuildWindows(std::int32_t size) {
   WindowsBuiltFor = size;
 }
 
-inline bool IsHot(const std::uint8_t* stones, std::int32_t colour) {
-  return stones[colour] >= 3 && stones[colour ^ 3] == 0;
-}
-
 inline void MarkWindow(int w, std::int32_t colour, int change) {
   for (int k = 0; k < WindowLength; ++k) {
-    HotWindows[colour][WindowCells[w][k]] = static_cast<std::uint8_t>(HotWindows[colour][WindowCells[w][k]] + change);
+    const int cell = WindowCells[w][k];
+    const int count = HotWindows[colour][cell] + change;
+    HotWindows[colour][cell] = static_cast<std::uint8_t>(count);
+    if (WorkBoard[cell] == Empty) SetPlayable(colour, CellPoint[cell], count != 0);
   }
 }
 
 // Counts a stone of colour in (add 1) or out (add -1) of every window
-// through the cell. WorkBoard itself is written by the caller.
+// through the cell, after WorkBoard has been written.
 void CountStone(int cell, std::int32_t colour, int change) {
   for (int k = 0; k < CellWindowCount[cell]; ++k) {
     const int w = CellWindows[cell][k];
     std::uint8_t* stones = WindowStones[w];
-    const bool blackBefore = IsHot(stones, Black);
-    const bool whiteBefore = IsHot(stones, White);
+    const int before = HotBits.bits[stones[Black]][stones[White]];
     stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
-    if (IsHot(stones, Black) != blackBefore) MarkWindow(w, Black, blackBefore ? -1 : 1);
-    if (IsHot(stones, White) != whiteBefore) MarkWindow(w, White, whiteBefore ? -1 : 1);
+    const int flipped = before ^ HotBits.bits[stones[Black]][stones[White]];
+    if (flipped == 0) continue;
+    if (flipped & 1) MarkWindow(w, Black, (before & 1) ? -1 : 1);
+    if (flipped & 2) MarkWindow(w, White, (before & 2) ? -1 : 1);
   }
 }
 
@@ -243,6 +289,8 @@ inline void ToggleKey(Key* key, int cell, std::int32_t colour) {
 
 void Put(int cell, std::int32_t colour) {
   WorkBoard[cell] = colour;
+  SetPlayable(Black, CellPoint[cell], false);
+  SetPlayable(White, CellPoint[cell], false);
   CountStone(cell, colour, 1);
   ToggleKey(&Position, cell, colour);
 }
@@ -251,6 +299,8 @@ void Lift(int cell) {
   const std::int32_t colour = WorkBoard[cell];
   WorkBoard[cell] = Empty;
   CountStone(cell, colour, -1);
+  SetPlayable(Black, CellPoint[cell], HotWindows[Black][cell] != 0);
+  SetPlayable(White, CellPoint[cell], HotWindows[White][cell] != 0);
   ToggleKey(&Position, cell, colour);
 }
 
@@ -259,6 +309,9 @@ void SetUpSearch(std::int32_t size) {
   for (auto& stones : WindowStones) stones[0] = stones[1] = stones[2] = 0;
   for (auto& counts : HotWindows) {
     for (std::uint8_t& n : counts) n = 0;
+  }
+  for (auto& words : Playable) {
+    for (std::uint64_t& word : words) word = 0;
   }
   Position = {0, 0};
   for (std::int32_t row = 0; row < size; ++row) {
@@ -295,18 +348,18 @@ struct Step {
   Key key;               // the level the reply opens
 };
 
-inline void SplitCell(std::int32_t point, std::int32_t size, std::int32_t* row, std::int32_t* col) {
-  *row = point / size;
-  *col = point % size;
+inline void SplitCell(std::int32_t point, std::int32_t* row, std::int32_t* col) {
+  *row = PointRow[point];
+  *col = PointCol[point];
 }
 
 // Judges the attacker's stone at point as JudgeStep does, and a four's block
 // as the search would on stepping down; leaves WorkBoard as it found it.
-int TryCandidate(std::int32_t point, std::int32_t size, Step* step) {
+int TryCandidate(std::int32_t point, Step* step) {
   ++SolverStats.candidates;
   std::int32_t row = 0;
   std::int32_t col = 0;
-  SplitCell(point, size, &row, &col);
+  SplitCell(point, &row, &col);
   const int cell = row * MaxBoardSize + col;
   const std::int32_t attacker = Attacker;
   const std::int32_t defender = Defender;
@@ -322,7 +375,7 @@ int TryCandidate(std::int32_t point, std::int32_t size, Step* step) {
   } else {
     std::int32_t blockRow = 0;
     std::int32_t blockCol = 0;
-    SplitCell(firstPoint, size, &blockRow, &blockCol);
+    SplitCell(firstPoint, &blockRow, &blockCol);
     const int blockCell = blockRow * MaxBoardSize + blockCol;
     if (attacker == White && IsForbidden(blockRow, blockCol)) {
       outcome = Win;  // Black may not block there
@@ -343,7 +396,7 @@ int TryCandidate(std::int32_t point, std::int32_t size, Step* step) {
           } else if (defender == White) {
             std::int32_t r = 0;
             std::int32_t c = 0;
-            SplitCell(blockFirst, size, &r, &c);
+            SplitCell(blockFirst, &r, &c);
             if (IsForbidden(r, c)) outcome = PassOver;  // nor block it on a forbidden point
           }
           pending = blockFirst;
@@ -368,8 +421,23 @@ int TryCandidate(std::int32_t point, std::int32_t size, Step* step) {
   return outcome;
 }
 
-inline int CellOf(std::int32_t point, std::int32_t size) {
-  return (point / size) * MaxBoardSize + point % size;
+inline int CellOf(std::int32_t point) { return PointCell[point]; }
+
+// The first point from on (in row-major order) where the attacker's stone
+// could make a four, or -1.
+inline std::int32_t NextPlayable(std::int32_t from, std::int32_t points) {
+  if (from >= points) return -1;
+  const std::uint64_t* words = Playable[Attacker];
+  int w = from >> 6;
+  std::uint64_t bits = words[w] & (~std::uint64_t{0} << (from & 63));
+  for (;;) {
+    if (bits != 0) {
+      const std::int32_t point = (w << 6) + __builtin_ctzll(bits);
+      return point < points ? point : -1;
+    }
+    if (++w == PlayableWords) return -1;
+    bits = words[w];
+  }
 }
 
 }  // namespace
@@ -395,7 +463,6 @@ std::int32_t* RunVcfSearch() {
   std::int32_t pending = SolverStack[0];
   Levels[0] = {LevelKey(Position, pending), pending, 0};
   SolverStats.nodes = 1;
-  const std::uint8_t* hot = HotWindows[Attacker];
   for (;;) {
     // Find the attacker's next move at this level.
     int outcome = PassOver;
@@ -405,13 +472,12 @@ std::int32_t* RunVcfSearch() {
       // The block is the only candidate, and only on the first visit.
       if (resume == 0) {
         point = pending;
-        outcome = TryCandidate(point, size, &step);
+        outcome = TryCandidate(point, &step);
       }
     } else {
-      for (point = resume; point < points; ++point) {
-        const int cell = CellOf(point, size);
-        if (WorkBoard[cell] != Empty || hot[cell] == 0) continue;
-        outcome = TryCandidate(point, size, &step);
+      for (point = NextPlayable(resume, points); point != -1;
+           point = NextPlayable(point + 1, points)) {
+        outcome = TryCandidate(point, &step);
         if (outcome != PassOver) break;
       }
     }
@@ -425,8 +491,8 @@ std::int32_t* RunVcfSearch() {
     if (outcome == StepDown) {
       SolverStack[2 * level + 1] = point;
       SolverStack[2 * level + 2] = step.block;
-      Put(CellOf(point, size), Attacker);
-      Put(CellOf(step.block, size), Defender);
+      Put(CellOf(point), Attacker);
+      Put(CellOf(step.block), Defender);
       ++level;
       ++SolverStats.nodes;
       Levels[level] = {step.key, step.pending, SolverStats.nodes};
@@ -440,8 +506,8 @@ std::int32_t* RunVcfSearch() {
     if (level == 0) return nullptr;  // no VCF
     StoreDeadEnd(Levels[level].key, SolverStats.nodes - Levels[level].nodesBefore);
     const std::int32_t move = SolverStack[2 * level - 1];
-    Lift(CellOf(SolverStack[2 * level], size));
-    Lift(CellOf(move, size));
+    Lift(CellOf(SolverStack[2 * level]));
+    Lift(CellOf(move));
     // Past the last column the scan goes on with the next row.
     resume = move + 1;
     --level;
