@@ -155,9 +155,10 @@ void NewGeneration() {
 // ---------------------------------------------------------------------------
 // Every run of five cells on the board in one of the four directions is a
 // window. WindowStones[w][colour] counts the stones of each colour in window
-// w (index 0 unused); HotWindows[colour][cell] counts the windows through the
-// cell that hold at least three stones of colour and none of the other: a
-// cell where it is 0 cannot make a four of that colour.
+// w (index 0 unused); HotWindows[colour][cell].line[d] counts the windows of
+// direction d through the cell that hold at least three stones of colour and
+// none of the other: a four of that colour through the cell lies in a line
+// where it is not 0, and a cell where all four are 0 cannot make one.
 
 constexpr int WindowLength = 5;
 constexpr int MaxWindows = 2 * MaxBoardSize * (MaxBoardSize - WindowLength + 1) +
@@ -170,7 +171,13 @@ std::uint8_t CellWindowCount[CellCount];
 std::int32_t WindowsBuiltFor = 0;  // the BoardSize of the lists above, 0: none yet
 
 std::uint8_t WindowStones[MaxWindows][3];
-std::uint8_t HotWindows[3][CellCount];
+union HotLines {
+  std::uint8_t line[DirectionCount];
+  std::uint32_t any;  // not 0 when some line is hot
+};
+static_assert(sizeof(HotLines) == DirectionCount, "four counts read as one word");
+HotLines HotWindows[3][CellCount];
+std::int8_t WindowDirection[MaxWindows];
 
 // The points a colour's stone could make a four on: bit p of Playable[colour]
 // (p a PointIndex) is set when cell p is empty and HotWindows is not 0.
@@ -230,6 +237,7 @@ void BuildWindows(std::int32_t size) {
         for (int k = 0; k < WindowLength; ++k) {
           const int cell = (row + k * DirRow[d]) * MaxBoardSize + col + k * DirCol[d];
           WindowCells[w][k] = static_cast<std::int16_t>(cell);
+          WindowDirection[w] = static_cast<std::int8_t>(d);
           CellWindows[cell][CellWindowCount[cell]++] = static_cast<std::int16_t>(w);
         }
         ++w;
@@ -240,11 +248,12 @@ void BuildWindows(std::int32_t size) {
 }
 
 inline void MarkWindow(int w, std::int32_t colour, int change) {
+  const int d = WindowDirection[w];
   for (int k = 0; k < WindowLength; ++k) {
     const int cell = WindowCells[w][k];
-    const int count = HotWindows[colour][cell] + change;
-    HotWindows[colour][cell] = static_cast<std::uint8_t>(count);
-    if (WorkBoard[cell] == Empty) SetPlayable(colour, CellPoint[cell], count != 0);
+    HotLines& hot = HotWindows[colour][cell];
+    hot.line[d] = static_cast<std::uint8_t>(hot.line[d] + change);
+    if (WorkBoard[cell] == Empty) SetPlayable(colour, CellPoint[cell], hot.any != 0);
   }
 }
 
@@ -299,8 +308,8 @@ void Lift(int cell) {
   const std::int32_t colour = WorkBoard[cell];
   WorkBoard[cell] = Empty;
   CountStone(cell, colour, -1);
-  SetPlayable(Black, CellPoint[cell], HotWindows[Black][cell] != 0);
-  SetPlayable(White, CellPoint[cell], HotWindows[White][cell] != 0);
+  SetPlayable(Black, CellPoint[cell], HotWindows[Black][cell].any != 0);
+  SetPlayable(White, CellPoint[cell], HotWindows[White][cell].any != 0);
   ToggleKey(&Position, cell, colour);
 }
 
@@ -308,7 +317,7 @@ void SetUpSearch(std::int32_t size) {
   if (WindowsBuiltFor != size) BuildWindows(size);
   for (auto& stones : WindowStones) stones[0] = stones[1] = stones[2] = 0;
   for (auto& counts : HotWindows) {
-    for (std::uint8_t& n : counts) n = 0;
+    for (HotLines& hot : counts) hot.any = 0;
   }
   for (auto& words : Playable) {
     for (std::uint64_t& word : words) word = 0;
@@ -353,6 +362,21 @@ inline void SplitCell(std::int32_t point, std::int32_t* row, std::int32_t* col) 
   *col = PointCol[point];
 }
 
+// CountFours of the stone at (row, col), leaving out the lines that had no
+// hot window for colour before the stone came: they hold no completion
+// point, so they would add nothing and leave the pair alone.
+std::int32_t FoursInHotLines(std::int32_t colour, std::int32_t row, std::int32_t col, int cell,
+                             std::int32_t* firstPoint, std::int32_t* secondPoint) {
+  *firstPoint = -1;
+  *secondPoint = -1;
+  const HotLines& hot = HotWindows[colour][cell];
+  std::int32_t total = 0;
+  for (std::int32_t d = 0; d < DirectionCount; ++d) {
+    if (hot.line[d] != 0) total += FourPointsInDirection(colour, row, col, d, firstPoint, secondPoint);
+  }
+  return total;
+}
+
 // Judges the attacker's stone at point as JudgeStep does, and a four's block
 // as the search would on stepping down; leaves WorkBoard as it found it.
 int TryCandidate(std::int32_t point, Step* step) {
@@ -367,7 +391,7 @@ int TryCandidate(std::int32_t point, Step* step) {
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
   int outcome = PassOver;
-  if (CountFours(attacker, row, col, &firstPoint, &secondPoint) == 0 ||
+  if (FoursInHotLines(attacker, row, col, cell, &firstPoint, &secondPoint) == 0 ||
       (attacker == Black && IsForbidden(row, col))) {
     outcome = PassOver;
   } else if (secondPoint != -1) {
@@ -385,12 +409,19 @@ int TryCandidate(std::int32_t point, Step* step) {
       // window through it was hot for the defender before the attacker's
       // stone came (that stone can only cool windows).
       outcome = StepDown;
+      Key child = Position;
+      ToggleKey(&child, cell, attacker);
+      ToggleKey(&child, blockCell, defender);
+      // Most blocks make no four: fetch that child's bucket while the block
+      // is judged.
+      __builtin_prefetch(&BucketOf(LevelKey(child, -1)));
       std::int32_t pending = -1;
-      if (HotWindows[defender][blockCell] != 0) {
+      if (HotWindows[defender][blockCell].any != 0) {
         WorkBoard[blockCell] = defender;
         std::int32_t blockFirst = -1;
         std::int32_t blockSecond = -1;
-        if (CountFours(defender, blockRow, blockCol, &blockFirst, &blockSecond) != 0) {
+        if (FoursInHotLines(defender, blockRow, blockCol, blockCell, &blockFirst, &blockSecond) !=
+            0) {
           if (blockSecond != -1) {
             outcome = PassOver;  // the block made a four the attacker cannot stop
           } else if (defender == White) {
@@ -404,9 +435,6 @@ int TryCandidate(std::int32_t point, Step* step) {
         WorkBoard[blockCell] = Empty;
       }
       if (outcome == StepDown) {
-        Key child = Position;
-        ToggleKey(&child, cell, attacker);
-        ToggleKey(&child, blockCell, defender);
         step->key = LevelKey(child, pending);
         step->block = firstPoint;
         step->pending = pending;
