@@ -8,7 +8,7 @@
 // is no valid puzzle is skipped. At exit the counts are printed.
 //
 // The fixed session in CTest is short; run it longer by hand:
-//   tests/puzzle/fuzz_solver -max_total_time=600
+//   tests/puzzle/fuzz_solver -max_len=256 -len_control=0 -max_total_time=600
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
