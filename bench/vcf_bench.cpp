@@ -128,12 +128,16 @@ void BM_Solve(benchmark::State& state, const SuitePosition* position) {
   CancelFlag.store(0);
   std::string answer;
   std::int32_t moves = 0;
+  double searchSeconds = 0;  // the same time as the benchmark's, for the ratio
   for (auto _ : state) {
     state.PauseTiming();
     PutOnWorkBoard(*position);
     state.ResumeTiming();
+    const auto searchStart = std::chrono::steady_clock::now();
     const std::int32_t* result = RunVcfSearch();
     benchmark::DoNotOptimize(result);
+    searchSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - searchStart).count();
     state.PauseTiming();
     answer = AnswerText(result);
     moves = AnswerLength(result);
@@ -162,10 +166,9 @@ void BM_Solve(benchmark::State& state, const SuitePosition* position) {
   state.counters["memoHits"] = static_cast<double>(counters.memoHits);
   state.counters["memoStores"] = static_cast<double>(counters.memoStores);
   state.counters["referenceMs"] = referenceSeconds * 1e3;
-  // The reference's time over this one's: a rate of reference-seconds per
-  // iteration second, which is the ratio.
-  state.counters["speedup"] = benchmark::Counter(
-      referenceSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // The reference's time over this search's.
+  state.counters["speedup"] =
+      referenceSeconds * static_cast<double>(state.iterations()) / searchSeconds;
 }
 
 void BM_SolveSuite(benchmark::State& state) {
