@@ -343,7 +343,8 @@ struct Level {
   std::uint64_t nodesBefore;  // SolverStats.nodes on entry
 };
 
-constexpr int MaxLevels = SolverStackSize / 2;
+// Level L's reply sits in entry 2L; a full 19 x 19 board reaches L = 180.
+constexpr int MaxLevels = SolverStackSize / 2 + 1;
 Level Levels[MaxLevels];
 
 // The outcome of one candidate.
