@@ -91,9 +91,12 @@ struct Key {
 // Dead-end memory
 // ---------------------------------------------------------------------------
 // A fixed table of 2^DeadEndBucketBits buckets of four entries, one cache
-// line each: 4 MiB. It is never cleared: every search takes a new generation
-// and an entry of an older one counts as empty. When a bucket is full, the
-// entry that cost least to find is replaced.
+// line each: 4 MiB, 262,144 dead ends. That is a hundred times the largest
+// search of the benchmark suite (about 2,200 dead ends) and still fits in
+// the processor's last-level cache; a search that outgrows it stays exact
+// and only finds some dead ends again. It is never cleared: every search
+// takes a new generation and an entry of an older one counts as empty. When
+// a bucket is full, the entry that cost least to find is replaced.
 
 constexpr int DeadEndBucketBits = 16;
 constexpr int DeadEndWays = 4;

@@ -5,7 +5,9 @@
 // the budget is left out (and counted).
 //
 // GRIDLET_REFERENCE_BUDGET overrides the budget (0: none), for a long run by
-// hand over the benchmark suite's heavy positions.
+// hand over the benchmark suite's heavy positions; GRIDLET_REFERENCE_TRIALS
+// and GRIDLET_REFERENCE_SEED set the number and the seed of the generated
+// positions, for longer runs by hand.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,10 +29,12 @@
 
 namespace {
 
-std::uint64_t Budget(std::uint64_t fallback) {
-  const char* text = std::getenv("GRIDLET_REFERENCE_BUDGET");
+std::uint64_t Setting(const char* name, std::uint64_t fallback) {
+  const char* text = std::getenv(name);
   return text == nullptr ? fallback : std::strtoull(text, nullptr, 10);
 }
+
+std::uint64_t Budget(std::uint64_t fallback) { return Setting("GRIDLET_REFERENCE_BUDGET", fallback); }
 
 std::string AnswerText(const std::int32_t* answer) {
   if (answer == nullptr) return "none";
@@ -129,13 +133,14 @@ void MakeThreesPosition(std::mt19937& random, std::int32_t attacker) {
 
 TEST(SolverReferenceTest, GeneratedPuzzlesOfBothAttackers) {
   NewRecord();
-  std::mt19937 random(20261222);
+  std::mt19937 random(static_cast<std::uint32_t>(Setting("GRIDLET_REFERENCE_SEED", 20261222)));
   const std::uint64_t budget = Budget(4000);
+  const int trials = static_cast<int>(Setting("GRIDLET_REFERENCE_TRIALS", 10000));
   int puzzles = 0;
   int compared = 0;
   int answers = 0;
   int heavy = 0;  // searches of more than 500 steps of the reference
-  for (int trial = 0; trial < 10000; ++trial) {
+  for (int trial = 0; trial < trials; ++trial) {
     const std::int32_t defender = trial % 2 == 0 ? White : Black;
     if (trial % 3 == 2) {
       MakeThreesPosition(random, defender ^ 3);
@@ -159,10 +164,10 @@ TEST(SolverReferenceTest, GeneratedPuzzlesOfBothAttackers) {
   std::printf("puzzles %d, compared %d (with an answer %d, heavy %d)\n", puzzles, compared,
               answers, heavy);
   // The set must hold both outcomes and searches of some size.
-  EXPECT_GT(compared, 2000);
-  EXPECT_GT(answers, 300);
-  EXPECT_GT(compared - answers, 300);
-  EXPECT_GT(heavy, 50);
+  EXPECT_GT(compared, trials / 5);
+  EXPECT_GT(answers, trials / 30);
+  EXPECT_GT(compared - answers, trials / 30);
+  EXPECT_GT(heavy, trials / 200);
 }
 
 }  // namespace
