@@ -21,6 +21,11 @@
 // - Cheapest test first. A candidate is a four before it is judged for
 //   Black's forbidden moves: a point that is no four, or a forbidden one, is
 //   passed over alike.
+// A four whose block makes a four the attacker cannot stop, and one whose
+// child is a known dead end, are passed over within the scan without
+// stepping into them; the cancellation flag is read after every real step
+// down and back, and a scan between two reads judges at most every point of
+// the board once.
 #include "puzzle/solver.h"
 
 #include "puzzle/job.h"

@@ -1,5 +1,5 @@
 // The VCF solver: a depth-first search over the attacker's fours on
-// WorkBoard, each candidate judged by JudgeStep. At each level the attacker
+// WorkBoard, each candidate judged as JudgeStep judges it. At each level the attacker
 // tries the empty points in row-major order, or only the point that blocks
 // the defender's four when the defender's last stone made one; the
 // defender's reply is forced. The first winning line met in this order is
