@@ -177,8 +177,10 @@ static inline std::int32_t LineShapes(const std::int32_t* centre, std::int32_t s
 }
 
 // The same where every cell within four steps lies inside the array: then a
-// step off the board lands on a cell outside the used square, which is
-// never written and so always empty, and no mask is needed.
+// step off the board lands on a cell outside the used square, and no mask is
+// needed. Those cells are never written, so they are empty; were one to hold
+// a Black stone, it would only make the look more cautious (more points get
+// the full test), never change a verdict.
 static inline std::int32_t InnerLineShapes(const std::int32_t* centre, std::int32_t step) {
   const std::int32_t n3 = (centre[-step] == Black) + (centre[-2 * step] == Black) +
                           (centre[-3 * step] == Black) + (centre[step] == Black) +
