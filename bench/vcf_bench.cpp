@@ -3,15 +3,21 @@
 // their attacker and expected answer in answers.tsv).
 //
 //   Solve/<file>      one full search per iteration: the time to the answer
-//                     (or to the end of a search without one), the JudgeStep
-//                     calls it makes (a count a regression changes visibly)
-//                     and the time per call. A wrong answer fails the run.
+//                     (or to the end of a search without one); what it did
+//                     (levels entered, candidates judged, dead ends found in
+//                     the memory and stored: counts a regression changes
+//                     visibly); and, timed once beside it, the plain
+//                     reference search of the tests on the same position,
+//                     with the ratio of the two times. A wrong answer, or one
+//                     that differs from the reference's, fails the run.
+//   Solve/suite       every position of the suite in one iteration.
 //   IsForbidden/suite IsForbidden on every empty point of every position:
 //                     the time per point.
 //
 // The positions folder is compiled in; GRIDLET_BENCH_POSITIONS overrides it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +33,7 @@
 #include "record/record.h"
 #include "rules/rules.h"
 #include "text/text.h"
+#include "../tests/puzzle/reference_solver.h"
 
 namespace {
 
@@ -119,18 +126,19 @@ void PutOnWorkBoard(const SuitePosition& position) {
 
 void BM_Solve(benchmark::State& state, const SuitePosition* position) {
   CancelFlag.store(0);
-  std::uint64_t calls = 0;
   std::string answer;
   std::int32_t moves = 0;
+  double searchSeconds = 0;  // the same time as the benchmark's, for the ratio
   for (auto _ : state) {
     state.PauseTiming();
     PutOnWorkBoard(*position);
-    JudgeStepCalls = 0;
     state.ResumeTiming();
+    const auto searchStart = std::chrono::steady_clock::now();
     const std::int32_t* result = RunVcfSearch();
     benchmark::DoNotOptimize(result);
+    searchSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - searchStart).count();
     state.PauseTiming();
-    calls += JudgeStepCalls;
     answer = AnswerText(result);
     moves = AnswerLength(result);
     state.ResumeTiming();
@@ -139,12 +147,44 @@ void BM_Solve(benchmark::State& state, const SuitePosition* position) {
     state.SkipWithError(("answer " + answer + ", expected " + position->expected).c_str());
     return;
   }
+  const SolverCounters counters = SolverStats;
+  // The reference once, on the same position.
+  PutOnWorkBoard(*position);
+  const auto start = std::chrono::steady_clock::now();
+  const std::int32_t found = ReferenceVcfSearch(0);
+  const double referenceSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const std::string referenceAnswer =
+      AnswerText(found == ReferenceFound ? &ReferenceStack[1] : nullptr);
+  if (referenceAnswer != answer) {
+    state.SkipWithError(("reference answer " + referenceAnswer).c_str());
+    return;
+  }
   state.counters["moves"] = moves;
-  state.counters["judgeSteps"] =
-      benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
-  // Seconds per JudgeStep call.
-  state.counters["perStep"] = benchmark::Counter(
-      static_cast<double>(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["nodes"] = static_cast<double>(counters.nodes);
+  state.counters["judged"] = static_cast<double>(counters.candidates);
+  state.counters["memoHits"] = static_cast<double>(counters.memoHits);
+  state.counters["memoStores"] = static_cast<double>(counters.memoStores);
+  state.counters["referenceMs"] = referenceSeconds * 1e3;
+  // The reference's time over this search's.
+  state.counters["speedup"] =
+      referenceSeconds * static_cast<double>(state.iterations()) / searchSeconds;
+}
+
+void BM_SolveSuite(benchmark::State& state) {
+  CancelFlag.store(0);
+  std::uint64_t nodes = 0;
+  for (auto _ : state) {
+    for (const SuitePosition& position : Suite) {
+      state.PauseTiming();
+      PutOnWorkBoard(position);
+      state.ResumeTiming();
+      benchmark::DoNotOptimize(RunVcfSearch());
+      nodes += SolverStats.nodes;
+    }
+  }
+  state.counters["nodes"] =
+      benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
 }
 
 void BM_IsForbidden(benchmark::State& state) {
@@ -182,6 +222,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Solve/" + position.file).c_str(), BM_Solve, &position)
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("Solve/suite", BM_SolveSuite)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("IsForbidden/suite", BM_IsForbidden)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

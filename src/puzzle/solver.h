@@ -1,10 +1,16 @@
 // The VCF solver: a depth-first search over the attacker's fours on
-// WorkBoard, each candidate judged by JudgeStep. At each level the attacker
+// WorkBoard, each candidate judged as JudgeStep judges it. At each level the attacker
 // tries the empty points in row-major order, or only the point that blocks
 // the defender's four when the defender's last stone made one; the
 // defender's reply is forced. The first winning line met in this order is
-// the answer. No depth limit, no memory of positions seen: the user ends a
-// long search with "Stop" (the cancellation flag of the background job).
+// the answer. No depth limit: the user ends a long search with "Stop" (the
+// cancellation flag of the background job).
+//
+// The search gives exactly that answer, but walks less: a level whose scan
+// runs out is remembered as a dead end (its result depends only on the
+// stones, the pending block point and the attacker), points through which no
+// five-cell window can make a four are passed over unjudged, and the cheap
+// test (does the point make a four) comes before the forbidden test.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +34,18 @@ extern std::int32_t SolverStack[SolverStackSize];
 // the worker as the job ends; read (and cleared by AutoAnswer) on the
 // user-interface thread only after the worker has ended.
 extern std::int32_t* SolverResult;
+
+// What the last search did, for the benchmarks: levels entered (the start
+// included), candidates judged (points whose fours were counted), dead ends
+// found in the memory instead of searched, and dead ends stored in it.
+// Written by the search; read on its thread or after it has ended.
+struct SolverCounters {
+  std::uint64_t nodes;
+  std::uint64_t candidates;
+  std::uint64_t memoHits;
+  std::uint64_t memoStores;
+};
+extern SolverCounters SolverStats;
 
 // ---------------------------------------------------------------------------
 // Operations

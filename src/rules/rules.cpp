@@ -98,13 +98,15 @@ static inline std::int32_t Fours(std::int32_t colour, std::int32_t row, std::int
 
 static std::int32_t Forbidden(std::int32_t row, std::int32_t col, std::int32_t size);
 
-// CountThrees, stopping as soon as limit directions have a three (IsForbidden
-// only asks whether there are two).
+// CountThrees over the directions whose bit is set in directions, stopping
+// as soon as limit directions have a three (IsForbidden only asks whether
+// there are two, and only where the stones around allow a three).
 static std::int32_t Threes(std::int32_t colour, std::int32_t row, std::int32_t col,
-                           std::int32_t limit, std::int32_t size) {
+                           std::int32_t limit, std::int32_t directions, std::int32_t size) {
   const std::int32_t other = colour ^ 3;
   std::int32_t total = 0;
   for (std::int32_t d = 0; d < DirectionCount; ++d) {
+    if ((directions >> d & 1) == 0) continue;
     const std::int32_t span = OpenFourSpan(d, size);
     bool found = false;
     // Once one side has supplied a three the direction counts once whatever
@@ -137,31 +139,90 @@ static std::int32_t Threes(std::int32_t colour, std::int32_t row, std::int32_t c
   return total;
 }
 
-// Whether a Black stone at (row, col) can be forbidden at all: an overline
-// or a double four in one line needs four more Black stones within four
-// cells in one direction; two fours in two lines need three in each, and a
-// three needs two within three cells. So unless one direction holds four
-// Black stones within four cells, or two directions hold two each, the
-// point is not forbidden, and the full test is skipped. This only saves
-// work: it never decides a point that the full test would call forbidden.
-static inline bool MayBeForbidden(std::int32_t row, std::int32_t col, std::int32_t size) {
-  std::int32_t busyDirections = 0;
-  for (std::int32_t d = 0; d < DirectionCount; ++d) {
-    const std::int32_t dr = DirRow[d];
-    const std::int32_t dc = DirCol[d];
-    std::int32_t stones = 0;
-    for (std::int32_t distance = 1; distance <= 4; ++distance) {
-      std::int32_t r = row - distance * dr;
-      std::int32_t c = col - distance * dc;
-      if (OnBoard(r, c, size) && Cell(r, c) == Black) ++stones;
-      r = row + distance * dr;
-      c = col + distance * dc;
-      if (OnBoard(r, c, size) && Cell(r, c) == Black) ++stones;
-    }
-    if (stones >= 4) return true;
-    if (stones >= 2 && ++busyDirections == 2) return true;
+// What the Black stones around (row, col) allow a Black stone there to
+// make, line by line, counting the Black stones among its neighbours: n4
+// within four cells, n3 within three. A three needs n3 >= 2 in its line (its
+// open four is four stones in a row through the point); a four needs
+// n4 >= 3; two fours in one line need n4 >= 4 (the two completion points
+// leave room for no fewer); an overline needs n4 >= 5. The full tests are
+// run only where these allow a forbidden shape, and CountThrees only in the
+// lines that allow a three. This only saves work: it never passes over a
+// point, or a line, that the full test would find forbidden.
+//
+// The counts are taken without a branch per cell, in straight-line code: the
+// reach of each side (how many of its four cells are on the board) comes
+// from the position, and a cell beyond it is read as the point itself and
+// masked out.
+constexpr std::int32_t LineMayThree = 1;
+constexpr std::int32_t LineMayFour = 2;
+constexpr std::int32_t LineMayDoubleFour = 4;
+constexpr std::int32_t LineMayOverline = 8;
+
+static inline std::int32_t BlackAt(const std::int32_t* centre, std::int32_t offset, bool valid) {
+  return static_cast<std::int32_t>(valid & (centre[valid ? offset : 0] == Black));
+}
+
+static inline std::int32_t LineShapes(const std::int32_t* centre, std::int32_t step,
+                                      std::int32_t negative, std::int32_t positive) {
+  const std::int32_t n3 = BlackAt(centre, -step, negative >= 1) +
+                          BlackAt(centre, -2 * step, negative >= 2) +
+                          BlackAt(centre, -3 * step, negative >= 3) +
+                          BlackAt(centre, step, positive >= 1) +
+                          BlackAt(centre, 2 * step, positive >= 2) +
+                          BlackAt(centre, 3 * step, positive >= 3);
+  const std::int32_t n4 =
+      n3 + BlackAt(centre, -4 * step, negative >= 4) + BlackAt(centre, 4 * step, positive >= 4);
+  return (n3 >= 2 ? LineMayThree : 0) | (n4 >= 3 ? LineMayFour : 0) |
+         (n4 >= 4 ? LineMayDoubleFour : 0) | (n4 >= 5 ? LineMayOverline : 0);
+}
+
+// The same where every cell within four steps lies inside the array: then a
+// step off the board lands on a cell outside the used square, and no mask is
+// needed. Those cells are never written, so they are empty; were one to hold
+// a Black stone, it would only make the look more cautious (more points get
+// the full test), never change a verdict.
+static inline std::int32_t InnerLineShapes(const std::int32_t* centre, std::int32_t step) {
+  const std::int32_t n3 = (centre[-step] == Black) + (centre[-2 * step] == Black) +
+                          (centre[-3 * step] == Black) + (centre[step] == Black) +
+                          (centre[2 * step] == Black) + (centre[3 * step] == Black);
+  const std::int32_t n4 = n3 + (centre[-4 * step] == Black) + (centre[4 * step] == Black);
+  return (n3 >= 2 ? LineMayThree : 0) | (n4 >= 3 ? LineMayFour : 0) |
+         (n4 >= 4 ? LineMayDoubleFour : 0) | (n4 >= 5 ? LineMayOverline : 0);
+}
+
+// The shapes of the four lines through (row, col), four bits each, line d
+// at bit 4d.
+static inline std::int32_t PointShapes(std::int32_t row, std::int32_t col, std::int32_t size) {
+  if (row >= 5 && size + 4 <= MaxBoardSize) {
+    // Four cells up and to the left from row 5 are still in the array, and
+    // the four cells past the last row or column lie in the unused margin.
+    const std::int32_t* const centre = &Cell(row, col);
+    return InnerLineShapes(centre, MaxBoardSize) | InnerLineShapes(centre, 1) << 4 |
+           InnerLineShapes(centre, MaxBoardSize + 1) << 8 |
+           InnerLineShapes(centre, MaxBoardSize - 1) << 12;
   }
-  return false;
+  const std::int32_t up = row < 4 ? row : 4;
+  const std::int32_t down = size - 1 - row < 4 ? size - 1 - row : 4;
+  const std::int32_t left = col < 4 ? col : 4;
+  const std::int32_t right = size - 1 - col < 4 ? size - 1 - col : 4;
+  const std::int32_t* const centre = &Cell(row, col);
+  // Directions 0..3: down a column, along a row, down-right, down-left.
+  return LineShapes(centre, MaxBoardSize, up, down) |
+         LineShapes(centre, 1, left, right) << 4 |
+         LineShapes(centre, MaxBoardSize + 1, up < left ? up : left, down < right ? down : right)
+             << 8 |
+         LineShapes(centre, MaxBoardSize - 1, up < right ? up : right, down < left ? down : left)
+             << 12;
+}
+
+// The lines (bit d for line d) whose shapes include the given bit.
+static inline std::int32_t LinesWith(std::int32_t shapes, std::int32_t bit) {
+  const std::int32_t b = shapes / bit;
+  return (b & 1) | (b >> 3 & 2) | (b >> 6 & 4) | (b >> 9 & 8);
+}
+
+static inline std::int32_t LineCount(std::int32_t lines) {
+  return (lines & 1) + (lines >> 1 & 1) + (lines >> 2 & 1) + (lines >> 3 & 1);
 }
 
 static std::int32_t LongestRun(std::int32_t colour, std::int32_t row, std::int32_t col,
@@ -176,18 +237,24 @@ static std::int32_t LongestRun(std::int32_t colour, std::int32_t row, std::int32
 }
 
 static std::int32_t Forbidden(std::int32_t row, std::int32_t col, std::int32_t size) {
-  if (!MayBeForbidden(row, col, size)) return 0;
+  const std::int32_t shapes = PointShapes(row, col, size);
+  const bool mayOverline = LinesWith(shapes, LineMayOverline) != 0;
+  const bool mayDoubleFour = LinesWith(shapes, LineMayDoubleFour) != 0 ||
+                             LineCount(LinesWith(shapes, LineMayFour)) >= 2;
+  const std::int32_t threeLines = LinesWith(shapes, LineMayThree);
+  const bool mayDoubleThree = LineCount(threeLines) >= 2;
+  if (!mayOverline && !mayDoubleFour && !mayDoubleThree) return 0;
   std::int32_t& cell = Cell(row, col);
   const std::int32_t saved = cell;
   cell = Black;
   std::int32_t result = 0;
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
-  if (LongestRun(Black, row, col, size) >= 6) {
+  if (mayOverline && LongestRun(Black, row, col, size) >= 6) {
     result = 1;
-  } else if (Fours(Black, row, col, &firstPoint, &secondPoint, size) >= 2) {
+  } else if (mayDoubleFour && Fours(Black, row, col, &firstPoint, &secondPoint, size) >= 2) {
     result = 1;
-  } else if (Threes(Black, row, col, 2, size) >= 2) {
+  } else if (mayDoubleThree && Threes(Black, row, col, 2, threeLines, size) >= 2) {
     result = 1;
   }
   // The nested tests restored their own cells, so this reference is still
@@ -238,7 +305,7 @@ std::int32_t CountFours(std::int32_t colour, std::int32_t row, std::int32_t col,
 }
 
 std::int32_t CountThrees(std::int32_t colour, std::int32_t row, std::int32_t col) {
-  return Threes(colour, row, col, DirectionCount, BoardSize);
+  return Threes(colour, row, col, DirectionCount, 0xf, BoardSize);
 }
 
 std::int32_t IsForbidden(std::int32_t row, std::int32_t col) {

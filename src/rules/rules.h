@@ -34,8 +34,8 @@ constexpr std::int32_t DirCol[DirectionCount] = {0, 1, 1, -1};
 // ---------------------------------------------------------------------------
 
 // 19 x 19 StoneColor cells, row stride 19 like BoardGrid; only the BoardSize
-// square is ever read or written. Valid from a CopyGridToWorkBoard to the end
-// of the analysis that follows it.
+// square is ever written, and no result depends on the cells outside it.
+// Valid from a CopyGridToWorkBoard to the end of the analysis that follows it.
 extern std::int32_t WorkBoard[MaxBoardSize * MaxBoardSize];
 
 // ---------------------------------------------------------------------------

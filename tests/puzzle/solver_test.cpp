@@ -10,6 +10,7 @@
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
 #include "puzzle_positions.h"
+#include "reference_solver.h"
 #include "record/record.h"
 #include "rules/rules.h"
 
@@ -227,23 +228,76 @@ TEST_F(SolverTest, ASuccessLeavesThePathButNotTheWinningStone) {
   for (int i = 4; i < SolverStackSize; ++i) ASSERT_EQ(SolverStack[i], -1) << i;
 }
 
-TEST_F(SolverTest, NoFourAnywhereEndsAfterOneScan) {
+// No five-cell window holds three Black stones, so no point can make a four
+// and none is judged.
+TEST_F(SolverTest, NoFourAnywhereJudgesNothing) {
   Prepare(NoFour, White);
-  int empty = 0;
-  for (int row = 0; row < BoardSize; ++row) {
-    for (int col = 0; col < BoardSize; ++col) empty += CellAt(row, col) == Empty;
-  }
-  JudgeStepCalls = 0;
   EXPECT_EQ(RunVcfSearch(), nullptr);
-  EXPECT_EQ(JudgeStepCalls, static_cast<std::uint64_t>(empty));
+  EXPECT_EQ(SolverStats.nodes, 1u);
+  EXPECT_EQ(SolverStats.candidates, 0u);
 }
 
 TEST_F(SolverTest, AFlagRaisedBeforeTheSearchStopsItAfterTheSetup) {
   Prepare(PA, White);
   CancelFlag.store(1);
-  JudgeStepCalls = 0;
   EXPECT_EQ(RunVcfSearch(), nullptr);
-  EXPECT_EQ(JudgeStepCalls, 0u);
+  EXPECT_EQ(SolverStats.candidates, 0u);
+  EXPECT_EQ(SolverStats.nodes, 0u);
+}
+
+// Ten closed threes of Black, each with two fours White blocks for good: the
+// same stones come back in every order of the fours, and each is searched
+// once. A second search of the same position finds nothing of the first in
+// the memory and does the same work.
+const char* const TenThrees = R"(
+      ...............
+      OXXX..O.O.X.XXO
+      ...............
+      ...............
+      OX.XX.O.O..XXXO
+      ...............
+      ...............
+      OXX.X.O.O.XX.XO
+      ...............
+      ...............
+      OXXX..O.O.X.XXO
+      ...............
+      ...............
+      OX.XX.O.O..XXXO
+      ...............)";
+
+TEST_F(SolverTest, DeadEndsAreSearchedOnceAndForgottenByTheNextSearch) {
+  Prepare(TenThrees, White);
+  const std::string start = WorkBoardPicture();
+  EXPECT_EQ(RunVcfSearch(), nullptr);
+  EXPECT_EQ(WorkBoardPicture(), start);
+  const SolverCounters first = SolverStats;
+  // At most 3^10 ways the threes can stand, each entered once.
+  EXPECT_LE(first.nodes, 59049u);
+  EXPECT_GT(first.memoHits, first.nodes);
+  EXPECT_EQ(first.memoStores, first.nodes - 1) << "every level but the start is a dead end";
+  EXPECT_EQ(RunVcfSearch(), nullptr);
+  EXPECT_EQ(SolverStats.nodes, first.nodes);
+  EXPECT_EQ(SolverStats.memoHits, first.memoHits);
+}
+
+// The positions above against the plain search: the same stack, entry for
+// entry, and the same board afterwards.
+TEST_F(SolverTest, TheCasesAgreeWithThePlainSearch) {
+  for (const AnswerCase& c : answerCases) {
+    Prepare(c.board, c.defender);
+    const char* report = "";
+    EXPECT_EQ(CompareWithReference(0, &report), SearchesAgree) << c.what << ": " << report;
+  }
+  const char* const pictures[] = {PA, PB, PC, PD, PE, PF, PG};
+  for (const char* picture : pictures) {
+    for (int defender = Black; defender <= White; ++defender) {
+      Prepare(picture, defender);
+      if (!CheckPuzzlePosition(defender)) continue;
+      const char* report = "";
+      EXPECT_EQ(CompareWithReference(0, &report), SearchesAgree) << picture << report;
+    }
+  }
 }
 
 TEST_F(SolverTest, SolverThreadProcPublishesTheAnswerAndReturnsItsParameter) {

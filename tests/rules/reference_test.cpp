@@ -134,42 +134,81 @@ void MakePosition(std::mt19937& random, int stones) {
   }
 }
 
+// Every operation at every empty point of WorkBoard against the reference
+// on a copy; the number of forbidden points seen is added to forbiddenSeen.
+void CompareEveryPoint(long* forbiddenSeen) {
+  for (int i = 0; i < MaxBoardSize * MaxBoardSize; ++i) Ref[i] = WorkBoard[i];
+  const std::string before = WorkBoardPicture();
+  for (int row = 0; row < BoardSize; ++row) {
+    for (int col = 0; col < BoardSize; ++col) {
+      if (RefCell(row, col) != Empty) continue;
+      const int expected = RefIsForbidden(row, col);
+      *forbiddenSeen += expected;
+      ASSERT_EQ(IsForbidden(row, col), expected) << "(" << row << ", " << col << ")\n" << before;
+      for (int colour = Black; colour <= White; ++colour) {
+        RefCell(row, col) = colour;
+        WorkBoard[row * MaxBoardSize + col] = colour;
+        int first = 0, second = 0, refFirst = 0, refSecond = 0;
+        ASSERT_EQ(CountFours(colour, row, col, &first, &second),
+                  RefCountFours(colour, row, col, &refFirst, &refSecond))
+            << before;
+        ASSERT_EQ(first, refFirst);
+        ASSERT_EQ(second, refSecond);
+        ASSERT_EQ(CountThrees(colour, row, col), RefCountThrees(colour, row, col))
+            << "colour " << colour << " at (" << row << ", " << col << ")\n"
+            << before;
+        ASSERT_EQ(LongestLine(colour, row, col), RefLongestLine(colour, row, col));
+        // A Black stone already on the point is judged as the empty point.
+        if (colour == Black) {
+          ASSERT_EQ(IsForbidden(row, col), expected) << "(" << row << ", " << col << ")\n"
+                                                     << before;
+        }
+        RefCell(row, col) = Empty;
+        WorkBoard[row * MaxBoardSize + col] = Empty;
+      }
+    }
+  }
+  ASSERT_EQ(WorkBoardPicture(), before);
+}
+
 TEST(RulesReferenceTest, EveryAnswerMatchesThePlainAlgorithm) {
   NewRecord();
   std::mt19937 random(20261222);
   long forbiddenSeen = 0;
   for (int position = 0; position < 300; ++position) {
     MakePosition(random, 10 + position % 70);
-    for (int i = 0; i < MaxBoardSize * MaxBoardSize; ++i) Ref[i] = WorkBoard[i];
-    const std::string before = WorkBoardPicture();
-    for (int row = 0; row < BoardSize; ++row) {
-      for (int col = 0; col < BoardSize; ++col) {
-        if (RefCell(row, col) != Empty) continue;
-        const int expected = RefIsForbidden(row, col);
-        forbiddenSeen += expected;
-        ASSERT_EQ(IsForbidden(row, col), expected) << "(" << row << ", " << col << ")\n" << before;
-        for (int colour = Black; colour <= White; ++colour) {
-          RefCell(row, col) = colour;
-          WorkBoard[row * MaxBoardSize + col] = colour;
-          int first = 0, second = 0, refFirst = 0, refSecond = 0;
-          ASSERT_EQ(CountFours(colour, row, col, &first, &second),
-                    RefCountFours(colour, row, col, &refFirst, &refSecond))
-              << before;
-          ASSERT_EQ(first, refFirst);
-          ASSERT_EQ(second, refSecond);
-          ASSERT_EQ(CountThrees(colour, row, col), RefCountThrees(colour, row, col))
-              << "colour " << colour << " at (" << row << ", " << col << ")\n"
-              << before;
-          ASSERT_EQ(LongestLine(colour, row, col), RefLongestLine(colour, row, col));
-          RefCell(row, col) = Empty;
-          WorkBoard[row * MaxBoardSize + col] = Empty;
-        }
-      }
-    }
-    ASSERT_EQ(WorkBoardPicture(), before);
+    CompareEveryPoint(&forbiddenSeen);
+    if (::testing::Test::HasFatalFailure()) return;
   }
   // The positions must exercise the forbidden test, not only its exits.
   EXPECT_GT(forbiddenSeen, 200) << forbiddenSeen;
+}
+
+// Stones anywhere, edges and corners included, two Black stones for every
+// White one: crowded Black shapes near the edges, where the forbidden test
+// reads its lines through a shorter reach.
+TEST(RulesReferenceTest, CrowdedBoardsAndTheEdgesMatchThePlainAlgorithm) {
+  NewRecord();
+  std::mt19937 random(7151);
+  long forbiddenSeen = 0;
+  for (int position = 0; position < 1000; ++position) {
+    for (std::int32_t& cell : WorkBoard) cell = Empty;
+    const int stones = 20 + position % 90;
+    for (int placed = 0, tries = 0; placed < stones && tries < 10000; ++tries) {
+      const int row = static_cast<int>(random() % 15);
+      const int col = static_cast<int>(random() % 15);
+      if (WorkBoard[row * MaxBoardSize + col] != Empty) continue;
+      WorkBoard[row * MaxBoardSize + col] = random() % 3 == 0 ? White : Black;
+      if (LineOfFiveOnBoard()) {
+        WorkBoard[row * MaxBoardSize + col] = Empty;
+        continue;
+      }
+      ++placed;
+    }
+    CompareEveryPoint(&forbiddenSeen);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_GT(forbiddenSeen, 4000) << forbiddenSeen;
 }
 
 }  // namespace

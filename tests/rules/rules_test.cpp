@@ -438,6 +438,56 @@ TEST_F(RulesTest, OnlyTheUsedSquareOfWorkBoardIsRead) {
   EXPECT_EQ(CountFours(Black, 7, 12, &first, &second), 1);
   EXPECT_EQ(first, P(7, 10));
   EXPECT_EQ(second, -1);
+  // Black shapes along the edges: every forbidden verdict is the one of the
+  // same board with the unused cells empty.
+  // Double threes next to each corner, an overline on the bottom line, a
+  // three on the top line.
+  const char* const edges = R"(
+      ......XXX......
+      ...............
+      ...XX.....XX...
+      ..X.........X..
+      ..X.........X..
+      ...............
+      ...............
+      ...............
+      ...............
+      ...............
+      ..X.........X..
+      ..X.........X..
+      ...XX.....XX...
+      ...............
+      XXX.XX.........)";
+  int verdicts[MaxBoardSize * MaxBoardSize] = {};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int row = 0; row < BoardSize; ++row) {
+      for (int col = 0; col < BoardSize; ++col) WorkBoard[row * MaxBoardSize + col] = Empty;
+    }
+    ForEachStone(edges, [](int row, int col, int colour) {
+      WorkBoard[row * MaxBoardSize + col] = colour;
+    });
+    for (int row = 0; row < MaxBoardSize; ++row) {
+      for (int col = 0; col < MaxBoardSize; ++col) {
+        if (row >= BoardSize || col >= BoardSize) {
+          WorkBoard[row * MaxBoardSize + col] = pass == 0 ? Empty : Black;
+        }
+      }
+    }
+    for (int row = 0; row < BoardSize; ++row) {
+      for (int col = 0; col < BoardSize; ++col) {
+        if (WorkBoard[row * MaxBoardSize + col] != Empty) continue;
+        if (pass == 0) {
+          verdicts[row * MaxBoardSize + col] = IsForbidden(row, col);
+        } else {
+          EXPECT_EQ(IsForbidden(row, col), verdicts[row * MaxBoardSize + col])
+              << "(" << row << ", " << col << ")";
+        }
+      }
+    }
+  }
+  int forbidden = 0;
+  for (int v : verdicts) forbidden += v;
+  EXPECT_GT(forbidden, 3) << "the shapes must hold forbidden points";
 }
 
 TEST_F(RulesTest, CopyGridToWorkBoardReplacesWhateverWasLeft) {

@@ -1,0 +1,36 @@
+// The plain VCF search, kept beside the tuned one as the reference it must
+// agree with: every empty point of a level judged by JudgeStep in row-major
+// order, no memory of positions, a step budget so that heavy positions can
+// be capped. Works on WorkBoard and LastColor like RunVcfSearch, and leaves
+// its path in ReferenceStack with the same layout as SolverStack.
+#pragma once
+
+#include <cstdint>
+
+#include "record/record.h"
+
+// Entry 0: the defender's completion point at the start; 2L + 1 / 2L + 2:
+// the attacker's move and the defender's reply at level L; -1 above the path.
+extern std::int32_t ReferenceStack[MaxBoardSize * MaxBoardSize];
+
+// Steps down and back taken by the last ReferenceVcfSearch.
+extern std::uint64_t ReferenceSteps;
+
+constexpr std::int32_t ReferenceFound = 1;     // the answer starts at ReferenceStack[1]
+constexpr std::int32_t ReferenceNone = 0;      // no VCF
+constexpr std::int32_t ReferenceTooLong = -1;  // the budget ran out first
+
+// The search as RunVcfSearch is defined; gives up after stepBudget steps
+// down and back (0: no limit).
+std::int32_t ReferenceVcfSearch(std::uint64_t stepBudget);
+
+// The tuned search against the reference on the position on WorkBoard (with
+// LastColor as the defender), each started from the same position.
+constexpr std::int32_t SearchesAgree = 1;
+constexpr std::int32_t SearchesDiffer = 0;
+constexpr std::int32_t ReferenceGaveUp = -1;  // the reference ran out of budget
+
+// Compares the answers (null or not), the whole stacks entry for entry, and
+// the boards the two leave behind. On a difference, what differs is written
+// to report (a static buffer). WorkBoard is left as the tuned search left it.
+std::int32_t CompareWithReference(std::uint64_t stepBudget, const char** report);

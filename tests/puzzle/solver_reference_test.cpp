@@ -1,0 +1,173 @@
+// The tuned VCF search against the plain reference search: the same answer
+// (or none), the same stack entry for entry and the same board afterwards,
+// on the benchmark suite and on thousands of generated puzzles. The
+// reference is capped by a step budget; a position it cannot finish within
+// the budget is left out (and counted).
+//
+// GRIDLET_REFERENCE_BUDGET overrides the budget (0: none), for a long run by
+// hand over the benchmark suite's heavy positions; GRIDLET_REFERENCE_TRIALS
+// and GRIDLET_REFERENCE_SEED set the number and the seed of the generated
+// positions, for longer runs by hand.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "../rules/board_picture.h"
+#include "files/formats.h"
+#include "puzzle/judge.h"
+#include "puzzle/solver.h"
+#include "record/record.h"
+#include "reference_solver.h"
+#include "rules/rules.h"
+#include "text/text.h"
+
+namespace {
+
+std::uint64_t Setting(const char* name, std::uint64_t fallback) {
+  const char* text = std::getenv(name);
+  return text == nullptr ? fallback : std::strtoull(text, nullptr, 10);
+}
+
+std::uint64_t Budget(std::uint64_t fallback) { return Setting("GRIDLET_REFERENCE_BUDGET", fallback); }
+
+std::string AnswerText(const std::int32_t* answer) {
+  if (answer == nullptr) return "none";
+  std::string text;
+  for (; *answer != -1; ++answer) {
+    if (!text.empty()) text += ' ';
+    text += PointName(*answer);
+  }
+  return text;
+}
+
+// Every suite position: the tuned search gives the answer of answers.tsv
+// (the plain search's, recorded once), and the reference agrees where it
+// finishes within the budget.
+TEST(SolverReferenceTest, TheBenchmarkSuite) {
+  InstallRecordFiles();
+  const std::string folder = GRIDLET_BENCH_POSITIONS;
+  std::ifstream manifest(folder + "/answers.tsv");
+  ASSERT_TRUE(manifest.good());
+  const std::uint64_t budget = Budget(30000);
+  int positions = 0;
+  int compared = 0;
+  std::string line;
+  while (std::getline(manifest, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string file, attacker, expected;
+    std::getline(fields, file, '\t');
+    std::getline(fields, attacker, '\t');
+    std::getline(fields, expected, '\t');
+    const std::int32_t defender = attacker == "black" ? White : Black;
+    static WCHAR name[4096];
+    ASSERT_NE(Utf8ToWide((folder + "/" + file).c_str(), name, 4096), nullptr);
+    ASSERT_EQ(LoadRecordFile(name), 1) << file;
+    ASSERT_EQ(EnterPuzzleMode(defender), 1) << file;
+    ++positions;
+    const std::string start = WorkBoardPicture();
+    EXPECT_EQ(AnswerText(RunVcfSearch()), expected) << file;
+
+    CopyGridToWorkBoard();
+    const char* report = "";
+    const std::int32_t verdict = CompareWithReference(budget, &report);
+    EXPECT_NE(verdict, SearchesDiffer) << file << ": " << report;
+    if (verdict == SearchesAgree) ++compared;
+    if (expected == "none") {
+      EXPECT_EQ(WorkBoardPicture(), start) << file;
+    }
+    std::printf("%s: reference %s after %llu steps\n", file.c_str(),
+                verdict == SearchesAgree ? "agrees" : "gave up",
+                static_cast<unsigned long long>(ReferenceSteps));
+  }
+  NewRecord();
+  RestoreShowFlags();
+  EXPECT_EQ(positions, 15);
+  // The light half of the suite always fits the budget.
+  EXPECT_GE(compared, 8) << compared;
+}
+
+// Stones of both colours scattered around the centre; dense boards give
+// many fours and deep, heavy searches.
+void MakePosition(std::mt19937& random, int stones, double spread) {
+  for (std::int32_t& cell : WorkBoard) cell = Empty;
+  std::normal_distribution<double> around(7.0, spread);
+  int placed = 0;
+  for (int tries = 0; placed < stones && tries < 20000; ++tries) {
+    const int row = static_cast<int>(around(random) + 0.5);
+    const int col = static_cast<int>(around(random) + 0.5);
+    if (IsOffBoard(row, col) || WorkBoard[row * MaxBoardSize + col] != Empty) continue;
+    WorkBoard[row * MaxBoardSize + col] = (random() % 2 == 0) ? Black : White;
+    ++placed;
+  }
+}
+
+// Closed and broken threes of the attacker in random places and directions
+// among scattered stones: each gives fours that the defender blocks, and
+// every order of them is tried, so these are the heavy searches.
+void MakeThreesPosition(std::mt19937& random, std::int32_t attacker) {
+  static const char* const shapes[] = {"oxxx..", "oxx.x.", "ox.xx.", ".xxx..", "x.xx.",
+                                       "oxxx.o", "xx.x", ".xx.x."};
+  MakePosition(random, static_cast<int>(random() % 24), 2.6);
+  const int threes = 3 + static_cast<int>(random() % 7);
+  for (int i = 0; i < threes; ++i) {
+    const char* shape = shapes[random() % 8];
+    const int d = static_cast<int>(random() % 4);
+    int row = static_cast<int>(random() % 15);
+    int col = static_cast<int>(random() % 15);
+    for (const char* p = shape; *p != '\0'; ++p) {
+      if (!IsOffBoard(row, col) && *p != '.') {
+        WorkBoard[row * MaxBoardSize + col] = *p == 'x' ? attacker : (attacker ^ 3);
+      }
+      row += DirRow[d];
+      col += DirCol[d];
+    }
+  }
+}
+
+TEST(SolverReferenceTest, GeneratedPuzzlesOfBothAttackers) {
+  NewRecord();
+  std::mt19937 random(static_cast<std::uint32_t>(Setting("GRIDLET_REFERENCE_SEED", 20261222)));
+  const std::uint64_t budget = Budget(4000);
+  const int trials = static_cast<int>(Setting("GRIDLET_REFERENCE_TRIALS", 10000));
+  int puzzles = 0;
+  int compared = 0;
+  int answers = 0;
+  int heavy = 0;  // searches of more than 500 steps of the reference
+  for (int trial = 0; trial < trials; ++trial) {
+    const std::int32_t defender = trial % 2 == 0 ? White : Black;
+    if (trial % 3 == 2) {
+      MakeThreesPosition(random, defender ^ 3);
+    } else {
+      const int stones = 8 + static_cast<int>(random() % 70);
+      const double spread = 1.8 + 0.1 * static_cast<double>(random() % 20);
+      MakePosition(random, stones, spread);
+    }
+    if (!CheckPuzzlePosition(defender)) continue;
+    SetLastColor(defender);
+    ++puzzles;
+    const std::string start = WorkBoardPicture();
+    const char* report = "";
+    const std::int32_t verdict = CompareWithReference(budget, &report);
+    ASSERT_NE(verdict, SearchesDiffer) << "trial " << trial << ": " << report << "\n" << start;
+    if (verdict == ReferenceGaveUp) continue;
+    ++compared;
+    if (ReferenceStack[1] != -1) ++answers;
+    if (ReferenceSteps > 500) ++heavy;
+  }
+  std::printf("puzzles %d, compared %d (with an answer %d, heavy %d)\n", puzzles, compared,
+              answers, heavy);
+  // The set must hold both outcomes and searches of some size.
+  EXPECT_GT(compared, trials / 5);
+  EXPECT_GT(answers, trials / 30);
+  EXPECT_GT(compared - answers, trials / 30);
+  EXPECT_GT(heavy, trials / 200);
+}
+
+}  // namespace
