@@ -296,9 +296,7 @@ TEST_F(ToolTest, VcfAnswersOfTheBenchmarkPositions) {
   ASSERT_TRUE(fs::exists(positions / "answers.tsv")) << positions / "answers.tsv";
   auto rows = ReadTsv(positions / "answers.tsv");
   ASSERT_FALSE(rows.empty());
-  // The positions without a VCF are searched exhaustively and take seconds
-  // each (minutes under the sanitizers): every search runs in its own
-  // process, all at once.
+  // Every search runs in its own process, all at once.
   std::string command;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     ASSERT_EQ(rows[i].size(), 3u);
