@@ -320,11 +320,16 @@ class EndToEnd : public ::testing::Test {
     return Capture(std::string(XPROP_PROGRAM) + " -id " + id + " " + property);
   }
 
-  // A window found as it appears may not have its name yet: wait a little.
   std::string Title(const std::string& id) {
+    return Capture(std::string(XDOTOOL_PROGRAM) + " getwindowname " + id);
+  }
+
+  // A window found as it appears may not have its name yet: the name once
+  // it has one (empty after three seconds without).
+  std::string NameOnceGiven(const std::string& id) {
     std::string title;
     for (int i = 0; i < 30; ++i) {
-      title = Capture(std::string(XDOTOOL_PROGRAM) + " getwindowname " + id);
+      title = Title(id);
       if (title != "" && title != "\n") break;
       std::this_thread::sleep_for(100ms);
     }
@@ -378,6 +383,13 @@ constexpr int RecordMenuX = 73, HelpMenuX = 116, GameMenuX = 28, VcfMenuX = 80, 
 constexpr int FirstItemY = 32, SecondItemY = 54;
 
 const std::string NoVcfRecord = std::string(BENCH_POSITIONS) + "/novcf01-black.txt";
+
+// Twelve closed threes of Black, each with two fours that White blocks for
+// good: no VCF, and a search of seconds, long enough to see its wait dialog
+// and stop it.
+const char* const LongSearchText =
+    "GRIDLET1.10->aHbABbBcBdbGBhbIBkBmBnbOChDheAEbEdEeeGeIElEmEneOgHhAHbHcHehGhIHkHlHnhOiHkAKbKcKdkGk"
+    "IKkKmKnkOLhMhnANbNdNenGNhnINlNmnOoH";
 
 TEST_F(EndToEnd, TwoClicksAndLeftShowOneBlackStoneThenCloseExitsWithZero) {
   program = Spawn({GRIDLET_PROGRAM});
@@ -438,7 +450,7 @@ TEST_F(EndToEnd, WithoutAWindowManagerABoxTakesTheKeyboardAndShowsTheProgramsTit
   const std::string box = WaitForWindows(2);
   ASSERT_FALSE(box.empty()) << "no box after opening the record";
   Screenshot("e2e-nowm-box");
-  EXPECT_EQ(Title(box), "グリドレット\n") << "an empty caption shows the program's title";
+  EXPECT_EQ(NameOnceGiven(box), "グリドレット\n") << "an empty caption shows the program's title";
   Xdotool({"key", "Return"});
   EXPECT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the box";
   // ヘルプ → ヘルプ: the next box takes the keyboard as well.
@@ -529,14 +541,16 @@ TEST_F(EndToEnd, UnderAWindowManagerAnEdgeDragWithAPauseEndsAtTheSnapOfWhereItWa
 TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitleBarOnly) {
   ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   ASSERT_NO_FATAL_FAILURE(StartProgram());
-  ASSERT_NO_FATAL_FAILURE(OpenRecord(NoVcfRecord));
+  const std::string longSearch = ::testing::TempDir() + "gridlet-e2e-long-search.txt";
+  { std::ofstream(longSearch, std::ios::binary) << LongSearchText; }
+  ASSERT_NO_FATAL_FAILURE(OpenRecord(longSearch));
   const std::string box = WaitForWindows(2);
   ASSERT_FALSE(box.empty()) << "no box after opening the record";
   // As a person sees it: once the box has taken its size and the window
   // manager has framed it.
   std::this_thread::sleep_for(700ms);
   Screenshot("e2e-wm-box");
-  EXPECT_EQ(Title(box), "グリドレット\n");
+  EXPECT_EQ(NameOnceGiven(box), "グリドレット\n");
   std::vector<long> hints = Numbers(box, "_MOTIF_WM_HINTS");
   ASSERT_EQ(hints.size(), 5u);
   EXPECT_EQ(hints[1], MwmFuncMove | MwmFuncClose) << "a box can be moved and closed, nothing else";
@@ -551,11 +565,10 @@ TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitl
   ASSERT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the box";
 
   // ゲーム → 詰連珠 → 黒先, then 四追い → 自動解答: the question, then the wait
-  // dialog while the search runs (this position has no VCF: seconds).
+  // dialog while the search runs (no VCF: seconds).
   MenuClick(GameMenuX, MenuY);
   MenuClick(GameMenuX + 22, SecondItemY);
   MenuClick(GameMenuX + 112, SecondItemY);
-  MenuClick(GameMenuX + 132, SecondItemY - 2);
   MenuClick(VcfMenuX, MenuY);
   MenuClick(VcfMenuX + 20, SecondItemY);
   ASSERT_FALSE(WaitForWindows(2).empty()) << "no question before the automatic answer";
@@ -567,8 +580,7 @@ TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitl
       if (Title(id) == "しばらくおまちください\n") dialog = id;
   }
   ASSERT_FALSE(dialog.empty()) << "no wait dialog";
-  std::this_thread::sleep_for(700ms);
-  Screenshot("e2e-wm-wait-dialog");
+  std::this_thread::sleep_for(300ms);
   hints = Numbers(dialog, "_MOTIF_WM_HINTS");
   ASSERT_EQ(hints.size(), 5u);
   EXPECT_EQ(hints[1], MwmFuncMove) << "the wait dialog has no close, minimise or maximise function";
@@ -577,6 +589,7 @@ TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitl
   actions = Text(dialog, "_NET_WM_ALLOWED_ACTIONS");
   EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
   EXPECT_EQ(actions.find("ACTION_RESIZE"), std::string::npos) << actions;
+  Screenshot("e2e-wm-wait-dialog");
   // Stop by the keyboard (Esc, the dialog has the focus): the dialog closes
   // once the search has returned, long before the whole search (seconds)
   // would have ended; no answer is reported.

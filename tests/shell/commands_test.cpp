@@ -446,13 +446,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(CommandTest, StopEndsTheCompositionCheckWithoutAnAnswer) {
-  // Ten closed threes: no VCF, and a search that would run for days.
-  const char* rows[] = {"OXXX..O.O.X.XXO", "OX.XX.O.O..XXXO", "OXX.X.O.O.XX.XO",
-                        "OXXX..O.O.X.XXO", "OX.XX.O.O..XXXO"};
-  for (int i = 0; i < 5; ++i)
+  // Twelve closed threes, each with two fours that White blocks for good: no
+  // VCF, and a search of seconds.
+  const char* rows[] = {".......O.......", "OXXX..OXO.X.XXO", ".......X.......",
+                        ".......X.......", "OX.XX.O.O..XXXO", "...............",
+                        ".......O.......", "OXX.X.O.O.XX.XO", ".......O.......",
+                        "...............", "OXXX..O.O.X.XXO", ".......X.......",
+                        ".......X.......", "OX.XX.OXO..XXXO", ".......O......."};
+  for (int row = 0; row < 15; ++row)
     for (int col = 0; col < 15; ++col) {
-      if (rows[i][col] == 'X') SetupStone(Black, 1 + 3 * i, col);
-      if (rows[i][col] == 'O') SetupStone(White, 1 + 3 * i, col);
+      if (rows[row][col] == 'X') SetupStone(Black, row, col);
+      if (rows[row][col] == 'O') SetupStone(White, row, col);
     }
   Command(1141);  // forbidden points shown while the worker runs
   Command(1111);
