@@ -266,6 +266,21 @@ class EndToEnd : public ::testing::Test {
     return "";
   }
 
+  // Waits for a window of the program beside the main window that has a
+  // name (a menu that is still closing has none); that window, or "".
+  std::string WaitForBox(std::chrono::milliseconds limit = 5s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      for (const std::string& id : ProgramWindows()) {
+        if (id == window) continue;
+        const std::string title = Title(id);
+        if (title != "" && title != "\n") return id;
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+    return "";
+  }
+
   // Starts the program and waits for its window and the board on it.
   void StartProgram() {
     program = Spawn({GRIDLET_PROGRAM});
@@ -324,17 +339,6 @@ class EndToEnd : public ::testing::Test {
     return Capture(std::string(XDOTOOL_PROGRAM) + " getwindowname " + id);
   }
 
-  // A window found as it appears may not have its name yet: the name once
-  // it has one (empty after three seconds without).
-  std::string NameOnceGiven(const std::string& id) {
-    std::string title;
-    for (int i = 0; i < 30; ++i) {
-      title = Title(id);
-      if (title != "" && title != "\n") break;
-      std::this_thread::sleep_for(100ms);
-    }
-    return title;
-  }
 
   // A click on the menu bar or an open menu, at a point given from the top
   // left of the menu bar (the window's client origin).
@@ -447,16 +451,16 @@ TEST_F(EndToEnd, WithoutAWindowManagerABoxTakesTheKeyboardAndShowsTheProgramsTit
   // The box after a record was opened through the file dialog: Return
   // answers it, though no window manager hands the focus over.
   ASSERT_NO_FATAL_FAILURE(OpenRecord(NoVcfRecord));
-  const std::string box = WaitForWindows(2);
+  const std::string box = WaitForBox();
   ASSERT_FALSE(box.empty()) << "no box after opening the record";
   Screenshot("e2e-nowm-box");
-  EXPECT_EQ(NameOnceGiven(box), "グリドレット\n") << "an empty caption shows the program's title";
+  EXPECT_EQ(Title(box), "グリドレット\n") << "an empty caption shows the program's title";
   Xdotool({"key", "Return"});
   EXPECT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the box";
   // ヘルプ → ヘルプ: the next box takes the keyboard as well.
   MenuClick(HelpMenuX, MenuY);
   MenuClick(HelpMenuX + 24, FirstItemY);
-  ASSERT_FALSE(WaitForWindows(2).empty()) << "no help box";
+  ASSERT_FALSE(WaitForBox().empty()) << "no help box";
   Xdotool({"key", "Return"});
   EXPECT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the help box";
   CloseProgram();
@@ -544,13 +548,13 @@ TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitl
   const std::string longSearch = ::testing::TempDir() + "gridlet-e2e-long-search.txt";
   { std::ofstream(longSearch, std::ios::binary) << LongSearchText; }
   ASSERT_NO_FATAL_FAILURE(OpenRecord(longSearch));
-  const std::string box = WaitForWindows(2);
+  const std::string box = WaitForBox();
   ASSERT_FALSE(box.empty()) << "no box after opening the record";
   // As a person sees it: once the box has taken its size and the window
   // manager has framed it.
   std::this_thread::sleep_for(700ms);
   Screenshot("e2e-wm-box");
-  EXPECT_EQ(NameOnceGiven(box), "グリドレット\n");
+  EXPECT_EQ(Title(box), "グリドレット\n");
   std::vector<long> hints = Numbers(box, "_MOTIF_WM_HINTS");
   ASSERT_EQ(hints.size(), 5u);
   EXPECT_EQ(hints[1], MwmFuncMove | MwmFuncClose) << "a box can be moved and closed, nothing else";
@@ -571,7 +575,7 @@ TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitl
   MenuClick(GameMenuX + 112, SecondItemY);
   MenuClick(VcfMenuX, MenuY);
   MenuClick(VcfMenuX + 20, SecondItemY);
-  ASSERT_FALSE(WaitForWindows(2).empty()) << "no question before the automatic answer";
+  ASSERT_FALSE(WaitForBox().empty()) << "no question before the automatic answer";
   Xdotool({"key", "Return"});
   std::string dialog;
   for (int i = 0; i < 40 && dialog.empty(); ++i) {
@@ -580,8 +584,12 @@ TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitl
       if (Title(id) == "しばらくおまちください\n") dialog = id;
   }
   ASSERT_FALSE(dialog.empty()) << "no wait dialog";
-  std::this_thread::sleep_for(300ms);
-  hints = Numbers(dialog, "_MOTIF_WM_HINTS");
+  // The layer writes the hints just after the dialog is shown.
+  hints.clear();
+  for (int i = 0; i < 20 && hints.size() != 5u; ++i) {
+    std::this_thread::sleep_for(100ms);
+    hints = Numbers(dialog, "_MOTIF_WM_HINTS");
+  }
   ASSERT_EQ(hints.size(), 5u);
   EXPECT_EQ(hints[1], MwmFuncMove) << "the wait dialog has no close, minimise or maximise function";
   EXPECT_EQ(hints[2] & (MwmDecorMinimize | MwmDecorMaximize), 0);
@@ -601,7 +609,7 @@ TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitl
     for (const std::string& id : ProgramWindows()) gone = gone && Title(id) != "しばらくおまちください\n";
   }
   EXPECT_TRUE(gone) << "the wait dialog did not close soon after Stop";
-  const std::string report = WaitForWindows(2);
+  const std::string report = WaitForBox();
   if (!report.empty()) {
     Screenshot("e2e-wm-after-stop");
     Xdotool({"key", "Return"});
