@@ -263,10 +263,11 @@ struct RealPress {
   std::u16string name;
   bool done = false;
   std::u16string text, title;
+  int width = 0, titleWidth = 0;
 } Press;
 
 void PressBox(HWND window, UINT, UINT_PTR id, DWORD) {
-  if (ProbePressShownBox(Press.button, &Press.text, &Press.title)) {
+  if (ProbePressShownBox(Press.button, &Press.text, &Press.title, &Press.width, &Press.titleWidth)) {
     Press.done = true;
     KillTimer(window, id);
   }
@@ -308,6 +309,16 @@ TEST_F(RealModalTest, PressedBoxEndsItsLoopWithTheButton) {
   ASSERT_NE(SetTimer(window, 1, 30, PressBox), 0u);
   EXPECT_EQ(MessageBoxW(window, u"done", u"", MB_OK | MB_ICONINFORMATION), IDOK);
   EXPECT_TRUE(Press.done);
+}
+
+TEST_F(RealModalTest, ABoxWithAShortTextIsWideEnoughForItsTitle) {
+  // Beside the title a title bar holds the icon and three buttons; a window
+  // manager shortens a title that does not fit.
+  ASSERT_NE(SetTimer(window, 1, 30, PressBox), 0u);
+  EXPECT_EQ(MessageBoxW(window, u"済", u"グリドレットの確認です", MB_OK | MB_ICONINFORMATION), IDOK);
+  ASSERT_TRUE(Press.done);
+  EXPECT_GT(Press.titleWidth, 0);
+  EXPECT_GE(Press.width, Press.titleWidth + 100) << "title " << Press.titleWidth;
 }
 
 TEST_F(RealModalTest, FileDialogGivesTheChosenNameOrFalse) {

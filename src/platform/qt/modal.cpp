@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -99,6 +100,9 @@ void Enable(HWND owner) {
     if (record && record->client) record->client->setFocus();
   }
 }
+
+// Room in a title bar beside its title: the icon, three buttons, margins.
+constexpr int TitleBarRoom = 110;
 
 constexpr int FocusRetryMs = 100;
 constexpr int FocusRetries = 20;
@@ -381,6 +385,14 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT flags) {
                               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                   Qt::WindowCloseButtonHint);
   box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+  // A window manager shortens a title that is wider than its title bar: a
+  // box with a short text is made wide enough for its title beside the
+  // frame's icon and buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    const int titleWidth = QFontMetrics(box->font()).horizontalAdvance(title) * 3 / 2 + TitleBarRoom;
+    grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   auto* defaultButton = qobject_cast<QPushButton*>(box->button(QMessageBox::Ok));
   box->setDefaultButton(defaultButton);
   if (okCancel) box->setEscapeButton(QMessageBox::Cancel);

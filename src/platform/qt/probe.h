@@ -53,8 +53,10 @@ void ProbeProcessQtEvents();
 void ProbeShowModalsForReal(bool real);
 // The visible message box: presses its IDOK or IDCANCEL button (the press
 // arrives through Qt's event processing); false when no box is shown. Its
-// text and title are copied out first when asked.
-bool ProbePressShownBox(int button, std::u16string* text, std::u16string* title);
+// text and title are copied out first when asked, and its width and the
+// width of its title in the box's font.
+bool ProbePressShownBox(int button, std::u16string* text, std::u16string* title,
+                        int* width = nullptr, int* titleWidth = nullptr);
 // The visible file dialog: chooses the name (accept) or cancels (empty),
 // through Qt's event processing as well.
 bool ProbeFinishShownFileDialog(const std::u16string& name);

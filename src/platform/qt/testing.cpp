@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -218,12 +219,15 @@ void ProbeProcessQtEvents() { QCoreApplication::processEvents(); }
 
 void ProbeShowModalsForReal(bool real) { AnsweredByResponder = !real; }
 
-bool ProbePressShownBox(int button, std::u16string* text, std::u16string* title) {
+bool ProbePressShownBox(int button, std::u16string* text, std::u16string* title, int* width,
+                        int* titleWidth) {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QMessageBox*>(widget);
     if (!box || !box->isVisible()) continue;
     if (text) *text = ToU16(box->text());
     if (title) *title = ToU16(box->windowTitle());
+    if (width) *width = box->width();
+    if (titleWidth) *titleWidth = QFontMetrics(box->font()).horizontalAdvance(box->windowTitle());
     QAbstractButton* target =
         box->button(button == IDCANCEL ? QMessageBox::Cancel : QMessageBox::Ok);
     if (!target) return false;
