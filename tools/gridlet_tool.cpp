@@ -105,6 +105,17 @@ void PrintPoint(std::int32_t row, std::int32_t col, int first) {
   std::printf("%s%c%d", first ? "" : " ", 'A' + col, row + 1);
 }
 
+// An answer list up to its -1, on one line.
+void PrintLine(const std::int32_t* line) {
+  std::int32_t row = 0;
+  std::int32_t col = 0;
+  for (std::int32_t i = 0; line[i] >= 0; ++i) {
+    SplitPointIndex(&row, &col, line[i]);
+    PrintPoint(row, col, i == 0);
+  }
+  std::puts("");
+}
+
 int Convert(int argc, char** argv) {
   if (argc != 6 || std::strcmp(argv[4], "--to") != 0) return Usage();
   std::int32_t format = -1;
@@ -151,24 +162,8 @@ int Vcf(int argc, char** argv) {
     std::puts("none");
     return ExitDone;
   }
-  for (std::int32_t i = 0; answer[i] >= 0; ++i) {
-    std::int32_t row = 0;
-    std::int32_t col = 0;
-    SplitPointIndex(&row, &col, answer[i]);
-    PrintPoint(row, col, i == 0);
-  }
-  std::puts("");
+  PrintLine(answer);
   return ExitDone;
-}
-
-// Black's exactly five wins and is never forbidden, even where the rules
-// engine, asked about the point alone, would read the five's two empty ends
-// as a double four (the judge and the solver never ask there: a five ends
-// the line before).
-int MakesFive(std::int32_t row, std::int32_t col) {
-  for (std::int32_t d = 0; d < DirectionCount; ++d)
-    if (LineLength(d, Black, row, col) == 5) return 1;
-  return 0;
 }
 
 int Forbidden(int argc, char** argv) {
@@ -178,7 +173,7 @@ int Forbidden(int argc, char** argv) {
   int first = 1;
   for (std::int32_t row = 0; row < BoardSize; ++row) {
     for (std::int32_t col = 0; col < BoardSize; ++col) {
-      if (CellAt(row, col) != Empty || MakesFive(row, col) || !IsForbidden(row, col)) continue;
+      if (CellAt(row, col) != Empty || !IsForbiddenPoint(row, col)) continue;
       PrintPoint(row, col, first);
       first = 0;
     }
@@ -197,13 +192,9 @@ int Check(int argc, char** argv) {
     std::puts("none");
     return ExitDone;
   }
+  PrintLine(CheckLine);
   std::int32_t row = 0;
   std::int32_t col = 0;
-  for (std::int32_t i = 0; CheckLine[i] >= 0; ++i) {
-    SplitPointIndex(&row, &col, CheckLine[i]);
-    PrintPoint(row, col, i == 0);
-  }
-  std::puts("");
   for (std::int32_t move = 0; move < MaxCheckMoves && CheckLine[2 * move] >= 0; ++move) {
     int first = 1;
     for (std::int32_t point = 0; point < BoardSize * BoardSize; ++point) {

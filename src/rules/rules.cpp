@@ -312,6 +312,13 @@ std::int32_t IsForbidden(std::int32_t row, std::int32_t col) {
   return Forbidden(row, col, BoardSize);
 }
 
+std::int32_t IsForbiddenPoint(std::int32_t row, std::int32_t col) {
+  for (std::int32_t d = 0; d < DirectionCount; ++d) {
+    if (LineLength(d, Black, row, col) == 5) return 0;
+  }
+  return IsForbidden(row, col);
+}
+
 std::int32_t CountFoursOnBoard(std::int32_t colour, std::int32_t* firstPoint,
                                std::int32_t* secondPoint) {
   const std::int32_t size = BoardSize;

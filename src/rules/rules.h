@@ -96,6 +96,12 @@ std::int32_t CountThrees(std::int32_t colour, std::int32_t row, std::int32_t col
 // Black stone being judged; it is restored either way.
 std::int32_t IsForbidden(std::int32_t row, std::int32_t col);
 
+// The forbidden points a player is shown: 1 when Black may not play at the
+// empty point, by IsForbidden, except where the stone makes exactly five,
+// which wins (read alone, the five's two empty ends count as a double four;
+// the judge and the solver never ask there, since a five ends the line).
+std::int32_t IsForbiddenPoint(std::int32_t row, std::int32_t col);
+
 // The fours of colour on the whole board: 0 none, 1 one, 2 two or more
 // different ones. The pair is that of the last four counted (for an open
 // four both ends), or (-1, -1).

@@ -1,5 +1,7 @@
 #include "text/text.h"
 
+#include "platform/kernel/names.h"
+
 WCHAR* FormatDecimal(std::int32_t value, WCHAR* buffer) {
   WCHAR digits[11];
   int length = 0;
@@ -74,47 +76,12 @@ WCHAR* AppendText(WCHAR* buffer, int capacity, const WCHAR* text) {
 }
 
 WCHAR* Utf8ToWide(const char* text, WCHAR* buffer, int capacity) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  int n = 0;
-  while (*p) {
-    std::uint32_t c = *p;
-    int extra = 0;
-    std::uint32_t least = 0;
-    if (c < 0x80) {
-      extra = 0;
-    } else if ((c & 0xE0) == 0xC0) {
-      c &= 0x1F;
-      extra = 1;
-      least = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      c &= 0x0F;
-      extra = 2;
-      least = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      c &= 0x07;
-      extra = 3;
-      least = 0x10000;
-    } else {
+  // The decoding of file names, which keeps a byte that is no UTF-8 as one
+  // of U+DC80 ... U+DCFF: here such a byte refuses the whole text.
+  if (FileNameToWide(text, buffer, capacity) == nullptr) return nullptr;
+  for (const WCHAR* p = buffer; *p != 0; ++p) {
+    if (*p >= 0xDC80 && *p <= 0xDCFF && (p == buffer || p[-1] < 0xD800 || p[-1] > 0xDBFF))
       return nullptr;
-    }
-    ++p;
-    for (int i = 0; i < extra; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) return nullptr;
-      c = (c << 6) | (*p & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond U+10FFFF are no UTF-8.
-    if (c < least || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return nullptr;
-    int units = c >= 0x10000 ? 2 : 1;
-    if (n + units >= capacity) return nullptr;
-    if (units == 2) {
-      c -= 0x10000;
-      buffer[n++] = static_cast<WCHAR>(0xD800 + (c >> 10));
-      buffer[n++] = static_cast<WCHAR>(0xDC00 + (c & 0x3FF));
-    } else {
-      buffer[n++] = static_cast<WCHAR>(c);
-    }
   }
-  if (n >= capacity) return nullptr;
-  buffer[n] = 0;
   return buffer;
 }

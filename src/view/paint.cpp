@@ -105,15 +105,6 @@ static void Cross(HDC dc, std::int32_t x, std::int32_t y) {
   }
 }
 
-// Black makes exactly five at the empty point: a win, whatever else the
-// stone would make.
-static std::int32_t MakesFive(std::int32_t row, std::int32_t col) {
-  for (std::int32_t d = 0; d < DirectionCount; ++d) {
-    if (LineLength(d, Black, row, col) == 5) return 1;
-  }
-  return 0;
-}
-
 // ---------------------------------------------------------------------------
 // Layers
 // ---------------------------------------------------------------------------
@@ -194,7 +185,7 @@ void PaintForbiddenPoints(HDC dc) {
   SetDCPenColor(dc, ForbiddenRed);
   for (std::int32_t row = 0; row < BoardSize; ++row) {
     for (std::int32_t col = 0; col < BoardSize; ++col) {
-      if (CellAt(row, col) != Empty || MakesFive(row, col) || !IsForbidden(row, col)) continue;
+      if (CellAt(row, col) != Empty || !IsForbiddenPoint(row, col)) continue;
       Cross(dc, PointCentre(col), PointCentre(row));
     }
   }

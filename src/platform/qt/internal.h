@@ -100,10 +100,12 @@ void PostDroppedFiles(HWND window, const std::vector<std::u16string>& names);
 HWND NewDialogWindow(QWidget* widget, HWND owner, DLGPROC procedure);
 extern int EvdevCodesOverride;
 
-// The title the window system shows where the program gives none: the
-// caption of the owner's top-level window, else of the program's first
-// window with one (the main window's is the application title).
-QString ProgramTitle(HWND owner);
+// The title a window shows for its caption. Where the program gives none
+// (null or empty), the window system would show the executable's name: the
+// caption of the owner's top-level window is shown instead, else that of
+// the program's first window with one (the main window's is the
+// application title).
+QString ShownTitle(const WCHAR* caption, HWND owner);
 
 // X11 (x11.cpp): a pointer button held now; the Motif hints of a dialog that
 // has a title bar, a border and, when asked, a close box and nothing else.
@@ -140,6 +142,9 @@ struct MenuEntry {
   bool checked;     // items only: the check mark shown beside it
 };
 MenuRecord* FindMenuRecord(HMENU menu);
+// The action of the item with the command id among actions and their
+// submenus, or null.
+QAction* FindQtAction(const QList<QAction*>& actions, UINT id);
 void BuildMenuBar(QMenuBar* bar, const MenuRecord* menu, HWND window);
 
 bool IconImages(HICON icon, QIcon* out);

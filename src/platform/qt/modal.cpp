@@ -376,11 +376,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT flags) {
   }
   QMessageBox::StandardButtons buttons = QMessageBox::Ok;
   if (okCancel) buttons |= QMessageBox::Cancel;
-  // A box has a title bar with a close box and nothing else. An empty
-  // caption shows the program's title, where the window system would put
-  // the executable's name.
-  QString title = caption ? ToQString(caption) : QString();
-  if (title.isEmpty()) title = ProgramTitle(owner);
+  // A box has a title bar with a close box and nothing else.
+  const QString title = ShownTitle(caption, owner);
   auto* box = new QMessageBox(icon, title, ToQString(text), buttons, OwnerWidget(owner),
                               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                   Qt::WindowCloseButtonHint);
@@ -427,8 +424,7 @@ INT_PTR DialogBoxParamW(HINSTANCE, LPCWSTR templateName, HWND owner, DLGPROC pro
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   QPointer<TemplateDialog> widget = new TemplateDialog(OwnerWidget(owner), flags);
-  QString caption = layout->caption ? ToQString(layout->caption) : QString();
-  widget->setWindowTitle(caption.isEmpty() ? ProgramTitle(owner) : caption);
+  widget->setWindowTitle(ShownTitle(layout->caption, owner));
   QFont font = TemplateFont(*layout);
   widget->setFont(font);
   BaseUnits units = BaseUnitsOf(font);

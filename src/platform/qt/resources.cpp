@@ -80,17 +80,6 @@ MenuEntry* FindEntry(MenuRecord* menu, UINT id) {
   return nullptr;
 }
 
-QAction* FindQtAction(const QList<QAction*>& actions, UINT id) {
-  for (QAction* action : actions) {
-    if (action->menu()) {
-      if (QAction* found = FindQtAction(action->menu()->actions(), id)) return found;
-    } else if (action->data().isValid() && action->data().toUInt() == id) {
-      return action;
-    }
-  }
-  return nullptr;
-}
-
 // An item shows a check mark only while it is checked, as on the platform:
 // an unchecked item looks like any other.
 void ShowCheck(QAction* action, bool checked) {
@@ -143,6 +132,17 @@ QImage GradientSquare(int side, COLORREF centre, COLORREF edge) {
 }
 
 }  // namespace
+
+QAction* FindQtAction(const QList<QAction*>& actions, UINT id) {
+  for (QAction* action : actions) {
+    if (action->menu()) {
+      if (QAction* found = FindQtAction(action->menu()->actions(), id)) return found;
+    } else if (action->data().isValid() && action->data().toUInt() == id) {
+      return action;
+    }
+  }
+  return nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Text helpers shared by the backend

@@ -37,17 +37,6 @@ TestModalAnswer DefaultAnswer(const TestModalShown& shown) {
   return TestModalAnswer{shown.kind == TestMessageBox ? IDOK : FALSE, u""};
 }
 
-QAction* FindAction(const QList<QAction*>& actions, UINT id) {
-  for (QAction* action : actions) {
-    if (action->menu()) {
-      if (QAction* found = FindAction(action->menu()->actions(), id)) return found;
-    } else if (action->data().isValid() && action->data().toUInt() == id) {
-      return action;
-    }
-  }
-  return nullptr;
-}
-
 QWidget* ClientOf(HWND window) {
   WindowRecord* record = FindWindowRecord(window);
   if (!record) return nullptr;
@@ -130,7 +119,7 @@ void TestClearQuit() {
 bool ProbeChooseMenuItem(HWND window, UINT commandId) {
   WindowRecord* record = FindWindowRecord(window);
   if (!record || !record->menuBar || !record->menu) return false;
-  QAction* action = FindAction(record->menuBar->actions(), commandId);
+  QAction* action = FindQtAction(record->menuBar->actions(), commandId);
   if (!action) return false;
   action->trigger();
   return true;

@@ -530,7 +530,8 @@ int MenuBarHeight() {
   return height;
 }
 
-QString ProgramTitle(HWND owner) {
+QString ShownTitle(const WCHAR* caption, HWND owner) {
+  if (caption && caption[0] != 0) return ToQString(caption);
   for (WindowRecord* record = FindWindowRecord(owner); record;
        record = FindWindowRecord(record->owner))
     if (record->frame && !record->frame->windowTitle().isEmpty()) return record->frame->windowTitle();
@@ -727,9 +728,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
   if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
   auto* frame = new FrameWidget(record, flags);
   record->frame = frame;
-  // An empty title would be filled with the executable's name.
-  QString caption = title ? ToQString(title) : QString();
-  frame->setWindowTitle(caption.isEmpty() ? ProgramTitle(parent) : caption);
+  frame->setWindowTitle(ShownTitle(title, parent));
   frame->setAcceptDrops((exStyle & WS_EX_ACCEPTFILES) != 0);
   auto* bar = new QMenuBar(frame);
   bar->setNativeMenuBar(false);

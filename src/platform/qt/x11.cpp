@@ -69,8 +69,8 @@ bool PointerButtonHeld() {
 }
 
 // A fixed-size dialog that can only be moved: a title bar and a border, the
-// close box only when asked. Written after Qt's own hints (which cannot leave
-// out the close function of a dialog) and before the window is mapped.
+// close box only when asked. Written just after the window is shown, over
+// Qt's own hints (which cannot leave out the close function of a dialog).
 void SetDialogFrameHints(QWidget* widget, bool closeBox) {
   xcb_connection_t* connection = Connection();
   if (!connection || !widget) return;
