@@ -45,7 +45,8 @@ It edits game records with variations, setup stones and branch labels in five
 record formats, and judges or solves VCF puzzles (continuous fours).
 
 gridlet-tool converts records between the formats and answers questions about
-a position (VCF, forbidden points) on the command line.")
+a position (VCF, forbidden points, the uniqueness of a puzzle's solution)
+on the command line.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
