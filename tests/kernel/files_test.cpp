@@ -15,8 +15,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/names.h"
+#include "platform/kernel/testing.h"
 #include "platform/win.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +152,55 @@ TEST_F(FilesTest, NamesUpToTheLongestTheFolderAllowsAreSaved) {
     EXPECT_EQ(OtherEntries({p.filename().string()}), 0);
     fs::remove(p);
   }
+}
+
+// Where the file system has no unnamed files (vfat on a memory stick), a
+// save writes to a short name beside the target and renames it over the
+// target at the close; a failed save removes it again.
+TEST_F(FilesTest, WithoutUnnamedFilesASaveGoesThroughAShortNameBesideTheTarget) {
+  struct Restore {
+    ~Restore() { UnnamedSaveFiles = true; }
+  } restore;
+  UnnamedSaveFiles = false;
+  fs::path p = dir / std::string(255, 'v');
+  const std::string name = p.filename().string();
+  Spit(p, "the old record");
+  ::chmod(p.c_str(), 0640);
+
+  HANDLE h = OpenForWrite(p);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(Write(h, "the new record"));
+  std::vector<std::string> beside;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename() != name) beside.push_back(e.path().filename().string());
+  ASSERT_EQ(beside.size(), 1u);
+  EXPECT_EQ(beside[0].size(), 15u);
+  EXPECT_EQ(beside[0].rfind(".gridlet-", 0), 0u);
+  EXPECT_EQ(Slurp(p), "the old record");
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(Slurp(p), "the new record");
+  struct stat st;
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(OtherEntries({name}), 0);
+
+  // A file size limit makes the write fail the way a full stick does.
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = {8, old.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  h = OpenForWrite(p);
+  bool opened = h != INVALID_HANDLE_VALUE;
+  bool written = opened && Write(h, "a record too long for the limit");
+  BOOL closed = opened && CloseHandle(h);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(Slurp(p), "the new record");
+  EXPECT_EQ(OtherEntries({name}), 0);
 }
 
 TEST_F(FilesTest, FileNameBytesMapToUtf16AndBack) {

@@ -23,7 +23,10 @@
 #include <thread>
 
 #include "platform/kernel/names.h"
+#include "platform/kernel/testing.h"
 #include "platform/win.h"
+
+bool UnnamedSaveFiles = true;
 
 namespace {
 
@@ -350,7 +353,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWO
     // given the old file's mode.
     bool unnamed = true;
     std::string temp;
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    int fd = UnnamedSaveFiles ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     if (fd < 0) {
       unnamed = false;
       fd = CreateTempFile(path, &temp);
