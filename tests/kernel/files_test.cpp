@@ -70,6 +70,28 @@ void Spit(const fs::path& p, const std::string& bytes) {
   out << bytes;
 }
 
+// Lowers the file size limit so that writes past it fail the way a full disk
+// makes them fail; the old limit and SIGXFSZ handler come back when it goes.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = {bytes, old_.rlim_max};
+    lowered_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, handler_);
+  }
+  bool lowered() const { return lowered_; }
+
+ private:
+  struct rlimit old_;
+  void (*handler_)(int);
+  bool lowered_;
+};
+
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -184,18 +206,17 @@ TEST_F(FilesTest, WithoutUnnamedFilesASaveGoesThroughAShortNameBesideTheTarget) 
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(OtherEntries({name}), 0);
 
-  // A file size limit makes the write fail the way a full stick does.
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = {8, old.rlim_max};
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  h = OpenForWrite(p);
-  bool opened = h != INVALID_HANDLE_VALUE;
-  bool written = opened && Write(h, "a record too long for the limit");
-  BOOL closed = opened && CloseHandle(h);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  // A full stick.
+  bool opened, written;
+  BOOL closed;
+  {
+    FileSizeLimit limit(8);
+    ASSERT_TRUE(limit.lowered());
+    h = OpenForWrite(p);
+    opened = h != INVALID_HANDLE_VALUE;
+    written = opened && Write(h, "a record too long for the limit");
+    closed = opened && CloseHandle(h);
+  }
   EXPECT_TRUE(opened);
   EXPECT_FALSE(written);
   EXPECT_FALSE(closed);
@@ -337,20 +358,18 @@ TEST_F(FilesTest, ReplacingALongerFileLeavesOnlyTheNewBytesAndKeepsItsMode) {
 TEST_F(FilesTest, AFailedWriteReportsFailureAtTheCloseAndKeepsTheOldFile) {
   fs::path p = dir / "keep.txt";
   Spit(p, "the user's record");
-  // A file size limit makes the write fail the way a full disk does.
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = {8, old.rlim_max};
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  HANDLE h = OpenForWrite(p);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  bool first = Write(h, "12345");
-  bool second = Write(h, "6789012345");
-  bool third = Write(h, "x");  // after a failure nothing more is written
-  BOOL closed = CloseHandle(h);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  bool first, second, third;
+  BOOL closed;
+  {
+    FileSizeLimit limit(8);  // a full disk
+    ASSERT_TRUE(limit.lowered());
+    HANDLE h = OpenForWrite(p);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    first = Write(h, "12345");
+    second = Write(h, "6789012345");
+    third = Write(h, "x");  // after a failure nothing more is written
+    closed = CloseHandle(h);
+  }
   EXPECT_TRUE(first);
   EXPECT_FALSE(second);
   EXPECT_FALSE(third);
