@@ -151,6 +151,8 @@ void AutoAnswerCommand() {
     ShowWarningMessage(u"自動解答の実行に失敗しました。");
   } else if (rc == 0) {
     ShowInfoMessage(u"四追い勝ちが見つかりません。");
+  } else if (rc == AutoAnswerStopped) {
+    ShowInfoMessage(u"自動解答を中止しました。");  // the search found nothing out
   } else if (rc == 1) {
     ShowInfoMessage(u"四追い勝ちが見つかりました。");
     ShowElapsedTime(static_cast<std::int32_t>(LastJobMilliseconds()));

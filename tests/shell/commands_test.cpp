@@ -445,9 +445,9 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST_F(CommandTest, StopEndsTheCompositionCheckWithoutAnAnswer) {
-  // Twelve closed threes, each with two fours that White blocks for good: no
-  // VCF, and a search of seconds.
+// Twelve closed threes, each with two fours that White blocks for good: no
+// VCF, and a search of seconds.
+void SetUpLongSearch() {
   const char* rows[] = {".......O.......", "OXXX..OXO.X.XXO", ".......X.......",
                         ".......X.......", "OX.XX.O.O..XXXO", "...............",
                         ".......O.......", "OXX.X.O.O.XX.XO", ".......O.......",
@@ -458,6 +458,10 @@ TEST_F(CommandTest, StopEndsTheCompositionCheckWithoutAnAnswer) {
       if (rows[row][col] == 'X') SetupStone(Black, row, col);
       if (rows[row][col] == 'O') SetupStone(White, row, col);
     }
+}
+
+TEST_F(CommandTest, StopEndsTheCompositionCheckWithoutAnAnswer) {
+  SetUpLongSearch();
   Command(1141);  // forbidden points shown while the worker runs
   Command(1111);
   ASSERT_EQ(CurrentMode, PuzzleMode);
@@ -475,6 +479,28 @@ TEST_F(CommandTest, StopEndsTheCompositionCheckWithoutAnAnswer) {
   EXPECT_EQ(ChildCountOf(start), 0);
   EXPECT_EQ(WorkerThread, nullptr);
   EXPECT_EQ(PollActive, 0);
+}
+
+// Stop is no verdict: the box says that the search was stopped, not that
+// there is no VCF, and no time box follows.
+TEST_F(CommandTest, StopEndsTheAutomaticAnswerAndSaysSo) {
+  SetUpLongSearch();
+  Command(1111);
+  ASSERT_EQ(CurrentMode, PuzzleMode);
+  const MoveNode* start = GetCurrentNode();
+  int turns = 0;
+  TestSetDialogHook([&](HWND dialog) {
+    if (++turns == 3) SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  Command(1311);
+  EXPECT_GE(turns, 3);
+  ASSERT_EQ(ShownModals.size(), 2u);
+  ExpectBox(1, u"自動解答を中止しました。", Info);
+  EXPECT_EQ(GetCurrentNode(), start);
+  EXPECT_EQ(ChildCountOf(start), 0);
+  EXPECT_EQ(WorkerThread, nullptr);
+  EXPECT_EQ(PollActive, 0);
+  EXPECT_GT(Pump(), 0);
 }
 
 TEST_F(CommandTest, ForbiddenPointsItemChecksInEveryMenu) {
