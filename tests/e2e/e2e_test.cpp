@@ -281,9 +281,12 @@ class EndToEnd : public ::testing::Test {
     return "";
   }
 
-  // Starts the program and waits for its window and the board on it.
-  void StartProgram() {
-    program = Spawn({GRIDLET_PROGRAM});
+  // Starts the program (with the given arguments) and waits for its window
+  // and the board on it.
+  void StartProgram(const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> command = {GRIDLET_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    program = Spawn(command);
     ASSERT_GT(program, 0);
     window = WaitForWindows(1, 10s);
     ASSERT_FALSE(window.empty()) << "no window appeared";
@@ -464,6 +467,20 @@ TEST_F(EndToEnd, WithoutAWindowManagerABoxTakesTheKeyboardAndShowsTheProgramsTit
   Xdotool({"key", "Return"});
   EXPECT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the help box";
   CloseProgram();
+}
+
+TEST_F(EndToEnd, ARecordNamedOnTheCommandLineIsOnTheBoardAtTheStart) {
+  // A name with a blank and quotes, as a file manager hands it over.
+  const std::string path = ::testing::TempDir() + "gridlet e2e \"start\".txt";
+  { std::ofstream(path, std::ios::binary) << "GRIDLET1.10->HHhiZZ"; }
+  ASSERT_NO_FATAL_FAILURE(StartProgram({path}));
+  std::this_thread::sleep_for(500ms);
+  const Picture shown = Screenshot("e2e-start-with-file");
+  EXPECT_EQ(shown.At(originX + Centre(7) - 8, originY + Centre(7) - 8), Black);
+  EXPECT_EQ(shown.At(originX + Centre(8) - 8, originY + Centre(7) - 8), White);
+  EXPECT_EQ(ProgramWindows().size(), 1u) << "no box after a record that opened";
+  CloseProgram();
+  ::unlink(path.c_str());
 }
 
 TEST_F(EndToEnd, UnderAWindowManagerTheFrameStartsAtTheScreensCornerWithItsTitleBarOnIt) {
