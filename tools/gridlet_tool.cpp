@@ -123,12 +123,12 @@ struct CommandOption {
   bool required;
 };
 
-// One command. operands: their names, space-separated, all required.
-// options: the options it takes besides --help, ending at the first entry
-// whose id is OptionCount.
+// One command. operands: their names in order, all required, ending at the
+// first null. options: the options it takes besides --help, ending at the
+// first entry whose id is OptionCount.
 struct CommandSpec {
   const char* name;
-  const char* operands;
+  const char* operands[MaxOperands + 1];
   CommandOption options[MaxCommandOptions];
   int (*run)(const Invocation& call);
   const char* summary;      // one line for the general help
@@ -143,23 +143,23 @@ int Check(const Invocation& call);
 constexpr CommandOption EndOfOptions = {OptionCount, false};
 
 const CommandSpec Commands[] = {
-    {"convert", "IN OUT", {{OptTo, true}, EndOfOptions}, Convert,
+    {"convert", {"IN", "OUT"}, {{OptTo, true}, EndOfOptions}, Convert,
      "convert a record to another format",
      "Reads IN in any record format and writes OUT in the format named; a failed\n"
      "write leaves OUT as it was. \"-\" as IN reads standard input, as OUT writes\n"
      "standard output.\n"},
-    {"vcf", "FILE", {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Vcf,
+    {"vcf", {"FILE"}, {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Vcf,
      "the attacker's VCF (winning line of continuous fours)",
      "Prints the attacker's winning line of continuous fours from the position at\n"
      "the record's current node (column A-O, row 1-15 from the top, e.g. \"H8 G9\"),\n"
      "\"none\" when there is none, or \"refused\" when the position is no puzzle for\n"
      "that attacker. \"-\" as FILE reads standard input.\n"},
-    {"forbidden", "FILE", {EndOfOptions}, Forbidden,
+    {"forbidden", {"FILE"}, {EndOfOptions}, Forbidden,
      "Black's forbidden points",
      "Prints Black's forbidden empty points in row-major order, or \"none\". A point\n"
      "where Black makes exactly five is never forbidden. \"-\" as FILE reads standard\n"
      "input.\n"},
-    {"check", "FILE", {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Check,
+    {"check", {"FILE"}, {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Check,
      "the composer's check: is the puzzle's solution unique?",
      "The composer's check of the puzzle at the record's current node, one item a\n"
      "line: the answer as vcf prints it (\"none\" or \"refused\" end the output);\n"
@@ -170,7 +170,10 @@ const CommandSpec Commands[] = {
 
 // "gridlet-tool NAME OPERANDS --required VALUE [--optional VALUE]".
 std::string UsageLine(const CommandSpec& command) {
-  std::string line = std::string(ProgramName) + " " + command.name + " " + command.operands;
+  std::string line = std::string(ProgramName) + " " + command.name;
+  for (const char* const* operand = command.operands; *operand != nullptr; ++operand) {
+    line += std::string(" ") + *operand;
+  }
   for (const CommandOption* o = command.options; o->id != OptionCount; ++o) {
     const OptionSpec& spec = Options[o->id];
     std::string text = std::string("--") + spec.name;
@@ -381,10 +384,6 @@ int WriteProblem(const char* name, int saveErrno) {
   return saveErrno != 0 ? saveErrno : EIO;
 }
 
-// Standard output's state, checked once before the exit: 0 when all that
-// was written reached it, else the errno of the failure.
-int StdoutProblem = 0;
-
 // Writes the record to the named file or, for "-", to standard output
 // (through a temporary file, as the writers write files). Reports on
 // stderr and returns 0 when it cannot.
@@ -432,11 +431,12 @@ int SaveOrReport(const char* name, std::int32_t format) {
 // Flushes and closes standard output; exit status 2 with the reason when
 // anything written to it was lost (a full disk, a closed pipe, /dev/full).
 int FinishOutput(int status) {
-  if (std::fflush(stdout) != 0 && StdoutProblem == 0) StdoutProblem = errno;
-  if (std::ferror(stdout) && StdoutProblem == 0) StdoutProblem = EIO;
-  if (std::fclose(stdout) != 0 && StdoutProblem == 0) StdoutProblem = errno;
-  if (StdoutProblem != 0) {
-    Complain("cannot write standard output: %s", std::strerror(StdoutProblem));
+  int problem = 0;
+  if (std::fflush(stdout) != 0) problem = errno;
+  if (std::ferror(stdout) && problem == 0) problem = EIO;
+  if (std::fclose(stdout) != 0 && problem == 0) problem = errno;
+  if (problem != 0) {
+    Complain("cannot write standard output: %s", std::strerror(problem));
     return status == ExitDone ? ExitUnwritable : status;
   }
   return status;
@@ -687,17 +687,14 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
   }
 
   // Operands: every one the command names, no more.
-  std::string names = command.operands;
-  int wanted = 0;
-  for (std::string::size_type at = 0; at != std::string::npos; at = names.find(' ', at + 1)) ++wanted;
   for (int i = optind; i < argc; ++i) {
-    if (call.operandCount == wanted) return UsageError(&command, "unexpected operand '%s'", argv[i]);
+    if (command.operands[call.operandCount] == nullptr) {
+      return UsageError(&command, "unexpected operand '%s'", argv[i]);
+    }
     call.operands[call.operandCount++] = argv[i];
   }
-  if (call.operandCount < wanted) {
-    std::string::size_type at = 0;
-    for (int i = 0; i < call.operandCount; ++i) at = names.find(' ', at) + 1;
-    return UsageError(&command, "missing %s", names.substr(at, names.find(' ', at) - at).c_str());
+  if (command.operands[call.operandCount] != nullptr) {
+    return UsageError(&command, "missing %s", command.operands[call.operandCount]);
   }
   for (const CommandOption* o = command.options; o->id != OptionCount; ++o) {
     if (o->required && call.values[o->id] == nullptr) {
