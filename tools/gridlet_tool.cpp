@@ -642,6 +642,16 @@ int Check(const Invocation& call) {
 // The command line
 // ---------------------------------------------------------------------------
 
+// Takes the next operand: -1, or the usage error's status when the command
+// names no more operands.
+int AddOperand(Invocation* call, const char* operand) {
+  if (call->command->operands[call->operandCount] == nullptr) {
+    return UsageError(call->command, "unexpected operand '%s'", operand);
+  }
+  call->operands[call->operandCount++] = operand;
+  return -1;
+}
+
 // Parses the command's options and operands (argv[0] is the command's
 // name) and runs it.
 int RunCommand(const CommandSpec& command, int argc, char** argv) {
@@ -649,7 +659,9 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
   call.command = &command;
 
   option longOptions[MaxCommandOptions + 2] = {};
-  std::string shortOptions = ":";  // ':' reports a missing value apart
+  // '-': operands come back in order as code 1, so options stand anywhere
+  // (also under POSIXLY_CORRECT); ':' reports a missing value apart.
+  std::string shortOptions = "-:";
   int count = 0;
   auto add = [&](int id) {
     const OptionSpec& spec = Options[id];
@@ -665,13 +677,17 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
   for (;;) {
     int code = getopt_long(argc, argv, shortOptions.c_str(), longOptions, nullptr);
     if (code == -1) break;
+    if (code == 1) {
+      if (int status = AddOperand(&call, optarg); status != -1) return status;
+      continue;
+    }
     if (code == ':') return UsageError(&command, "option '%s' needs a value", argv[optind - 1]);
     int id = -1;
     for (int i = 0; i < count; ++i) {
       if (longOptions[i].val == code) id = i;
     }
     if (code == '?' || id < 0) {
-      if (optopt != 0 && optopt < 256 && std::strchr(shortOptions.c_str() + 1, optopt) == nullptr) {
+      if (optopt != 0 && optopt < 256 && std::strchr(shortOptions.c_str() + 2, optopt) == nullptr) {
         return UsageError(&command, "unknown option '-%c'", optopt);
       }
       return UsageError(&command, "unknown option '%s'", argv[optind - 1]);
@@ -686,12 +702,9 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
     return ExitDone;
   }
 
-  // Operands: every one the command names, no more.
+  // Those after "--".
   for (int i = optind; i < argc; ++i) {
-    if (command.operands[call.operandCount] == nullptr) {
-      return UsageError(&command, "unexpected operand '%s'", argv[i]);
-    }
-    call.operands[call.operandCount++] = argv[i];
+    if (int status = AddOperand(&call, argv[i]); status != -1) return status;
   }
   if (command.operands[call.operandCount] != nullptr) {
     return UsageError(&command, "missing %s", command.operands[call.operandCount]);

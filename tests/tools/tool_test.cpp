@@ -272,6 +272,11 @@ TEST_F(ToolTest, OptionsGoAnywhereInEitherForm) {
     EXPECT_EQ(run.status, 0) << args[1] << run.err;
     EXPECT_EQ(run.out, "E8\n") << args[1];
   }
+  // Also where the environment asks getopt not to reorder the arguments.
+  std::string strict = "POSIXLY_CORRECT=1 " + Quote(GRIDLET_TOOL) + " vcf " + Quote(Path("three.txt")) +
+                       " -a black >" + Quote(Path("strict.out"));
+  EXPECT_EQ(std::system(strict.c_str()), 0);
+  EXPECT_EQ(Slurp(Path("strict.out")), "E8\n");
 }
 
 TEST_F(ToolTest, HelpAndVersionAnswerOnStdoutWithZero) {
