@@ -123,6 +123,36 @@ TEST_F(LoadingTest, ForeignSgfInUtf8KeepsTheMoveAfterAComment) {
   }
 }
 
+TEST_F(LoadingTest, ForeignSgfIsReadInTheEncodingItNames) {
+  // Each comment ends in a byte that code page 932 takes for the first of
+  // two, with the "]" after it: read as code page 932 the comment would run
+  // on over the next move.
+  struct Case {
+    std::string bytes;
+    const char* line;
+  } cases[] = {
+      // 黑方禁 in GBK.
+      {"(;GM[4]FF[4]SZ[15]CA[GB2312];B[hh]C[\xBA\xDA\xB7\xBD\xBD\xFB];W[ih];B[ii];W[jj])",
+       "B7,7 W7,8 B8,8 W9,9"},
+      {"(;GM[4]CA[gbk];B[hh]C[\xBD\xFB];W[ih])", "B7,7 W7,8"},
+      {"(;GM[4]CA[GB18030];B[hh]C[\xBD\xFB];W[ih])", "B7,7 W7,8"},
+      // 黒 in EUC-JP, café in ISO-8859-1.
+      {"(;CA[EUC-JP];B[hh]C[\xB9\xF5];W[ii])", "B7,7 W8,8"},
+      {"(;CA[ISO-8859-1]SZ[15];B[hh]C[caf\xE9];W[ii])", "B7,7 W8,8"},
+      // UTF-8 that is not UTF-8 throughout: the bad byte is replaced.
+      {"(;CA[UTF-8];B[hh]C[\xE3\x81\x82\xE9];W[ii])", "B7,7 W8,8"},
+      // A name not known: today's choice, here UTF-8.
+      {"(;FF[4]CA[KOI8-R];B[hh]C[\xE3\x81\x82];W[ii])", "B7,7 W8,8"},
+      // Shift-JIS named, its second bytes "\" in the comment (ソ表).
+      {"(;CA[Shift_JIS];B[hh]C[\x83\x5C\x95\x5C];W[ii])", "B7,7 W8,8"},
+  };
+  for (const Case& c : cases) {
+    NewRecord();
+    EXPECT_EQ(LoadBytes(c.bytes), 1) << c.bytes;
+    EXPECT_EQ(MainLine(), c.line) << c.bytes;
+  }
+}
+
 TEST_F(LoadingTest, InvalidShiftJisIsReadAsFarAsItMeansSomething) {
   // A lone lead byte becomes a character of no format: the reading ends there.
   EXPECT_EQ(LoadBytes("GRIDLET1.10->HHhi\x81II"), 1);
