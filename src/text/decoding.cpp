@@ -24,15 +24,18 @@ constexpr std::uint8_t LeadByte = 1;    // the first of two bytes: pair[byte * 2
 constexpr std::uint8_t InvalidByte = 2; // begins no character
 constexpr std::uint8_t OtherByte = 3;   // left to iconv each time
 
-// One table, for the encoding decoded last; another encoding refills it.
+// The table of one encoding, filled when it is first used.
 struct ByteTable {
-  std::int32_t encoding;  // NoEncoding until filled
+  std::int32_t filled;
   std::uint8_t kind[256];
   WCHAR single[256];
   WCHAR pair[256 * 256];  // rows of lead bytes only
 };
 
-ByteTable Table = {NoEncoding, {}, {}, {}};
+// Code page 932, GB18030 and EUC-JP, by their encoding numbers (entries 1
+// and 4 stay unused).
+constexpr std::int32_t TableCount = 4;
+ByteTable Tables[TableCount];
 
 const char* IconvName(std::int32_t encoding) {
   switch (encoding) {
@@ -75,24 +78,25 @@ int ConvertFirst(iconv_t cd, const unsigned char* in, std::size_t n, WCHAR out[2
   return error == EINVAL ? -2 : -1;
 }
 
-// Fills Table for encoding. 0 when iconv does not know it.
-std::int32_t FillTable(std::int32_t encoding) {
-  if (Table.encoding == encoding) return 1;
+// The table of encoding, filled if need be; null when iconv does not know
+// the encoding.
+const ByteTable* TableOf(std::int32_t encoding) {
+  ByteTable& table = Tables[encoding];
+  if (table.filled) return &table;
   iconv_t cd = iconv_open("UTF-16LE", IconvName(encoding));
-  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
-  Table.encoding = NoEncoding;
+  if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
   for (int b = 0; b < 256; ++b) {
     const unsigned char one[1] = {static_cast<unsigned char>(b)};
     WCHAR out[2];
     std::size_t used = 0;
     const int units = b == 0 ? 1 : ConvertFirst(cd, one, 1, out, &used);
-    Table.single[b] = b == 0 ? 0 : out[0];
+    table.single[b] = b == 0 ? 0 : out[0];
     if (b == 0 || (units == 1 && used == 1)) {
-      Table.kind[b] = SingleByte;
+      table.kind[b] = SingleByte;
     } else if (units == -2) {
-      Table.kind[b] = LeadByte;
+      table.kind[b] = LeadByte;
       for (int t = 0; t < 256; ++t) {
-        WCHAR& entry = Table.pair[b * 256 + t];
+        WCHAR& entry = table.pair[b * 256 + t];
         if (t == 0) {
           entry = InvalidPair;  // a NUL ends the text
           continue;
@@ -108,14 +112,14 @@ std::int32_t FillTable(std::int32_t encoding) {
         }
       }
     } else if (units == -1) {
-      Table.kind[b] = InvalidByte;
+      table.kind[b] = InvalidByte;
     } else {
-      Table.kind[b] = OtherByte;
+      table.kind[b] = OtherByte;
     }
   }
   iconv_close(cd);
-  Table.encoding = encoding;
-  return 1;
+  table.filled = 1;
+  return &table;
 }
 
 // Shortest-form UTF-8 at p with `left` bytes: the length of the character
@@ -191,7 +195,8 @@ WCHAR* DecodeLatin1(const unsigned char* p, std::size_t size, WCHAR* buffer, std
 
 WCHAR* DecodeWithTable(const unsigned char* p, std::size_t size, std::int32_t encoding,
                        WCHAR* buffer, std::size_t capacity) {
-  if (!FillTable(encoding)) return nullptr;
+  const ByteTable* table = TableOf(encoding);
+  if (table == nullptr) return nullptr;
   const WCHAR replacement = ReplacementFor(encoding);
   iconv_t cd = reinterpret_cast<iconv_t>(-1);  // opened for the first long sequence
   WCHAR* result = buffer;
@@ -203,9 +208,9 @@ WCHAR* DecodeWithTable(const unsigned char* p, std::size_t size, std::int32_t en
       break;
     }
     const unsigned char b = p[i];
-    const std::uint8_t kind = Table.kind[b];
+    const std::uint8_t kind = table->kind[b];
     if (kind == SingleByte) {
-      buffer[n++] = Table.single[b];
+      buffer[n++] = table->single[b];
       ++i;
       continue;
     }
@@ -216,7 +221,7 @@ WCHAR* DecodeWithTable(const unsigned char* p, std::size_t size, std::int32_t en
     }
     if (kind == LeadByte) {
       const unsigned char next = i + 1 < size ? p[i + 1] : 0;
-      const WCHAR entry = Table.pair[b * 256 + next];
+      const WCHAR entry = table->pair[b * 256 + next];
       if (entry == InvalidPair) {
         buffer[n++] = replacement;
         ++i;
