@@ -5,8 +5,8 @@
 //
 // Texts given to the readers are NUL-terminated UTF-16. No reader looks at
 // any character after the terminator, so a caller needs no padding behind
-// the text; LoadRecordFile still leaves more than 2,000 zero characters
-// behind each text it converts.
+// the text; LoadRecordBytes still decodes into a zero-filled buffer with
+// more than 2,000 characters to spare.
 #pragma once
 
 #include <cstddef>
