@@ -302,6 +302,8 @@ TEST_F(ReadersTest, SgfTakesOnlyTheWritersShape) {
       {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih]\r\n;)\r\n", 1, "B7,7 W7,8"},
       {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih]\r\n;)\n", 1, "B7,7 W7,8"},
       {u"(;\r\nGM[4]FF[4]AP[GRIDLET2.00];W[hh]\r\n\r\n;)", 1, "P W7,7"},
+      // A refused repeated colour leaves no pass behind.
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;B[hh]\r\n;)", 1, "B7,7"},
       // Anything else is left to the general reader: other line breaks, two
       // line breaks after the ending, a point off the board, a lower-case
       // colour, a comment, another opening, no move at all.
