@@ -83,11 +83,8 @@ TEST_F(ToolTest, ConvertsAFolderOfRecordsThroughEveryFormat) {
       if (std::string(format) == "native") {
         EXPECT_EQ(again, original);
       } else if (std::string(format) == "rdfa") {
-        // Up to the first pass.
-        std::string line = NativeMainLine(original);
-        std::size_t pass = line.find("Z0");
-        EXPECT_EQ(NativeMainLine(again), line.substr(0, pass == std::string::npos ? line.size() : pass))
-            << in;
+        // The whole main line, passes included (no labels stand on it).
+        EXPECT_EQ(NativeMainLine(again), NativeMainLine(original)) << in;
       } else {
         // Hangame and SGF: the main line, passes put back from the colours.
         EXPECT_EQ(NativeMainLine(again), NativeMainLine(original)) << in << " " << format;
