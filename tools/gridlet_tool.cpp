@@ -157,7 +157,10 @@ int LoadPuzzle(int argc, char** argv) {
 int Vcf(int argc, char** argv) {
   const int status = LoadPuzzle(argc, argv);
   if (status != -1) return status;
-  const std::int32_t* answer = RunVcfSearch();
+  RenjuBoard board;
+  CopyGridToBoard(board);
+  VcfSearcher searcher(nullptr);
+  const std::int32_t* answer = searcher.Search(board);
   if (answer == nullptr) {
     std::puts("none");
     return ExitDone;
@@ -169,11 +172,12 @@ int Vcf(int argc, char** argv) {
 int Forbidden(int argc, char** argv) {
   if (argc != 3) return Usage();
   if (!LoadOrReport(argv[2])) return ExitUnreadable;
-  CopyGridToWorkBoard();
+  RenjuBoard board;
+  CopyGridToBoard(board);
   int first = 1;
   for (std::int32_t row = 0; row < BoardSize; ++row) {
     for (std::int32_t col = 0; col < BoardSize; ++col) {
-      if (CellAt(row, col) != Empty || !IsForbiddenPoint(row, col)) continue;
+      if (CellAt(row, col) != Empty || !IsForbiddenPoint(board, row, col)) continue;
       PrintPoint(row, col, first);
       first = 0;
     }
@@ -187,7 +191,10 @@ int Forbidden(int argc, char** argv) {
 int Check(int argc, char** argv) {
   const int status = LoadPuzzle(argc, argv);
   if (status != -1) return status;
-  const CheckOutcome outcome = RunCompositionCheck();
+  RenjuBoard board;
+  CopyGridToBoard(board);
+  VcfSearcher searcher(nullptr);
+  const CheckOutcome outcome = CheckComposition(board, searcher, &WorkCheck);
   if (outcome != CheckUnique && outcome != CheckNotUnique) {
     std::puts("none");
     return ExitDone;
