@@ -5,7 +5,7 @@
 // plain inlined loops over the board's cells with the board size held in a
 // local: the range test is the same as IsOffBoard, done without a call. The
 // static functions take the cell array; the operations without a board are
-// the same on WorkBoard.
+// the same on WorkBoard (inline in the header).
 #include "rules/rules.h"
 
 RenjuBoard WorkBoard;
@@ -243,6 +243,15 @@ static std::int32_t LongestRun(const std::int32_t* cells, std::int32_t colour, s
   return best;
 }
 
+// 1 when a Black stone at (row, col) makes exactly five in some direction.
+static bool MakesFive(const std::int32_t* cells, std::int32_t row, std::int32_t col,
+                      std::int32_t size) {
+  for (std::int32_t d = 0; d < DirectionCount; ++d) {
+    if (Run(cells, d, Black, row, col, size) == 5) return true;
+  }
+  return false;
+}
+
 static std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
                               std::int32_t size) {
   const std::int32_t shapes = PointShapes(cells, row, col, size);
@@ -265,6 +274,10 @@ static std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_
   } else if (mayDoubleThree && Threes(cells, Black, row, col, 2, threeLines, size) >= 2) {
     result = 1;
   }
+  // Exactly five wins whatever else the stone makes. Asked only of a stone
+  // found forbidden, so at every level of the recursion (the key points of
+  // threes included) and at no cost to the others.
+  if (result != 0 && MakesFive(cells, row, col, size)) result = 0;
   // The nested tests restored their own cells, so this reference is still
   // the cell of (row, col).
   cell = saved;
@@ -280,8 +293,6 @@ void CopyGridToBoard(RenjuBoard& board) {
   }
   board.lastColor = GetLastColor();
 }
-
-void CopyGridToWorkBoard() { CopyGridToBoard(WorkBoard); }
 
 std::int32_t LineLength(const RenjuBoard& board, std::int32_t d, std::int32_t colour,
                         std::int32_t row, std::int32_t col) {
@@ -329,9 +340,6 @@ std::int32_t IsForbidden(RenjuBoard& board, std::int32_t row, std::int32_t col) 
 }
 
 std::int32_t IsForbiddenPoint(RenjuBoard& board, std::int32_t row, std::int32_t col) {
-  for (std::int32_t d = 0; d < DirectionCount; ++d) {
-    if (LineLength(board, d, Black, row, col) == 5) return 0;
-  }
   return IsForbidden(board, row, col);
 }
 
@@ -358,46 +366,4 @@ std::int32_t CountFoursOnBoard(const RenjuBoard& board, std::int32_t colour,
     }
   }
   return n > 2 ? 2 : n;
-}
-
-// ---------------------------------------------------------------------------
-// The same on WorkBoard
-// ---------------------------------------------------------------------------
-
-std::int32_t LineLength(std::int32_t d, std::int32_t colour, std::int32_t row, std::int32_t col) {
-  return LineLength(WorkBoard, d, colour, row, col);
-}
-
-std::int32_t LongestLine(std::int32_t colour, std::int32_t row, std::int32_t col) {
-  return LongestLine(WorkBoard, colour, row, col);
-}
-
-std::int32_t LineOfFiveOnBoard() { return LineOfFiveOnBoard(WorkBoard); }
-
-std::int32_t FourPointsInDirection(std::int32_t colour, std::int32_t row, std::int32_t col,
-                                   std::int32_t d, std::int32_t* firstPoint,
-                                   std::int32_t* secondPoint) {
-  return FourPointsInDirection(WorkBoard, colour, row, col, d, firstPoint, secondPoint);
-}
-
-std::int32_t CountFours(std::int32_t colour, std::int32_t row, std::int32_t col,
-                        std::int32_t* firstPoint, std::int32_t* secondPoint) {
-  return CountFours(WorkBoard, colour, row, col, firstPoint, secondPoint);
-}
-
-std::int32_t CountThrees(std::int32_t colour, std::int32_t row, std::int32_t col) {
-  return CountThrees(WorkBoard, colour, row, col);
-}
-
-std::int32_t IsForbidden(std::int32_t row, std::int32_t col) {
-  return IsForbidden(WorkBoard, row, col);
-}
-
-std::int32_t IsForbiddenPoint(std::int32_t row, std::int32_t col) {
-  return IsForbiddenPoint(WorkBoard, row, col);
-}
-
-std::int32_t CountFoursOnBoard(std::int32_t colour, std::int32_t* firstPoint,
-                               std::int32_t* secondPoint) {
-  return CountFoursOnBoard(WorkBoard, colour, firstPoint, secondPoint);
 }
