@@ -102,8 +102,8 @@ static inline std::int32_t Fours(const std::int32_t* cells, std::int32_t colour,
   return total;
 }
 
-static std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
-                              std::int32_t size);
+static inline std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
+                                     std::int32_t size);
 
 // CountThrees over the directions whose bit is set in directions, stopping
 // as soon as limit directions have a three (IsForbidden only asks whether
@@ -252,15 +252,16 @@ static bool MakesFive(const std::int32_t* cells, std::int32_t row, std::int32_t 
   return false;
 }
 
-static std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
-                              std::int32_t size) {
-  const std::int32_t shapes = PointShapes(cells, row, col, size);
+// The full test of a point whose shapes allow a forbidden move, kept out of
+// line: most points never get here, and the quick look before it stays small.
+[[gnu::noinline]] static std::int32_t FullForbiddenTest(std::int32_t* cells, std::int32_t row,
+                                                      std::int32_t col, std::int32_t size,
+                                                      std::int32_t shapes) {
   const bool mayOverline = LinesWith(shapes, LineMayOverline) != 0;
   const bool mayDoubleFour = LinesWith(shapes, LineMayDoubleFour) != 0 ||
                              LineCount(LinesWith(shapes, LineMayFour)) >= 2;
   const std::int32_t threeLines = LinesWith(shapes, LineMayThree);
   const bool mayDoubleThree = LineCount(threeLines) >= 2;
-  if (!mayOverline && !mayDoubleFour && !mayDoubleThree) return 0;
   std::int32_t& cell = Cell(cells, row, col);
   const std::int32_t saved = cell;
   cell = Black;
@@ -282,6 +283,19 @@ static std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_
   // the cell of (row, col).
   cell = saved;
   return result;
+}
+
+static inline std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
+                                     std::int32_t size) {
+  const std::int32_t shapes = PointShapes(cells, row, col, size);
+  // No overline, no two lines that may hold a four, no line that may hold
+  // two, and no two lines that may hold a three: nothing to test.
+  const bool mayForbid = LinesWith(shapes, LineMayOverline) != 0 ||
+                         LinesWith(shapes, LineMayDoubleFour) != 0 ||
+                         LineCount(LinesWith(shapes, LineMayFour)) >= 2 ||
+                         LineCount(LinesWith(shapes, LineMayThree)) >= 2;
+  if (!mayForbid) return 0;
+  return FullForbiddenTest(cells, row, col, size, shapes);
 }
 
 void CopyGridToBoard(RenjuBoard& board) {
