@@ -571,8 +571,12 @@ int Vcf(const Invocation& call) {
   double seconds = 0;
   if (int status = PuzzleOptions(call, &attacker, &seconds); status != -1) return status;
   if (int status = LoadPuzzle(call, attacker); status != -1) return status;
+  RenjuBoard board;
+  CopyGridToBoard(board);
+  VcfSearcher searcher(&CancelFlag);
+  CancelFlag.store(0);
   TimeLimit limit(seconds);
-  const std::int32_t* answer = RunVcfSearch();
+  const std::int32_t* answer = searcher.Search(board);
   limit.Finish();
   // A search that returns a line has ended; one that returns none after
   // the flag went up may have been stopped.
@@ -587,11 +591,12 @@ int Vcf(const Invocation& call) {
 
 int Forbidden(const Invocation& call) {
   if (!LoadOrReport(call.operands[0])) return ExitUnreadable;
-  CopyGridToWorkBoard();
+  RenjuBoard board;
+  CopyGridToBoard(board);
   int first = 1;
   for (std::int32_t row = 0; row < BoardSize; ++row) {
     for (std::int32_t col = 0; col < BoardSize; ++col) {
-      if (CellAt(row, col) != Empty || !IsForbiddenPoint(row, col)) continue;
+      if (CellAt(row, col) != Empty || !IsForbiddenPoint(board, row, col)) continue;
       PrintPoint(row, col, first);
       first = 0;
     }
@@ -607,8 +612,12 @@ int Check(const Invocation& call) {
   double seconds = 0;
   if (int status = PuzzleOptions(call, &attacker, &seconds); status != -1) return status;
   if (int status = LoadPuzzle(call, attacker); status != -1) return status;
+  RenjuBoard board;
+  CopyGridToBoard(board);
+  VcfSearcher searcher(&CancelFlag);
+  CancelFlag.store(0);
   TimeLimit limit(seconds);
-  const CheckOutcome outcome = RunCompositionCheck();
+  const CheckOutcome outcome = CheckComposition(board, searcher, &WorkCheck);
   limit.Finish();
   if (outcome == CheckStopped || (outcome == CheckNoVcf && limit.RanOut())) return TimeUp(call);
   if (outcome != CheckUnique && outcome != CheckNotUnique) {

@@ -1,70 +1,62 @@
 // The composer's check: the solver's answer, then every other winning move
-// at each attacker move of it. Moves are tried on WorkBoard by putting the
-// stones down and taking them off; each sub-search gets the position as it
-// stands and WorkBoard is put back after it, whatever the search leaves.
+// at each attacker move of it. Moves are tried on the check's own board by
+// putting the stones down and taking them off; each sub-search gets a copy
+// of the position as it stands, since a search leaves its line on the board.
 #include "puzzle/check.h"
 
 #include <cstring>
 
-#include "puzzle/job.h"
 #include "puzzle/judge.h"
-#include "rules/rules.h"
 
-std::int32_t CheckLine[SolverStackSize];
-std::uint8_t CheckAlternatives[MaxCheckMoves][SolverStackSize];
-std::int32_t CheckMovesWithAlternatives = 0;
+CheckFindings WorkCheck;
 CheckOutcome CheckResult = CheckNoVcf;
 
 namespace {
 
-constexpr std::int32_t BoardCells = MaxBoardSize * MaxBoardSize;
-
-// WorkBoard on entry, and before each sub-search.
-std::int32_t EntryBoard[BoardCells];
-std::int32_t TrialBoard[BoardCells];
-
-std::int32_t& CellOf(std::int32_t point) {
+std::int32_t& CellOf(RenjuBoard& board, std::int32_t point) {
   std::int32_t row = 0;
   std::int32_t col = 0;
   SplitPointIndex(&row, &col, point);
-  return WorkBoard[row * MaxBoardSize + col];
+  return board.cells[row * MaxBoardSize + col];
 }
 
-// The search from the position on WorkBoard, which it leaves as it was: 1
-// when it finds a VCF, 0 when not or when stopped.
-std::int32_t SearchFinds() {
-  std::memcpy(TrialBoard, WorkBoard, sizeof TrialBoard);
-  const std::int32_t found = RunVcfSearch() != nullptr ? 1 : 0;
-  std::memcpy(WorkBoard, TrialBoard, sizeof TrialBoard);
-  return found;
+// The search from the position on board, on a copy: 1 when it finds a VCF,
+// 0 when not or when stopped.
+std::int32_t SearchFinds(const RenjuBoard& board, VcfSearcher& searcher, RenjuBoard& trial) {
+  std::memcpy(trial.cells, board.cells, sizeof trial.cells);
+  trial.lastColor = board.lastColor;
+  return searcher.Search(trial) != nullptr ? 1 : 0;
 }
 
 // 1 when the attacker's stone at the empty point wins, with nothing pending:
 // a four that cannot be blocked, or a four whose block does not refute it
-// and after which the search finds a VCF. WorkBoard is left as it was.
-std::int32_t AlsoWins(std::int32_t attacker, std::int32_t point) {
-  const std::int32_t defender = attacker ^ 3;
+// and after which the search finds a VCF. board is left as it was.
+std::int32_t AlsoWins(RenjuBoard& board, VcfSearcher& searcher, RenjuBoard& trial,
+                      std::int32_t point) {
+  const std::int32_t attacker = board.lastColor ^ 3;
+  const std::int32_t defender = board.lastColor;
   std::int32_t row = 0;
   std::int32_t col = 0;
   SplitPointIndex(&row, &col, point);
-  std::int32_t& cell = WorkBoard[row * MaxBoardSize + col];
+  std::int32_t& cell = board.cells[row * MaxBoardSize + col];
   cell = attacker;
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
-  const JudgeVerdict verdict = JudgeStep(attacker, row, col, &firstPoint, &secondPoint);
+  const JudgeVerdict verdict = JudgeStep(board, attacker, row, col, &firstPoint, &secondPoint);
   std::int32_t wins = verdict == WinningShape ? 1 : 0;
   if (verdict == CorrectFour) {
     // The forced block, judged as the solver judges it.
     const std::int32_t block = firstPoint;
-    std::int32_t& blockCell = CellOf(block);
+    std::int32_t& blockCell = CellOf(board, block);
     blockCell = defender;
     std::int32_t blockRow = 0;
     std::int32_t blockCol = 0;
     SplitPointIndex(&blockRow, &blockCol, block);
     firstPoint = block;
     secondPoint = -1;
-    const JudgeVerdict reply = JudgeStep(defender, blockRow, blockCol, &firstPoint, &secondPoint);
-    if (reply < WinningShape) wins = SearchFinds();
+    const JudgeVerdict reply =
+        JudgeStep(board, defender, blockRow, blockCol, &firstPoint, &secondPoint);
+    if (reply < WinningShape) wins = SearchFinds(board, searcher, trial);
     blockCell = Empty;
   }
   cell = Empty;
@@ -73,63 +65,75 @@ std::int32_t AlsoWins(std::int32_t attacker, std::int32_t point) {
 
 }  // namespace
 
-CheckOutcome RunCompositionCheck() {
-  for (std::int32_t& entry : CheckLine) entry = -1;
-  std::memset(CheckAlternatives, 0, sizeof CheckAlternatives);
-  CheckMovesWithAlternatives = 0;
+CheckOutcome CheckComposition(const RenjuBoard& board, VcfSearcher& searcher,
+                              CheckFindings* findings) {
+  for (std::int32_t& entry : findings->line) entry = -1;
+  std::memset(findings->alternatives, 0, sizeof findings->alternatives);
+  findings->movesWithAlternatives = 0;
 
   const std::int32_t size = BoardSize;
-  const std::int32_t attacker = GetLastColor() ^ 3;
-  const std::int32_t defender = attacker ^ 3;
-  std::memcpy(EntryBoard, WorkBoard, sizeof EntryBoard);
+  const std::int32_t defender = board.lastColor;
+  const std::int32_t attacker = defender ^ 3;
+  // The check's boards: the line walked so far (lastColor the defender
+  // throughout), and the copy each sub-search takes.
+  RenjuBoard walk;
+  RenjuBoard trial;
+  std::memcpy(walk.cells, board.cells, sizeof walk.cells);
+  walk.lastColor = defender;
 
-  const std::int32_t* answer = RunVcfSearch();
-  std::memcpy(WorkBoard, EntryBoard, sizeof EntryBoard);
-  if (answer == nullptr) return IsCancelRequested() ? CheckStopped : CheckNoVcf;
-  for (std::int32_t i = 0; i < SolverStackSize && answer[i] != -1; ++i) CheckLine[i] = answer[i];
+  if (SearchFinds(walk, searcher, trial) == 0) {
+    return searcher.IsStopRequested() ? CheckStopped : CheckNoVcf;
+  }
+  const std::int32_t* answer = searcher.Path() + 1;
+  for (std::int32_t i = 0; i < SolverStackSize - 1 && answer[i] != -1; ++i) {
+    findings->line[i] = answer[i];
+  }
+  const std::int32_t* const line = findings->line;
 
   // Walk the line: at each attacker move with nothing pending, every other
   // empty point is tried in row-major order.
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
   std::int32_t pending =
-      CountFoursOnBoard(defender, &firstPoint, &secondPoint) != 0 ? firstPoint : -1;
+      CountFoursOnBoard(walk, defender, &firstPoint, &secondPoint) != 0 ? firstPoint : -1;
   CheckOutcome outcome = CheckUnique;
-  for (std::int32_t i = 0; CheckLine[i] != -1; i += 2) {
+  for (std::int32_t i = 0; line[i] != -1; i += 2) {
     const std::int32_t move = i / 2;
     if (pending == -1) {
       std::int32_t found = 0;
       for (std::int32_t row = 0; row < size; ++row) {
         for (std::int32_t col = 0; col < size; ++col) {
           const std::int32_t point = ToPointIndex(row, col);
-          if (point == CheckLine[i] || WorkBoard[row * MaxBoardSize + col] != Empty) continue;
-          if (AlsoWins(attacker, point)) {
-            CheckAlternatives[move][point] = 1;
+          if (point == line[i] || walk.cells[row * MaxBoardSize + col] != Empty) continue;
+          if (AlsoWins(walk, searcher, trial, point)) {
+            findings->alternatives[move][point] = 1;
             found = 1;
           }
-          if (IsCancelRequested()) {
-            std::memcpy(WorkBoard, EntryBoard, sizeof EntryBoard);
-            return CheckStopped;
-          }
+          if (searcher.IsStopRequested()) return CheckStopped;
         }
       }
       if (found) {
-        ++CheckMovesWithAlternatives;
+        ++findings->movesWithAlternatives;
         outcome = CheckNotUnique;
       }
     }
-    if (CheckLine[i + 1] == -1) break;  // the winning move ends the line
-    CellOf(CheckLine[i]) = attacker;
-    CellOf(CheckLine[i + 1]) = defender;
+    if (line[i + 1] == -1) break;  // the winning move ends the line
+    CellOf(walk, line[i]) = attacker;
+    CellOf(walk, line[i + 1]) = defender;
     // The four the reply made, if any, must be blocked next.
     std::int32_t replyRow = 0;
     std::int32_t replyCol = 0;
-    SplitPointIndex(&replyRow, &replyCol, CheckLine[i + 1]);
-    pending = CountFours(defender, replyRow, replyCol, &firstPoint, &secondPoint) != 0 ? firstPoint
-                                                                                       : -1;
+    SplitPointIndex(&replyRow, &replyCol, line[i + 1]);
+    pending = CountFours(walk, defender, replyRow, replyCol, &firstPoint, &secondPoint) != 0
+                  ? firstPoint
+                  : -1;
   }
-  std::memcpy(WorkBoard, EntryBoard, sizeof EntryBoard);
   return outcome;
+}
+
+CheckOutcome RunCompositionCheck() {
+  WorkBoard.lastColor = GetLastColor();
+  return CheckComposition(WorkBoard, WorkerSearcher(), &WorkCheck);
 }
 
 DWORD CheckThreadProc(void* parameter) {

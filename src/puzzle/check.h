@@ -1,18 +1,19 @@
 // The composer's check (余詰検討) of a VCF puzzle: the automatic answer's
 // line, and at every attacker move of that line each other move that also
 // wins. A puzzle is sound when there is none. Built on the solver's search
-// and the judge's step test, on WorkBoard with LastColor as the defender,
-// exactly as the automatic answer starts.
+// and the judge's step test, on a board of its own copied from the one it
+// is given, with that board's lastColor as the defender, exactly as the
+// automatic answer starts.
 //
 // An alternative at attacker move n is an empty point, other than the
 // line's own move, where the attacker wins at once (JudgeStep gives
 // WinningShape) or makes a four whose forced block does not refute it and
-// after which RunVcfSearch finds a VCF. Where the defender's last stone
-// made a four, the block is the only move and has no alternative.
+// after which the search finds a VCF. Where the defender's last stone made a
+// four, the block is the only move and has no alternative.
 //
-// Threads: RunCompositionCheck runs on the worker (as CheckThreadProc) or on
-// the caller's thread (the tool); it reads WorkBoard, BoardSize, LastColor
-// and the cancellation flag only. Its results are published by the thread's
+// Threads: a check runs on one thread (the worker as CheckThreadProc, or the
+// tool's); it reads its board, BoardSize and the searcher's cancellation
+// flag only. The results of CheckThreadProc are published by the thread's
 // end: read them after the worker has ended.
 #pragma once
 
@@ -20,6 +21,7 @@
 
 #include "platform/win.h"
 #include "puzzle/solver.h"
+#include "rules/rules.h"
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -34,21 +36,27 @@ constexpr CheckOutcome CheckNotUnique = 2;   // a VCF with at least one alternat
 // The attacker's moves of one line: every other entry of the answer list.
 constexpr std::int32_t MaxCheckMoves = (SolverStackSize + 1) / 2;
 
+// What a check found.
+// - line: the answer, as the automatic answer plays it: attacker's move,
+//   defender's reply, ..., the winning move, then -1. line[0] is -1 when
+//   there was no VCF or the check was stopped before the answer was found.
+// - alternatives[n][p] is 1 when PointIndex p is an alternative at the
+//   attacker's move n + 1 of line, else 0. Rows past the line are 0.
+// - movesWithAlternatives: the attacker moves of line that have one.
+struct CheckFindings {
+  std::int32_t line[SolverStackSize];
+  std::uint8_t alternatives[MaxCheckMoves][SolverStackSize];
+  std::int32_t movesWithAlternatives;
+};
+
 // ---------------------------------------------------------------------------
-// State (results of the last check)
+// State (results of the last RunCompositionCheck)
 // ---------------------------------------------------------------------------
 
-// The answer, as the automatic answer plays it: attacker's move, defender's
-// reply, ..., the winning move, then -1. CheckLine[0] is -1 when there was
-// no VCF or the check was stopped before the answer was found.
-extern std::int32_t CheckLine[SolverStackSize];
-
-// CheckAlternatives[n][p] is 1 when PointIndex p is an alternative at the
-// attacker's move n + 1 of CheckLine, else 0. Rows past the line are 0.
-extern std::uint8_t CheckAlternatives[MaxCheckMoves][SolverStackSize];
-
-// The number of attacker moves of CheckLine that have an alternative.
-extern std::int32_t CheckMovesWithAlternatives;
+extern CheckFindings WorkCheck;
+inline std::int32_t (&CheckLine)[SolverStackSize] = WorkCheck.line;
+inline std::uint8_t (&CheckAlternatives)[MaxCheckMoves][SolverStackSize] = WorkCheck.alternatives;
+inline std::int32_t& CheckMovesWithAlternatives = WorkCheck.movesWithAlternatives;
 
 // The outcome of the last RunCompositionCheck run by CheckThreadProc.
 extern CheckOutcome CheckResult;
@@ -57,8 +65,14 @@ extern CheckOutcome CheckResult;
 // Operations
 // ---------------------------------------------------------------------------
 
-// Runs the search, then tests every alternative along its line. WorkBoard is
-// as it was on entry when the check returns (also when stopped).
+// Runs searcher's search from board, then tests every alternative along its
+// line; everything is tried on boards of the check's own, so board is not
+// changed. The findings are cleared first.
+CheckOutcome CheckComposition(const RenjuBoard& board, VcfSearcher& searcher,
+                              CheckFindings* findings);
+
+// CheckComposition of WorkBoard with LastColor as the defender, by the
+// worker's searcher, into WorkCheck.
 CheckOutcome RunCompositionCheck();
 
 // The job of the background worker: CheckResult := RunCompositionCheck();

@@ -36,12 +36,12 @@ std::int32_t EnterPuzzleMode(std::int32_t colour) {
   return 1;
 }
 
-JudgeVerdict JudgeStep(std::int32_t colour, std::int32_t row, std::int32_t col,
-                       std::int32_t* firstPoint, std::int32_t* secondPoint) {
+JudgeVerdict JudgeStep(RenjuBoard& board, std::int32_t colour, std::int32_t row,
+                       std::int32_t col, std::int32_t* firstPoint, std::int32_t* secondPoint) {
   ++JudgeStepCalls;
   if (*firstPoint != -1 && ToPointIndex(row, col) != *firstPoint) return FourNotStopped;
-  if (colour == Black && IsForbidden(row, col)) return ForbiddenMove;
-  if (CountFours(colour, row, col, firstPoint, secondPoint) == 0) return NotAFour;
+  if (colour == Black && IsForbidden(board, row, col)) return ForbiddenMove;
+  if (CountFours(board, colour, row, col, firstPoint, secondPoint) == 0) return NotAFour;
   // Two completion points (an open four, or two fours): one block cannot
   // stop them.
   if (*secondPoint != -1) return WinningShape;
@@ -50,9 +50,14 @@ JudgeVerdict JudgeStep(std::int32_t colour, std::int32_t row, std::int32_t col,
     std::int32_t blockCol = 0;
     SplitPointIndex(&blockRow, &blockCol, *firstPoint);
     // Black may not block on a forbidden point.
-    if (IsForbidden(blockRow, blockCol)) return WinningShape;
+    if (IsForbidden(board, blockRow, blockCol)) return WinningShape;
   }
   return CorrectFour;
+}
+
+JudgeVerdict JudgeStep(std::int32_t colour, std::int32_t row, std::int32_t col,
+                       std::int32_t* firstPoint, std::int32_t* secondPoint) {
+  return JudgeStep(WorkBoard, colour, row, col, firstPoint, secondPoint);
 }
 
 JudgeVerdict JudgeLine() {

@@ -2,16 +2,18 @@
 // from the position on the board by nothing but fours, each blocked by the
 // defender at its completion point, until a four that cannot be blocked.
 // The judge replays the line the user played from the puzzle's start on
-// WorkBoard and gives a verdict; JudgeStep, the test of one move, is also
-// the solver's test of every candidate.
+// WorkBoard and gives a verdict; JudgeStep, the test of one move on a board,
+// is also the solver's test of every candidate.
 //
 // Threads: EnterPuzzleMode, JudgeSequence and JudgedMoveNumber run on the
-// user-interface thread; JudgeStep also runs on the worker inside the VCF
-// search, never at the same time (the user-interface thread then waits in
-// the modal wait dialog).
+// user-interface thread, on WorkBoard; JudgeStep runs on whichever thread
+// owns the board it is given (the composer's check on the worker).
+// JudgeStepCalls is counted by every thread that judges, never two at once.
 #pragma once
 
 #include <cstdint>
+
+#include "rules/rules.h"
 
 // ---------------------------------------------------------------------------
 // Verdicts
@@ -56,12 +58,15 @@ std::int32_t EnterPuzzleMode(std::int32_t colour);
 // has at most one four with a single completion point.
 std::int32_t CheckPuzzlePosition(std::int32_t colour);
 
-// Judges the move of colour at (row, col), whose stone is already on
-// WorkBoard. On entry firstPoint is the pending block point (the completion
+// Judges the move of colour at (row, col), whose stone is already on the
+// board. On entry firstPoint is the pending block point (the completion
 // point of the other side's four) or -1; steps that judge a four overwrite
 // the pair with the move's completion points (CountFours). Verdicts -2..2.
+// The board is left as it was.
+JudgeVerdict JudgeStep(RenjuBoard& board, std::int32_t colour, std::int32_t row,
+                       std::int32_t col, std::int32_t* firstPoint, std::int32_t* secondPoint);
 JudgeVerdict JudgeStep(std::int32_t colour, std::int32_t row, std::int32_t col,
-                       std::int32_t* firstPoint, std::int32_t* secondPoint);
+                       std::int32_t* firstPoint, std::int32_t* secondPoint);  // on WorkBoard
 
 // Judges the main line below CurrentNode move by move on WorkBoard, stepping
 // CurrentNode forward; LastColor must be the defender. Verdicts -2..3.

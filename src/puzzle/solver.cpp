@@ -1,5 +1,6 @@
-// The VCF search. The path lives in SolverStack and the position on
-// WorkBoard: a move is tried by putting its stone down and taking it off.
+// The VCF search. The path lives in the searcher and the position on the
+// board it searches: a move is tried by putting its stone down and taking it
+// off.
 //
 // The search visits the same tree as the plain one (every empty point of a
 // level judged in row-major order, or only the pending block point) and so
@@ -8,9 +9,9 @@
 // - Dead ends. The search below a level depends only on the stones on the
 //   board, the level's pending block point P and the attacker: each level's
 //   scan starts from (0, 0) on its first visit. A level whose scan runs out
-//   has no win below it, for good; it is stored in DeadEnds under a Zobrist
-//   key of (stones, P, attacker), and a four whose child is found there is
-//   passed over as its search would have been. A success ends the search, so
+//   has no win below it, for good; it is stored in the searcher's dead-end
+//   table under a Zobrist key of (stones, P, attacker), and a four whose
+//   child is found there is passed over as its search would have been. A success ends the search, so
 //   only failures are ever stored.
 // - Points that cannot make a four. A four of colour c through a point E
 //   needs a five-cell window through E holding three stones of c and none of
@@ -28,8 +29,9 @@
 // the board once.
 #include "puzzle/solver.h"
 
+#include <cstring>
+
 #include "puzzle/job.h"
-#include "rules/rules.h"
 
 static_assert(SolverStackSize >= 1 + 2 * ((15 * 15 + 1) / 2),
               "a path on the 15-line board fills at most 227 entries");
@@ -40,14 +42,12 @@ SolverCounters SolverStats = {0, 0, 0, 0};
 
 namespace {
 
-constexpr std::int32_t CellCount = MaxBoardSize * MaxBoardSize;
-
 // ---------------------------------------------------------------------------
 // Zobrist keys
 // ---------------------------------------------------------------------------
 // Two independent 64-bit keys of the position: the first picks the bucket of
 // the dead-end memory, the second is stored there as the check. Stone keys
-// are indexed [key][colour][WorkBoard cell] (colour 0 unused); pending keys
+// are indexed [key][colour][board cell] (colour 0 unused); pending keys
 // [key][P + 1], so that P = -1 has one too; the attacker key is added when
 // White attacks. Fixed numbers from SplitMix64, made at compile time.
 
@@ -67,8 +67,8 @@ inline std::uint64_t Mix(std::uint64_t z) {
 }
 
 struct ZobristTables {
-  std::uint64_t stone[2][3][CellCount];
-  std::uint64_t pending[2][CellCount + 1];
+  std::uint64_t stone[2][3][BoardCells];
+  std::uint64_t pending[2][BoardCells + 1];
   std::uint64_t whiteAttacks[2];
 };
 
@@ -77,9 +77,9 @@ constexpr ZobristTables MakeZobristTables() {
   std::uint64_t state = 0x4752494444c45431ull;
   for (int k = 0; k < 2; ++k) {
     for (int colour = 1; colour <= 2; ++colour) {
-      for (int cell = 0; cell < CellCount; ++cell) t.stone[k][colour][cell] = SplitMix64Step(&state);
+      for (int cell = 0; cell < BoardCells; ++cell) t.stone[k][colour][cell] = SplitMix64Step(&state);
     }
-    for (int p = 0; p <= CellCount; ++p) t.pending[k][p] = SplitMix64Step(&state);
+    for (int p = 0; p <= BoardCells; ++p) t.pending[k][p] = SplitMix64Step(&state);
     t.whiteAttacks[k] = SplitMix64Step(&state);
   }
   return t;
@@ -87,10 +87,10 @@ constexpr ZobristTables MakeZobristTables() {
 
 constexpr ZobristTables Zobrist = MakeZobristTables();
 
-struct Key {
-  std::uint64_t bucket;
-  std::uint64_t check;
-};
+inline void ToggleKey(PositionKey* key, int cell, std::int32_t colour) {
+  key->bucket ^= Zobrist.stone[0][colour][cell];
+  key->check ^= Zobrist.stone[1][colour][cell];
+}
 
 // ---------------------------------------------------------------------------
 // Dead-end memory
@@ -117,86 +117,16 @@ struct alignas(64) DeadEndBucket {
 };
 static_assert(sizeof(DeadEndBucket) == 64, "one bucket is one cache line");
 
-DeadEndBucket DeadEnds[std::size_t{1} << DeadEndBucketBits];
-std::uint32_t Generation = 0;
-
-inline DeadEndBucket& BucketOf(const Key& key) {
-  return DeadEnds[Mix(key.bucket) >> (64 - DeadEndBucketBits)];
-}
-
-inline bool IsDeadEnd(const Key& key) {
-  const DeadEndBucket& bucket = BucketOf(key);
-  for (const DeadEnd& e : bucket.way) {
-    if (e.check == key.check && e.generation == Generation) return true;
-  }
-  return false;
-}
-
-void StoreDeadEnd(const Key& key, std::uint64_t work) {
-  DeadEndBucket& bucket = BucketOf(key);
-  DeadEnd* target = &bucket.way[0];
-  for (DeadEnd& e : bucket.way) {
-    if (e.generation != Generation) {
-      target = &e;
-      break;
-    }
-    if (e.work < target->work) target = &e;
-  }
-  target->check = key.check;
-  target->generation = Generation;
-  target->work = work > 0xffffffffu ? 0xffffffffu : static_cast<std::uint32_t>(work);
-  ++SolverStats.memoStores;
-}
-
-void NewGeneration() {
-  if (++Generation == 0) {
-    // After 2^32 searches the tags come round again: forget everything once.
-    for (DeadEndBucket& bucket : DeadEnds) {
-      for (DeadEnd& e : bucket.way) e.generation = 0;
-    }
-    Generation = 1;
-  }
-}
-
 // ---------------------------------------------------------------------------
 // Five-cell windows
 // ---------------------------------------------------------------------------
-// Every run of five cells on the board in one of the four directions is a
-// window. WindowStones[w][colour] counts the stones of each colour in window
-// w (index 0 unused); HotWindows[colour][cell].line[d] counts the windows of
-// direction d through the cell that hold at least three stones of colour and
-// none of the other: a four of that colour through the cell lies in a line
-// where it is not 0, and a cell where all four are 0 cannot make one.
+// The windows of the used square, numbered direction by direction and in
+// row-major order of their first cell. The board's windowStones counts the
+// stones of each; its hot counts say, per cell, colour and direction, how
+// many windows through the cell hold at least three stones of the colour and
+// none of the other: a cell where all four are 0 cannot make a four.
 
-constexpr int WindowLength = 5;
-constexpr int MaxWindows = 2 * MaxBoardSize * (MaxBoardSize - WindowLength + 1) +
-                           2 * (MaxBoardSize - WindowLength + 1) * (MaxBoardSize - WindowLength + 1);
 constexpr int MaxWindowsPerCell = DirectionCount * WindowLength;
-
-std::int16_t WindowCells[MaxWindows][WindowLength];
-std::int16_t CellWindows[CellCount][MaxWindowsPerCell];
-std::uint8_t CellWindowCount[CellCount];
-std::int32_t WindowsBuiltFor = 0;  // the BoardSize of the lists above, 0: none yet
-
-std::uint8_t WindowStones[MaxWindows][3];
-union HotLines {
-  std::uint8_t line[DirectionCount];
-  std::uint32_t any;  // not 0 when some line is hot
-};
-static_assert(sizeof(HotLines) == DirectionCount, "four counts read as one word");
-HotLines HotWindows[3][CellCount];
-std::int8_t WindowDirection[MaxWindows];
-
-// The points a colour's stone could make a four on: bit p of Playable[colour]
-// (p a PointIndex) is set when cell p is empty and HotWindows is not 0.
-constexpr int PlayableWords = (CellCount + 63) / 64;
-std::uint64_t Playable[3][PlayableWords];
-
-// PointIndex to WorkBoard cell, row and column, and back (-1 off the board).
-std::int16_t PointCell[CellCount];
-std::int8_t PointRow[CellCount];
-std::int8_t PointCol[CellCount];
-std::int16_t CellPoint[CellCount];
 
 // Bit 0: the window is hot for Black, bit 1: for White, by its stone counts.
 struct HotTable {
@@ -214,146 +144,14 @@ constexpr HotTable MakeHotTable() {
 }
 constexpr HotTable HotBits = MakeHotTable();
 
-inline void SetPlayable(std::int32_t colour, int point, bool on) {
+inline void SetPlayable(RenjuBoard& board, std::int32_t colour, int point, bool on) {
   const std::uint64_t bit = std::uint64_t{1} << (point & 63);
   if (on) {
-    Playable[colour][point >> 6] |= bit;
+    board.playable[colour][point >> 6] |= bit;
   } else {
-    Playable[colour][point >> 6] &= ~bit;
+    board.playable[colour][point >> 6] &= ~bit;
   }
 }
-
-void BuildWindows(std::int32_t size) {
-  for (std::uint8_t& n : CellWindowCount) n = 0;
-  for (std::int16_t& p : CellPoint) p = -1;
-  for (std::int32_t row = 0; row < size; ++row) {
-    for (std::int32_t col = 0; col < size; ++col) {
-      const std::int32_t point = row * size + col;
-      PointCell[point] = static_cast<std::int16_t>(row * MaxBoardSize + col);
-      PointRow[point] = static_cast<std::int8_t>(row);
-      PointCol[point] = static_cast<std::int8_t>(col);
-      CellPoint[row * MaxBoardSize + col] = static_cast<std::int16_t>(point);
-    }
-  }
-  int w = 0;
-  for (std::int32_t d = 0; d < DirectionCount; ++d) {
-    for (std::int32_t row = 0; row < size; ++row) {
-      for (std::int32_t col = 0; col < size; ++col) {
-        const std::int32_t lastRow = row + (WindowLength - 1) * DirRow[d];
-        const std::int32_t lastCol = col + (WindowLength - 1) * DirCol[d];
-        if (lastRow < 0 || lastRow >= size || lastCol < 0 || lastCol >= size) continue;
-        for (int k = 0; k < WindowLength; ++k) {
-          const int cell = (row + k * DirRow[d]) * MaxBoardSize + col + k * DirCol[d];
-          WindowCells[w][k] = static_cast<std::int16_t>(cell);
-          WindowDirection[w] = static_cast<std::int8_t>(d);
-          CellWindows[cell][CellWindowCount[cell]++] = static_cast<std::int16_t>(w);
-        }
-        ++w;
-      }
-    }
-  }
-  WindowsBuiltFor = size;
-}
-
-inline void MarkWindow(int w, std::int32_t colour, int change) {
-  const int d = WindowDirection[w];
-  for (int k = 0; k < WindowLength; ++k) {
-    const int cell = WindowCells[w][k];
-    HotLines& hot = HotWindows[colour][cell];
-    hot.line[d] = static_cast<std::uint8_t>(hot.line[d] + change);
-    if (WorkBoard[cell] == Empty) SetPlayable(colour, CellPoint[cell], hot.any != 0);
-  }
-}
-
-// Counts a stone of colour in (add 1) or out (add -1) of every window
-// through the cell, after WorkBoard has been written.
-void CountStone(int cell, std::int32_t colour, int change) {
-  for (int k = 0; k < CellWindowCount[cell]; ++k) {
-    const int w = CellWindows[cell][k];
-    std::uint8_t* stones = WindowStones[w];
-    const int before = HotBits.bits[stones[Black]][stones[White]];
-    stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
-    const int flipped = before ^ HotBits.bits[stones[Black]][stones[White]];
-    if (flipped == 0) continue;
-    if (flipped & 1) MarkWindow(w, Black, (before & 1) ? -1 : 1);
-    if (flipped & 2) MarkWindow(w, White, (before & 2) ? -1 : 1);
-  }
-}
-
-// ---------------------------------------------------------------------------
-// Search state
-// ---------------------------------------------------------------------------
-
-std::int32_t Attacker = Black;
-std::int32_t Defender = White;
-Key Position;  // the stones on WorkBoard
-
-Key LevelKey(const Key& stones, std::int32_t pending) {
-  Key key = stones;
-  key.bucket ^= Zobrist.pending[0][pending + 1];
-  key.check ^= Zobrist.pending[1][pending + 1];
-  if (Attacker == White) {
-    key.bucket ^= Zobrist.whiteAttacks[0];
-    key.check ^= Zobrist.whiteAttacks[1];
-  }
-  return key;
-}
-
-inline void ToggleKey(Key* key, int cell, std::int32_t colour) {
-  key->bucket ^= Zobrist.stone[0][colour][cell];
-  key->check ^= Zobrist.stone[1][colour][cell];
-}
-
-void Put(int cell, std::int32_t colour) {
-  WorkBoard[cell] = colour;
-  SetPlayable(Black, CellPoint[cell], false);
-  SetPlayable(White, CellPoint[cell], false);
-  CountStone(cell, colour, 1);
-  ToggleKey(&Position, cell, colour);
-}
-
-void Lift(int cell) {
-  const std::int32_t colour = WorkBoard[cell];
-  WorkBoard[cell] = Empty;
-  CountStone(cell, colour, -1);
-  SetPlayable(Black, CellPoint[cell], HotWindows[Black][cell].any != 0);
-  SetPlayable(White, CellPoint[cell], HotWindows[White][cell].any != 0);
-  ToggleKey(&Position, cell, colour);
-}
-
-void SetUpSearch(std::int32_t size) {
-  if (WindowsBuiltFor != size) BuildWindows(size);
-  for (auto& stones : WindowStones) stones[0] = stones[1] = stones[2] = 0;
-  for (auto& counts : HotWindows) {
-    for (HotLines& hot : counts) hot.any = 0;
-  }
-  for (auto& words : Playable) {
-    for (std::uint64_t& word : words) word = 0;
-  }
-  Position = {0, 0};
-  for (std::int32_t row = 0; row < size; ++row) {
-    for (std::int32_t col = 0; col < size; ++col) {
-      const int cell = row * MaxBoardSize + col;
-      const std::int32_t colour = WorkBoard[cell];
-      if (colour == Empty) continue;
-      CountStone(cell, colour, 1);
-      ToggleKey(&Position, cell, colour);
-    }
-  }
-  NewGeneration();
-}
-
-// One level of the path: what is needed to store it as a dead end and to
-// take it up again when the search comes back to it.
-struct Level {
-  Key key;                  // stones, pending point and attacker on entry
-  std::int32_t pending;     // P, or -1
-  std::uint64_t nodesBefore;  // SolverStats.nodes on entry
-};
-
-// Level L's reply sits in entry 2L; a full 19 x 19 board reaches L = 180.
-constexpr int MaxLevels = SolverStackSize / 2 + 1;
-Level Levels[MaxLevels];
 
 // The outcome of one candidate.
 constexpr int PassOver = 0;  // no four, forbidden, refuted, or a known dead end
@@ -363,54 +161,247 @@ constexpr int Win = 2;       // a four that cannot be blocked
 struct Step {
   std::int32_t block;    // the four's completion point, the defender's reply
   std::int32_t pending;  // the completion point of the block's own four, or -1
-  Key key;               // the level the reply opens
+  PositionKey key;       // the level the reply opens
 };
 
-inline void SplitCell(std::int32_t point, std::int32_t* row, std::int32_t* col) {
-  *row = PointRow[point];
-  *col = PointCol[point];
-}
+// One level of the path: what is needed to store it as a dead end and to
+// take it up again when the search comes back to it.
+struct Level {
+  PositionKey key;            // stones, pending point and attacker on entry
+  std::int32_t pending;       // P, or -1
+  std::uint64_t nodesBefore;  // stats.nodes on entry
+};
 
-// CountFours of the stone at (row, col), leaving out the lines that had no
-// hot window for colour before the stone came: they hold no completion
-// point, so they would add nothing and leave the pair alone.
-std::int32_t FoursInHotLines(std::int32_t colour, std::int32_t row, std::int32_t col, int cell,
-                             std::int32_t* firstPoint, std::int32_t* secondPoint) {
-  *firstPoint = -1;
-  *secondPoint = -1;
-  const HotLines& hot = HotWindows[colour][cell];
-  std::int32_t total = 0;
-  for (std::int32_t d = 0; d < DirectionCount; ++d) {
-    if (hot.line[d] != 0) total += FourPointsInDirection(colour, row, col, d, firstPoint, secondPoint);
+// Level L's reply sits in entry 2L; a full 19 x 19 board reaches L = 180.
+constexpr int MaxLevels = SolverStackSize / 2 + 1;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The searcher's tables
+// ---------------------------------------------------------------------------
+
+struct VcfSearcher::Tables {
+  DeadEndBucket deadEnds[std::size_t{1} << DeadEndBucketBits];
+  std::uint32_t generation;
+
+  // The windows of a board of windowsBuiltFor lines (0: none yet): the cells
+  // of window w, its direction, and the windows through each cell.
+  std::int16_t windowCells[MaxWindows][WindowLength];
+  std::int8_t windowDirection[MaxWindows];
+  std::int16_t cellWindows[BoardCells][MaxWindowsPerCell];
+  std::uint8_t cellWindowCount[BoardCells];
+  std::int32_t windowsBuiltFor;
+
+  // PointIndex to board cell, row and column, and back (-1 off the board).
+  std::int16_t pointCell[BoardCells];
+  std::int8_t pointRow[BoardCells];
+  std::int8_t pointCol[BoardCells];
+  std::int16_t cellPoint[BoardCells];
+
+  // The search under way: its board, sides, path and levels.
+  const std::atomic<std::int32_t>* cancel;
+  RenjuBoard* board;
+  std::int32_t attacker;
+  std::int32_t defender;
+  std::int32_t path[SolverStackSize];
+  Level levels[MaxLevels];
+  SolverCounters stats;
+
+  bool Cancelled() const { return cancel != nullptr && cancel->load() != 0; }
+
+  DeadEndBucket& BucketOf(const PositionKey& key) {
+    return deadEnds[Mix(key.bucket) >> (64 - DeadEndBucketBits)];
   }
-  return total;
-}
+
+  bool IsDeadEnd(const PositionKey& key) {
+    const DeadEndBucket& bucket = BucketOf(key);
+    for (const DeadEnd& e : bucket.way) {
+      if (e.check == key.check && e.generation == generation) return true;
+    }
+    return false;
+  }
+
+  void StoreDeadEnd(const PositionKey& key, std::uint64_t work) {
+    DeadEndBucket& bucket = BucketOf(key);
+    DeadEnd* target = &bucket.way[0];
+    for (DeadEnd& e : bucket.way) {
+      if (e.generation != generation) {
+        target = &e;
+        break;
+      }
+      if (e.work < target->work) target = &e;
+    }
+    target->check = key.check;
+    target->generation = generation;
+    target->work = work > 0xffffffffu ? 0xffffffffu : static_cast<std::uint32_t>(work);
+    ++stats.memoStores;
+  }
+
+  void NewGeneration() {
+    if (++generation == 0) {
+      // After 2^32 searches the tags come round again: forget everything once.
+      for (DeadEndBucket& bucket : deadEnds) {
+        for (DeadEnd& e : bucket.way) e.generation = 0;
+      }
+      generation = 1;
+    }
+  }
+
+  void BuildWindows(std::int32_t size) {
+    for (std::uint8_t& n : cellWindowCount) n = 0;
+    for (std::int16_t& p : cellPoint) p = -1;
+    for (std::int32_t row = 0; row < size; ++row) {
+      for (std::int32_t col = 0; col < size; ++col) {
+        const std::int32_t point = row * size + col;
+        pointCell[point] = static_cast<std::int16_t>(row * MaxBoardSize + col);
+        pointRow[point] = static_cast<std::int8_t>(row);
+        pointCol[point] = static_cast<std::int8_t>(col);
+        cellPoint[row * MaxBoardSize + col] = static_cast<std::int16_t>(point);
+      }
+    }
+    int w = 0;
+    for (std::int32_t d = 0; d < DirectionCount; ++d) {
+      for (std::int32_t row = 0; row < size; ++row) {
+        for (std::int32_t col = 0; col < size; ++col) {
+          const std::int32_t lastRow = row + (WindowLength - 1) * DirRow[d];
+          const std::int32_t lastCol = col + (WindowLength - 1) * DirCol[d];
+          if (lastRow < 0 || lastRow >= size || lastCol < 0 || lastCol >= size) continue;
+          for (int k = 0; k < WindowLength; ++k) {
+            const int cell = (row + k * DirRow[d]) * MaxBoardSize + col + k * DirCol[d];
+            windowCells[w][k] = static_cast<std::int16_t>(cell);
+            windowDirection[w] = static_cast<std::int8_t>(d);
+            cellWindows[cell][cellWindowCount[cell]++] = static_cast<std::int16_t>(w);
+          }
+          ++w;
+        }
+      }
+    }
+    windowsBuiltFor = size;
+  }
+
+  void MarkWindow(int w, std::int32_t colour, int change) {
+    RenjuBoard& b = *board;
+    const int d = windowDirection[w];
+    for (int k = 0; k < WindowLength; ++k) {
+      const int cell = windowCells[w][k];
+      HotLines& hot = b.hot[colour][cell];
+      hot.line[d] = static_cast<std::uint8_t>(hot.line[d] + change);
+      if (b.cells[cell] == Empty) SetPlayable(b, colour, cellPoint[cell], hot.any != 0);
+    }
+  }
+
+  // Counts a stone of colour in (add 1) or out (add -1) of every window
+  // through the cell, after the board's cell has been written.
+  void CountStone(int cell, std::int32_t colour, int change) {
+    for (int k = 0; k < cellWindowCount[cell]; ++k) {
+      const int w = cellWindows[cell][k];
+      std::uint8_t* stones = board->windowStones[w];
+      const int before = HotBits.bits[stones[Black]][stones[White]];
+      stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
+      const int flipped = before ^ HotBits.bits[stones[Black]][stones[White]];
+      if (flipped == 0) continue;
+      if (flipped & 1) MarkWindow(w, Black, (before & 1) ? -1 : 1);
+      if (flipped & 2) MarkWindow(w, White, (before & 2) ? -1 : 1);
+    }
+  }
+
+  PositionKey LevelKey(const PositionKey& stones, std::int32_t pending) const {
+    PositionKey key = stones;
+    key.bucket ^= Zobrist.pending[0][pending + 1];
+    key.check ^= Zobrist.pending[1][pending + 1];
+    if (attacker == White) {
+      key.bucket ^= Zobrist.whiteAttacks[0];
+      key.check ^= Zobrist.whiteAttacks[1];
+    }
+    return key;
+  }
+
+  void Put(int cell, std::int32_t colour) {
+    RenjuBoard& b = *board;
+    b.cells[cell] = colour;
+    SetPlayable(b, Black, cellPoint[cell], false);
+    SetPlayable(b, White, cellPoint[cell], false);
+    CountStone(cell, colour, 1);
+    ToggleKey(&b.key, cell, colour);
+  }
+
+  void Lift(int cell) {
+    RenjuBoard& b = *board;
+    const std::int32_t colour = b.cells[cell];
+    b.cells[cell] = Empty;
+    CountStone(cell, colour, -1);
+    SetPlayable(b, Black, cellPoint[cell], b.hot[Black][cell].any != 0);
+    SetPlayable(b, White, cellPoint[cell], b.hot[White][cell].any != 0);
+    ToggleKey(&b.key, cell, colour);
+  }
+
+  // The board's incremental part from its cells, and a new generation.
+  void SetUp(std::int32_t size) {
+    if (windowsBuiltFor != size) BuildWindows(size);
+    RenjuBoard& b = *board;
+    std::memset(b.windowStones, 0, sizeof b.windowStones);
+    for (auto& counts : b.hot) {
+      for (HotLines& hot : counts) hot.any = 0;
+    }
+    std::memset(b.playable, 0, sizeof b.playable);
+    b.key = {0, 0};
+    for (std::int32_t row = 0; row < size; ++row) {
+      for (std::int32_t col = 0; col < size; ++col) {
+        const int cell = row * MaxBoardSize + col;
+        const std::int32_t colour = b.cells[cell];
+        if (colour == Empty) continue;
+        CountStone(cell, colour, 1);
+        ToggleKey(&b.key, cell, colour);
+      }
+    }
+    NewGeneration();
+  }
+
+  // CountFours of the stone at (row, col), leaving out the lines that had no
+  // hot window for colour before the stone came: they hold no completion
+  // point, so they would add nothing and leave the pair alone.
+  std::int32_t FoursInHotLines(std::int32_t colour, std::int32_t row, std::int32_t col, int cell,
+                               std::int32_t* firstPoint, std::int32_t* secondPoint) {
+    *firstPoint = -1;
+    *secondPoint = -1;
+    const HotLines& hot = board->hot[colour][cell];
+    std::int32_t total = 0;
+    for (std::int32_t d = 0; d < DirectionCount; ++d) {
+      if (hot.line[d] != 0) {
+        total += FourPointsInDirection(*board, colour, row, col, d, firstPoint, secondPoint);
+      }
+    }
+    return total;
+  }
+
+  int TryCandidate(std::int32_t point, Step* step);
+  std::int32_t NextPlayable(std::int32_t from, std::int32_t points) const;
+  const std::int32_t* Run(RenjuBoard& searched);
+};
 
 // Judges the attacker's stone at point as JudgeStep does, and a four's block
-// as the search would on stepping down; leaves WorkBoard as it found it.
-int TryCandidate(std::int32_t point, Step* step) {
-  ++SolverStats.candidates;
-  std::int32_t row = 0;
-  std::int32_t col = 0;
-  SplitCell(point, &row, &col);
+// as the search would on stepping down; leaves the board as it found it.
+int VcfSearcher::Tables::TryCandidate(std::int32_t point, Step* step) {
+  ++stats.candidates;
+  RenjuBoard& b = *board;
+  const std::int32_t row = pointRow[point];
+  const std::int32_t col = pointCol[point];
   const int cell = row * MaxBoardSize + col;
-  const std::int32_t attacker = Attacker;
-  const std::int32_t defender = Defender;
-  WorkBoard[cell] = attacker;
+  b.cells[cell] = attacker;
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
   int outcome = PassOver;
   if (FoursInHotLines(attacker, row, col, cell, &firstPoint, &secondPoint) == 0 ||
-      (attacker == Black && IsForbidden(row, col))) {
+      (attacker == Black && IsForbidden(b, row, col))) {
     outcome = PassOver;
   } else if (secondPoint != -1) {
     outcome = Win;  // two completion points: one block cannot stop them
   } else {
-    std::int32_t blockRow = 0;
-    std::int32_t blockCol = 0;
-    SplitCell(firstPoint, &blockRow, &blockCol);
+    const std::int32_t blockRow = pointRow[firstPoint];
+    const std::int32_t blockCol = pointCol[firstPoint];
     const int blockCell = blockRow * MaxBoardSize + blockCol;
-    if (attacker == White && IsForbidden(blockRow, blockCol)) {
+    if (attacker == White && IsForbidden(b, blockRow, blockCol)) {
       outcome = Win;  // Black may not block there
     } else {
       // The block. For a Black defender it is never forbidden here: the
@@ -418,15 +409,15 @@ int TryCandidate(std::int32_t point, Step* step) {
       // window through it was hot for the defender before the attacker's
       // stone came (that stone can only cool windows).
       outcome = StepDown;
-      Key child = Position;
+      PositionKey child = b.key;
       ToggleKey(&child, cell, attacker);
       ToggleKey(&child, blockCell, defender);
       // Most blocks make no four: fetch that child's bucket while the block
       // is judged.
       __builtin_prefetch(&BucketOf(LevelKey(child, -1)));
       std::int32_t pending = -1;
-      if (HotWindows[defender][blockCell].any != 0) {
-        WorkBoard[blockCell] = defender;
+      if (b.hot[defender][blockCell].any != 0) {
+        b.cells[blockCell] = defender;
         std::int32_t blockFirst = -1;
         std::int32_t blockSecond = -1;
         if (FoursInHotLines(defender, blockRow, blockCol, blockCell, &blockFirst, &blockSecond) !=
@@ -434,37 +425,34 @@ int TryCandidate(std::int32_t point, Step* step) {
           if (blockSecond != -1) {
             outcome = PassOver;  // the block made a four the attacker cannot stop
           } else if (defender == White) {
-            std::int32_t r = 0;
-            std::int32_t c = 0;
-            SplitCell(blockFirst, &r, &c);
-            if (IsForbidden(r, c)) outcome = PassOver;  // nor block it on a forbidden point
+            // nor block it on a forbidden point
+            if (IsForbidden(b, pointRow[blockFirst], pointCol[blockFirst])) outcome = PassOver;
           }
           pending = blockFirst;
         }
-        WorkBoard[blockCell] = Empty;
+        b.cells[blockCell] = Empty;
       }
       if (outcome == StepDown) {
         step->key = LevelKey(child, pending);
         step->block = firstPoint;
         step->pending = pending;
         if (IsDeadEnd(step->key)) {
-          ++SolverStats.memoHits;
+          ++stats.memoHits;
           outcome = PassOver;
         }
       }
     }
   }
-  WorkBoard[cell] = Empty;
+  b.cells[cell] = Empty;
   return outcome;
 }
 
-inline int CellOf(std::int32_t point) { return PointCell[point]; }
-
 // The first point from on (in row-major order) where the attacker's stone
 // could make a four, or -1.
-inline std::int32_t NextPlayable(std::int32_t from, std::int32_t points) {
+inline std::int32_t VcfSearcher::Tables::NextPlayable(std::int32_t from,
+                                                       std::int32_t points) const {
   if (from >= points) return -1;
-  const std::uint64_t* words = Playable[Attacker];
+  const std::uint64_t* words = board->playable[attacker];
   int w = from >> 6;
   std::uint64_t bits = words[w] & (~std::uint64_t{0} << (from & 63));
   for (;;) {
@@ -477,29 +465,28 @@ inline std::int32_t NextPlayable(std::int32_t from, std::int32_t points) {
   }
 }
 
-}  // namespace
-
-std::int32_t* RunVcfSearch() {
+const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched) {
+  board = &searched;
   const std::int32_t size = BoardSize;
   const std::int32_t points = size * size;
-  Attacker = GetLastColor() ^ 3;
-  Defender = Attacker ^ 3;
-  for (std::int32_t& entry : SolverStack) entry = -1;
-  SolverStats = {0, 0, 0, 0};
+  attacker = searched.lastColor ^ 3;
+  defender = attacker ^ 3;
+  for (std::int32_t& entry : path) entry = -1;
+  stats = {0, 0, 0, 0};
 
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
   // The entry test has made sure the defender has at most one four, with a
   // single completion point.
-  if (CountFoursOnBoard(Defender, &firstPoint, &secondPoint) != 0) SolverStack[0] = firstPoint;
-  SetUpSearch(size);
-  if (IsCancelRequested()) return nullptr;
+  if (CountFoursOnBoard(searched, defender, &firstPoint, &secondPoint) != 0) path[0] = firstPoint;
+  SetUp(size);
+  if (Cancelled()) return nullptr;
 
   std::int32_t level = 0;
   std::int32_t resume = 0;  // PointIndex from which this level's scan goes on
-  std::int32_t pending = SolverStack[0];
-  Levels[0] = {LevelKey(Position, pending), pending, 0};
-  SolverStats.nodes = 1;
+  std::int32_t pending = path[0];
+  levels[0] = {LevelKey(searched.key, pending), pending, 0};
+  stats.nodes = 1;
   for (;;) {
     // Find the attacker's next move at this level.
     int outcome = PassOver;
@@ -520,39 +507,78 @@ std::int32_t* RunVcfSearch() {
     }
 
     if (outcome == Win) {
-      // The winning stone is not left on WorkBoard.
-      SolverStack[2 * level + 1] = point;
-      return &SolverStack[1];
+      // The winning stone is not left on the board.
+      path[2 * level + 1] = point;
+      return &path[1];
     }
 
     if (outcome == StepDown) {
-      SolverStack[2 * level + 1] = point;
-      SolverStack[2 * level + 2] = step.block;
-      Put(CellOf(point), Attacker);
-      Put(CellOf(step.block), Defender);
+      path[2 * level + 1] = point;
+      path[2 * level + 2] = step.block;
+      Put(pointCell[point], attacker);
+      Put(pointCell[step.block], defender);
       ++level;
-      ++SolverStats.nodes;
-      Levels[level] = {step.key, step.pending, SolverStats.nodes};
+      ++stats.nodes;
+      levels[level] = {step.key, step.pending, stats.nodes};
       pending = step.pending;
       resume = 0;
-      if (IsCancelRequested()) return nullptr;
+      if (Cancelled()) return nullptr;
       continue;
     }
 
     // The scan ran out: this level is a dead end for good.
     if (level == 0) return nullptr;  // no VCF
-    StoreDeadEnd(Levels[level].key, SolverStats.nodes - Levels[level].nodesBefore);
-    const std::int32_t move = SolverStack[2 * level - 1];
-    Lift(CellOf(SolverStack[2 * level]));
-    Lift(CellOf(move));
+    StoreDeadEnd(levels[level].key, stats.nodes - levels[level].nodesBefore);
+    const std::int32_t move = path[2 * level - 1];
+    Lift(pointCell[path[2 * level]]);
+    Lift(pointCell[move]);
     // Past the last column the scan goes on with the next row.
     resume = move + 1;
     --level;
-    pending = Levels[level].pending;
-    SolverStack[2 * level + 1] = -1;
-    SolverStack[2 * level + 2] = -1;
-    if (IsCancelRequested()) return nullptr;
+    pending = levels[level].pending;
+    path[2 * level + 1] = -1;
+    path[2 * level + 2] = -1;
+    if (Cancelled()) return nullptr;
   }
+}
+
+// ---------------------------------------------------------------------------
+// VcfSearcher
+// ---------------------------------------------------------------------------
+
+VcfSearcher::VcfSearcher(const std::atomic<std::int32_t>* cancel) : tables(new Tables()) {
+  tables->cancel = cancel;
+  for (std::int32_t& entry : tables->path) entry = -1;
+}
+
+VcfSearcher::~VcfSearcher() { delete tables; }
+
+const std::int32_t* VcfSearcher::Search(RenjuBoard& board) { return tables->Run(board); }
+
+const std::int32_t* VcfSearcher::Path() const { return tables->path; }
+
+const SolverCounters& VcfSearcher::Stats() const { return tables->stats; }
+
+std::int32_t VcfSearcher::IsStopRequested() const { return tables->Cancelled() ? 1 : 0; }
+
+// ---------------------------------------------------------------------------
+// The worker's search
+// ---------------------------------------------------------------------------
+
+// Made once and never destroyed: a worker still searching while the program
+// ends must not find its tables gone.
+VcfSearcher& WorkerSearcher() {
+  static VcfSearcher* const searcher = new VcfSearcher(&CancelFlag);
+  return *searcher;
+}
+
+std::int32_t* RunVcfSearch() {
+  WorkBoard.lastColor = GetLastColor();
+  VcfSearcher& searcher = WorkerSearcher();
+  const std::int32_t* answer = searcher.Search(WorkBoard);
+  std::memcpy(SolverStack, searcher.Path(), sizeof SolverStack);
+  SolverStats = searcher.Stats();
+  return answer != nullptr ? &SolverStack[1] : nullptr;
 }
 
 DWORD SolverThreadProc(void* parameter) {

@@ -1,7 +1,7 @@
-// The VCF solver: a depth-first search over the attacker's fours on
-// WorkBoard, each candidate judged as JudgeStep judges it. At each level the attacker
-// tries the empty points in row-major order, or only the point that blocks
-// the defender's four when the defender's last stone made one; the
+// The VCF solver: a depth-first search over the attacker's fours on a
+// RenjuBoard, each candidate judged as JudgeStep judges it. At each level the
+// attacker tries the empty points in row-major order, or only the point that
+// blocks the defender's four when the defender's last stone made one; the
 // defender's reply is forced. The first winning line met in this order is
 // the answer. No depth limit: the user ends a long search with "Stop" (the
 // cancellation flag of the background job).
@@ -11,23 +11,89 @@
 // stones, the pending block point and the attacker), points through which no
 // five-cell window can make a four are passed over unjudged, and the cheap
 // test (does the point make a four) comes before the forbidden test.
+//
+// A search is a VcfSearcher: it owns its dead-end table and its path, and
+// works on the board it is given, so that one search can run another on a
+// board of its own. The named globals (SolverStack, SolverResult,
+// SolverStats) belong to the worker's searcher on WorkBoard, served by
+// RunVcfSearch.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "record/record.h"
+#include "rules/rules.h"
 
 // ---------------------------------------------------------------------------
-// State
+// Constants
 // ---------------------------------------------------------------------------
 
 constexpr std::int32_t SolverStackSize = MaxBoardSize * MaxBoardSize;
 
-// The search path, PointIndex values or -1. Entry 0: the completion point of
-// the defender's four at the start (-1 when none); entry 2L + 1: the
-// attacker's move at level L; entry 2L + 2: the defender's forced reply,
-// which opens level L + 1; every entry above the path is -1. After a success
-// the answer starts at entry 1 and ends before the first -1.
+// What a search did, for the benchmarks: levels entered (the start
+// included), candidates judged (points whose fours were counted), dead ends
+// found in the memory instead of searched, and dead ends stored in it.
+struct SolverCounters {
+  std::uint64_t nodes;
+  std::uint64_t candidates;
+  std::uint64_t memoHits;
+  std::uint64_t memoStores;
+};
+
+// ---------------------------------------------------------------------------
+// The searcher
+// ---------------------------------------------------------------------------
+
+// One VCF search engine. Its tables (the dead-end memory of 4 MiB, the window
+// lists of the board size, the levels of the path) are allocated once, by the
+// constructor; a search allocates nothing. Dead ends stored by one search are
+// never read by the next (each takes a new generation of the table).
+//
+// The path, PointIndex values or -1: entry 0 is the completion point of the
+// defender's four at the start (-1 when none); entry 2L + 1 the attacker's
+// move at level L; entry 2L + 2 the defender's forced reply, which opens
+// level L + 1; every entry above the path is -1. After a success the answer
+// starts at entry 1 and ends before the first -1.
+//
+// Threads: one searcher, and the board it searches, belong to one thread for
+// the length of a search. The cancellation flag is the only value read that
+// another thread may write.
+class VcfSearcher {
+ public:
+  // cancel: polled after the setup and after every step down and back; the
+  // search stops (no answer) once it reads non-zero. Null: never stopped.
+  explicit VcfSearcher(const std::atomic<std::int32_t>* cancel);
+  ~VcfSearcher();
+  VcfSearcher(const VcfSearcher&) = delete;
+  VcfSearcher& operator=(const VcfSearcher&) = delete;
+
+  // Searches board with board.lastColor as the defender. The answer (entry 1
+  // of Path()), or null: no VCF, or stopped. On a success the board holds
+  // the answer's stones but the winning one, after a stop the path so far;
+  // after no VCF it is as it was. The incremental part of the board is
+  // rebuilt from its cells first.
+  const std::int32_t* Search(RenjuBoard& board);
+
+  // The path of the last search, SolverStackSize entries.
+  const std::int32_t* Path() const;
+
+  // What the last search did.
+  const SolverCounters& Stats() const;
+
+  // 1 when the cancellation flag is raised, for work around the searches.
+  std::int32_t IsStopRequested() const;
+
+ private:
+  struct Tables;
+  Tables* tables;
+};
+
+// ---------------------------------------------------------------------------
+// State: the worker's search
+// ---------------------------------------------------------------------------
+
+// The path of the last RunVcfSearch, laid out as VcfSearcher's path.
 extern std::int32_t SolverStack[SolverStackSize];
 
 // Entry 1 of SolverStack after a successful search, else null. Written by
@@ -35,25 +101,21 @@ extern std::int32_t SolverStack[SolverStackSize];
 // user-interface thread only after the worker has ended.
 extern std::int32_t* SolverResult;
 
-// What the last search did, for the benchmarks: levels entered (the start
-// included), candidates judged (points whose fours were counted), dead ends
-// found in the memory instead of searched, and dead ends stored in it.
-// Written by the search; read on its thread or after it has ended.
-struct SolverCounters {
-  std::uint64_t nodes;
-  std::uint64_t candidates;
-  std::uint64_t memoHits;
-  std::uint64_t memoStores;
-};
+// What the last RunVcfSearch did. Written by the search; read on its thread
+// or after it has ended.
 extern SolverCounters SolverStats;
 
 // ---------------------------------------------------------------------------
 // Operations
 // ---------------------------------------------------------------------------
 
-// Searches WorkBoard with LastColor as the defender; polls IsCancelRequested
-// after the setup and after every step down and back. The answer list, or
-// null (no VCF, or stopped).
+// The searcher of the worker and the composer's check, polling CancelFlag;
+// made on first use and kept for the program's run. One thread at a time.
+VcfSearcher& WorkerSearcher();
+
+// WorkerSearcher's search of WorkBoard with LastColor as the defender; its
+// path and counters are copied to SolverStack and SolverStats. The answer
+// (entry 1 of SolverStack), or null (no VCF, or stopped).
 std::int32_t* RunVcfSearch();
 
 // The job of the background worker: SolverResult := RunVcfSearch(); returns

@@ -1,20 +1,26 @@
-// Line analysis, fours, threes and forbidden moves on WorkBoard.
+// Line analysis, fours, threes and forbidden moves on a RenjuBoard.
 //
 // The solver runs IsForbidden (through JudgeStep and CountThrees) for every
 // empty point at every level of its search, so the walks here are written as
-// plain inlined loops over WorkBoard with the board size held in a local: the
-// range test is the same as IsOffBoard, done without a call.
+// plain inlined loops over the board's cells with the board size held in a
+// local: the range test is the same as IsOffBoard, done without a call. The
+// static functions take the cell array; the operations without a board are
+// the same on WorkBoard (inline in the header).
 #include "rules/rules.h"
 
-std::int32_t WorkBoard[MaxBoardSize * MaxBoardSize];
+RenjuBoard WorkBoard;
 
 static inline bool OnBoard(std::int32_t row, std::int32_t col, std::int32_t size) {
   return static_cast<std::uint32_t>(row) < static_cast<std::uint32_t>(size) &&
          static_cast<std::uint32_t>(col) < static_cast<std::uint32_t>(size);
 }
 
-static inline std::int32_t& Cell(std::int32_t row, std::int32_t col) {
-  return WorkBoard[row * MaxBoardSize + col];
+static inline std::int32_t& Cell(std::int32_t* cells, std::int32_t row, std::int32_t col) {
+  return cells[row * MaxBoardSize + col];
+}
+
+static inline std::int32_t Cell(const std::int32_t* cells, std::int32_t row, std::int32_t col) {
+  return cells[row * MaxBoardSize + col];
 }
 
 // Five index steps of direction d: the distance between the two completion
@@ -32,21 +38,21 @@ static inline void StorePoint(std::int32_t point, std::int32_t* firstPoint,
   }
 }
 
-static inline std::int32_t Run(std::int32_t d, std::int32_t colour, std::int32_t row,
+static inline std::int32_t Run(const std::int32_t* cells, std::int32_t d, std::int32_t colour, std::int32_t row,
                                std::int32_t col, std::int32_t size) {
   const std::int32_t dr = DirRow[d];
   const std::int32_t dc = DirCol[d];
   std::int32_t result = 1;
   std::int32_t r = row - dr;
   std::int32_t c = col - dc;
-  for (std::int32_t k = 0; k < 4 && OnBoard(r, c, size) && Cell(r, c) == colour; ++k) {
+  for (std::int32_t k = 0; k < 4 && OnBoard(r, c, size) && Cell(cells, r, c) == colour; ++k) {
     ++result;
     r -= dr;
     c -= dc;
   }
   r = row + dr;
   c = col + dc;
-  for (std::int32_t k = 0; k < 4 && OnBoard(r, c, size) && Cell(r, c) == colour; ++k) {
+  for (std::int32_t k = 0; k < 4 && OnBoard(r, c, size) && Cell(cells, r, c) == colour; ++k) {
     ++result;
     r += dr;
     c += dc;
@@ -54,7 +60,7 @@ static inline std::int32_t Run(std::int32_t d, std::int32_t colour, std::int32_t
   return result;
 }
 
-static inline std::int32_t FourPoints(std::int32_t colour, std::int32_t row, std::int32_t col,
+static inline std::int32_t FourPoints(const std::int32_t* cells, std::int32_t colour, std::int32_t row, std::int32_t col,
                                       std::int32_t d, std::int32_t* firstPoint,
                                       std::int32_t* secondPoint, std::int32_t size) {
   const std::int32_t other = colour ^ 3;
@@ -68,12 +74,12 @@ static inline std::int32_t FourPoints(std::int32_t colour, std::int32_t row, std
       r += dr;
       c += dc;
       if (!OnBoard(r, c, size)) break;
-      const std::int32_t cell = Cell(r, c);
+      const std::int32_t cell = Cell(cells, r, c);
       if (cell == other) break;
       if (cell == colour) continue;
       // The first empty cell: a completion point when a stone there makes
       // five (exactly five for Black).
-      const std::int32_t m = Run(d, colour, r, c, size);
+      const std::int32_t m = Run(cells, d, colour, r, c, size);
       if (m >= 5 && !(colour == Black && m > 5)) {
         StorePoint(r * size + c, firstPoint, secondPoint);
         if (*secondPoint - *firstPoint != OpenFourSpan(d, size)) ++count;
@@ -84,24 +90,25 @@ static inline std::int32_t FourPoints(std::int32_t colour, std::int32_t row, std
   return count;
 }
 
-static inline std::int32_t Fours(std::int32_t colour, std::int32_t row, std::int32_t col,
+static inline std::int32_t Fours(const std::int32_t* cells, std::int32_t colour, std::int32_t row, std::int32_t col,
                                  std::int32_t* firstPoint, std::int32_t* secondPoint,
                                  std::int32_t size) {
   *firstPoint = -1;
   *secondPoint = -1;
   std::int32_t total = 0;
   for (std::int32_t d = 0; d < DirectionCount; ++d) {
-    total += FourPoints(colour, row, col, d, firstPoint, secondPoint, size);
+    total += FourPoints(cells, colour, row, col, d, firstPoint, secondPoint, size);
   }
   return total;
 }
 
-static std::int32_t Forbidden(std::int32_t row, std::int32_t col, std::int32_t size);
+static inline std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
+                                     std::int32_t size);
 
 // CountThrees over the directions whose bit is set in directions, stopping
 // as soon as limit directions have a three (IsForbidden only asks whether
 // there are two, and only where the stones around allow a three).
-static std::int32_t Threes(std::int32_t colour, std::int32_t row, std::int32_t col,
+static std::int32_t Threes(std::int32_t* cells, std::int32_t colour, std::int32_t row, std::int32_t col,
                            std::int32_t limit, std::int32_t directions, std::int32_t size) {
   const std::int32_t other = colour ^ 3;
   std::int32_t total = 0;
@@ -120,15 +127,15 @@ static std::int32_t Threes(std::int32_t colour, std::int32_t row, std::int32_t c
         r += dr;
         c += dc;
         if (!OnBoard(r, c, size)) break;
-        const std::int32_t cell = Cell(r, c);
+        const std::int32_t cell = Cell(cells, r, c);
         if (cell == other) break;
         if (cell == colour) continue;
         std::int32_t firstPoint = -1;
         std::int32_t secondPoint = -1;
-        Cell(r, c) = colour;
-        FourPoints(colour, r, c, d, &firstPoint, &secondPoint, size);
-        Cell(r, c) = Empty;
-        if (secondPoint - firstPoint == span && !(colour == Black && Forbidden(r, c, size))) {
+        Cell(cells, r, c) = colour;
+        FourPoints(cells, colour, r, c, d, &firstPoint, &secondPoint, size);
+        Cell(cells, r, c) = Empty;
+        if (secondPoint - firstPoint == span && !(colour == Black && Forbidden(cells, r, c, size))) {
           found = true;
         }
         break;
@@ -192,11 +199,11 @@ static inline std::int32_t InnerLineShapes(const std::int32_t* centre, std::int3
 
 // The shapes of the four lines through (row, col), four bits each, line d
 // at bit 4d.
-static inline std::int32_t PointShapes(std::int32_t row, std::int32_t col, std::int32_t size) {
+static inline std::int32_t PointShapes(const std::int32_t* cells, std::int32_t row, std::int32_t col, std::int32_t size) {
   if (row >= 5 && size + 4 <= MaxBoardSize) {
     // Four cells up and to the left from row 5 are still in the array, and
     // the four cells past the last row or column lie in the unused margin.
-    const std::int32_t* const centre = &Cell(row, col);
+    const std::int32_t* const centre = cells + row * MaxBoardSize + col;
     return InnerLineShapes(centre, MaxBoardSize) | InnerLineShapes(centre, 1) << 4 |
            InnerLineShapes(centre, MaxBoardSize + 1) << 8 |
            InnerLineShapes(centre, MaxBoardSize - 1) << 12;
@@ -205,7 +212,7 @@ static inline std::int32_t PointShapes(std::int32_t row, std::int32_t col, std::
   const std::int32_t down = size - 1 - row < 4 ? size - 1 - row : 4;
   const std::int32_t left = col < 4 ? col : 4;
   const std::int32_t right = size - 1 - col < 4 ? size - 1 - col : 4;
-  const std::int32_t* const centre = &Cell(row, col);
+  const std::int32_t* const centre = cells + row * MaxBoardSize + col;
   // Directions 0..3: down a column, along a row, down-right, down-left.
   return LineShapes(centre, MaxBoardSize, up, down) |
          LineShapes(centre, 1, left, right) << 4 |
@@ -225,112 +232,144 @@ static inline std::int32_t LineCount(std::int32_t lines) {
   return (lines & 1) + (lines >> 1 & 1) + (lines >> 2 & 1) + (lines >> 3 & 1);
 }
 
-static std::int32_t LongestRun(std::int32_t colour, std::int32_t row, std::int32_t col,
+static std::int32_t LongestRun(const std::int32_t* cells, std::int32_t colour, std::int32_t row, std::int32_t col,
                                std::int32_t size) {
   std::int32_t best = 0;
   for (std::int32_t d = 0; d < DirectionCount; ++d) {
-    const std::int32_t n = Run(d, colour, row, col, size);
+    const std::int32_t n = Run(cells, d, colour, row, col, size);
     if (n == 5) return best;
     if (n > best) best = n;
   }
   return best;
 }
 
-static std::int32_t Forbidden(std::int32_t row, std::int32_t col, std::int32_t size) {
-  const std::int32_t shapes = PointShapes(row, col, size);
+// 1 when a Black stone at (row, col) makes exactly five in some direction.
+static bool MakesFive(const std::int32_t* cells, std::int32_t row, std::int32_t col,
+                      std::int32_t size) {
+  for (std::int32_t d = 0; d < DirectionCount; ++d) {
+    if (Run(cells, d, Black, row, col, size) == 5) return true;
+  }
+  return false;
+}
+
+// The full test of a point whose shapes allow a forbidden move, kept out of
+// line: most points never get here, and the quick look before it stays small.
+[[gnu::noinline]] static std::int32_t FullForbiddenTest(std::int32_t* cells, std::int32_t row,
+                                                      std::int32_t col, std::int32_t size,
+                                                      std::int32_t shapes) {
   const bool mayOverline = LinesWith(shapes, LineMayOverline) != 0;
   const bool mayDoubleFour = LinesWith(shapes, LineMayDoubleFour) != 0 ||
                              LineCount(LinesWith(shapes, LineMayFour)) >= 2;
   const std::int32_t threeLines = LinesWith(shapes, LineMayThree);
   const bool mayDoubleThree = LineCount(threeLines) >= 2;
-  if (!mayOverline && !mayDoubleFour && !mayDoubleThree) return 0;
-  std::int32_t& cell = Cell(row, col);
+  std::int32_t& cell = Cell(cells, row, col);
   const std::int32_t saved = cell;
   cell = Black;
   std::int32_t result = 0;
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
-  if (mayOverline && LongestRun(Black, row, col, size) >= 6) {
+  if (mayOverline && LongestRun(cells, Black, row, col, size) >= 6) {
     result = 1;
-  } else if (mayDoubleFour && Fours(Black, row, col, &firstPoint, &secondPoint, size) >= 2) {
+  } else if (mayDoubleFour && Fours(cells, Black, row, col, &firstPoint, &secondPoint, size) >= 2) {
     result = 1;
-  } else if (mayDoubleThree && Threes(Black, row, col, 2, threeLines, size) >= 2) {
+  } else if (mayDoubleThree && Threes(cells, Black, row, col, 2, threeLines, size) >= 2) {
     result = 1;
   }
+  // Exactly five wins whatever else the stone makes. Asked only of a stone
+  // found forbidden, so at every level of the recursion (the key points of
+  // threes included) and at no cost to the others.
+  if (result != 0 && MakesFive(cells, row, col, size)) result = 0;
   // The nested tests restored their own cells, so this reference is still
   // the cell of (row, col).
   cell = saved;
   return result;
 }
 
-void CopyGridToWorkBoard() {
+static inline std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
+                                     std::int32_t size) {
+  const std::int32_t shapes = PointShapes(cells, row, col, size);
+  // No overline, no two lines that may hold a four, no line that may hold
+  // two, and no two lines that may hold a three: nothing to test.
+  const bool mayForbid = LinesWith(shapes, LineMayOverline) != 0 ||
+                         LinesWith(shapes, LineMayDoubleFour) != 0 ||
+                         LineCount(LinesWith(shapes, LineMayFour)) >= 2 ||
+                         LineCount(LinesWith(shapes, LineMayThree)) >= 2;
+  if (!mayForbid) return 0;
+  return FullForbiddenTest(cells, row, col, size, shapes);
+}
+
+void CopyGridToBoard(RenjuBoard& board) {
+  for (std::int32_t& cell : board.cells) cell = Empty;
   for (std::int32_t row = 0; row < BoardSize; ++row) {
     for (std::int32_t col = 0; col < BoardSize; ++col) {
-      Cell(row, col) = CellAt(row, col);
+      Cell(board.cells, row, col) = CellAt(row, col);
     }
   }
+  board.lastColor = GetLastColor();
 }
 
-std::int32_t LineLength(std::int32_t d, std::int32_t colour, std::int32_t row, std::int32_t col) {
-  return Run(d, colour, row, col, BoardSize);
+std::int32_t LineLength(const RenjuBoard& board, std::int32_t d, std::int32_t colour,
+                        std::int32_t row, std::int32_t col) {
+  return Run(board.cells, d, colour, row, col, BoardSize);
 }
 
-std::int32_t LongestLine(std::int32_t colour, std::int32_t row, std::int32_t col) {
-  return LongestRun(colour, row, col, BoardSize);
+std::int32_t LongestLine(const RenjuBoard& board, std::int32_t colour, std::int32_t row,
+                         std::int32_t col) {
+  return LongestRun(board.cells, colour, row, col, BoardSize);
 }
 
-std::int32_t LineOfFiveOnBoard() {
+std::int32_t LineOfFiveOnBoard(const RenjuBoard& board) {
+  const std::int32_t* const cells = board.cells;
   const std::int32_t size = BoardSize;
   for (std::int32_t row = 0; row < size; ++row) {
     for (std::int32_t col = 0; col < size; ++col) {
-      const std::int32_t colour = Cell(row, col);
+      const std::int32_t colour = Cell(cells, row, col);
       if (colour == Empty) continue;
       for (std::int32_t d = 0; d < DirectionCount; ++d) {
-        if (Run(d, colour, row, col, size) >= 5) return 1;
+        if (Run(cells, d, colour, row, col, size) >= 5) return 1;
       }
     }
   }
   return 0;
 }
 
-std::int32_t FourPointsInDirection(std::int32_t colour, std::int32_t row, std::int32_t col,
-                                   std::int32_t d, std::int32_t* firstPoint,
+std::int32_t FourPointsInDirection(const RenjuBoard& board, std::int32_t colour, std::int32_t row,
+                                   std::int32_t col, std::int32_t d, std::int32_t* firstPoint,
                                    std::int32_t* secondPoint) {
-  return FourPoints(colour, row, col, d, firstPoint, secondPoint, BoardSize);
+  return FourPoints(board.cells, colour, row, col, d, firstPoint, secondPoint, BoardSize);
 }
 
-std::int32_t CountFours(std::int32_t colour, std::int32_t row, std::int32_t col,
-                        std::int32_t* firstPoint, std::int32_t* secondPoint) {
-  return Fours(colour, row, col, firstPoint, secondPoint, BoardSize);
+std::int32_t CountFours(const RenjuBoard& board, std::int32_t colour, std::int32_t row,
+                        std::int32_t col, std::int32_t* firstPoint, std::int32_t* secondPoint) {
+  return Fours(board.cells, colour, row, col, firstPoint, secondPoint, BoardSize);
 }
 
-std::int32_t CountThrees(std::int32_t colour, std::int32_t row, std::int32_t col) {
-  return Threes(colour, row, col, DirectionCount, 0xf, BoardSize);
+std::int32_t CountThrees(RenjuBoard& board, std::int32_t colour, std::int32_t row,
+                         std::int32_t col) {
+  return Threes(board.cells, colour, row, col, DirectionCount, 0xf, BoardSize);
 }
 
-std::int32_t IsForbidden(std::int32_t row, std::int32_t col) {
-  return Forbidden(row, col, BoardSize);
+std::int32_t IsForbidden(RenjuBoard& board, std::int32_t row, std::int32_t col) {
+  return Forbidden(board.cells, row, col, BoardSize);
 }
 
-std::int32_t IsForbiddenPoint(std::int32_t row, std::int32_t col) {
-  for (std::int32_t d = 0; d < DirectionCount; ++d) {
-    if (LineLength(d, Black, row, col) == 5) return 0;
-  }
-  return IsForbidden(row, col);
+std::int32_t IsForbiddenPoint(RenjuBoard& board, std::int32_t row, std::int32_t col) {
+  return IsForbidden(board, row, col);
 }
 
-std::int32_t CountFoursOnBoard(std::int32_t colour, std::int32_t* firstPoint,
-                               std::int32_t* secondPoint) {
+std::int32_t CountFoursOnBoard(const RenjuBoard& board, std::int32_t colour,
+                               std::int32_t* firstPoint, std::int32_t* secondPoint) {
+  const std::int32_t* const cells = board.cells;
   const std::int32_t size = BoardSize;
   *firstPoint = -1;
   *secondPoint = -1;
   std::int32_t n = 0;
   for (std::int32_t row = 0; row < size; ++row) {
     for (std::int32_t col = 0; col < size; ++col) {
-      if (Cell(row, col) != colour) continue;
+      if (Cell(cells, row, col) != colour) continue;
       std::int32_t first = -1;
       std::int32_t second = -1;
-      if (Fours(colour, row, col, &first, &second, size) == 0) continue;
+      if (Fours(cells, colour, row, col, &first, &second, size) == 0) continue;
       // Every stone of one four sees the same completion points; only the
       // pair recorded last is compared, and the cap below absorbs the
       // recounts of two fours whose stones alternate.

@@ -2,7 +2,6 @@
 // and the forbidden points a player may ask for.
 #include <cstring>
 
-#include "puzzle/job.h"
 #include "record/record.h"
 #include "rules/rules.h"
 #include "shell/app.h"
@@ -176,20 +175,17 @@ void PaintWhiteStones(HDC dc) {
 
 void PaintForbiddenPoints(HDC dc) {
   if (GetLastColor() != White) return;  // Black is not to move
-  // While the search runs the worker alone uses WorkBoard.
-  if (WorkerThread != nullptr) return;
-  static std::int32_t kept[MaxBoardSize * MaxBoardSize];
-  std::memcpy(kept, WorkBoard, sizeof kept);
-  CopyGridToWorkBoard();
+  // The painter's own board: the worker's search may be using WorkBoard.
+  static RenjuBoard board;
+  CopyGridToBoard(board);
   SelectObject(dc, GetStockObject(DC_PEN));
   SetDCPenColor(dc, ForbiddenRed);
   for (std::int32_t row = 0; row < BoardSize; ++row) {
     for (std::int32_t col = 0; col < BoardSize; ++col) {
-      if (CellAt(row, col) != Empty || !IsForbiddenPoint(row, col)) continue;
+      if (CellAt(row, col) != Empty || !IsForbiddenPoint(board, row, col)) continue;
       Cross(dc, PointCentre(col), PointCentre(row));
     }
   }
-  std::memcpy(WorkBoard, kept, sizeof kept);
 }
 
 void PaintBranchLabels(HDC dc) {

@@ -85,8 +85,8 @@ void PaintBlackStones(HDC dc);      //  6
 void PaintWhiteStones(HDC dc);      //  7
 // A red cross on every empty point where a Black stone would be forbidden,
 // when Black is to move (LastColor White); a point where Black makes exactly
-// five is a win and gets none. Computed on WorkBoard, which is put back as it
-// was; nothing is drawn while a worker holds WorkBoard.
+// five is a win and gets none. Computed on a board of the painter's own, so
+// the marks are drawn also while the worker searches.
 void PaintForbiddenPoints(HDC dc);  //  after 7, ShowForbiddenPoints
 void PaintBranchLabels(HDC dc);     //  8, EditMode
 void PaintPassMarker(HDC dc);       //  9, EditMode
