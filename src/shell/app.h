@@ -15,6 +15,9 @@ constexpr std::int32_t PuzzleMode = 1;
 
 // 0 EditMode, 1 PuzzleMode; written only by the mode commands.
 extern std::int32_t CurrentMode;
+// 1 while "禁点表示" is checked: the picture marks Black's forbidden points
+// whenever Black is to move. 0 at start-up; written by its menu command.
+extern std::int32_t ShowForbiddenPoints;
 extern WCHAR AppTitle[16];
 extern WCHAR VersionText[32];
 extern HMENU EditMenu;

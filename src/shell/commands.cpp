@@ -32,11 +32,11 @@ static void ReportOpen(std::int32_t result) {
   InvalidateBoard();
 }
 
-void OpenRecordCommand() { ReportOpen(OpenRecord(nullptr)); }
+void OpenRecordCommand() { ReportOpen(OpenRecord(MainWindow(), nullptr)); }
 
 // Saving changes nothing on the board, so nothing is repainted.
 void SaveRecordCommand(UINT commandId) {
-  const std::int32_t result = SaveRecord(static_cast<std::int32_t>(commandId) - 1211);
+  const std::int32_t result = SaveRecord(MainWindow(), static_cast<std::int32_t>(commandId) - 1211);
   if (result == -1) return;
   if (result == 0) {
     ShowWarningMessage(u"書き込みに失敗しました。");
@@ -67,7 +67,7 @@ void DropFilesCommand(HDROP drop) {
   DragQueryFileW(drop, 0, DroppedName, FileNameSize);
   DragFinish(drop);
   if (AskConfirmation(u"棋譜を再生しますか？") == 0) return;
-  ReportOpen(OpenRecord(DroppedName));
+  ReportOpen(OpenRecord(MainWindow(), DroppedName));
 }
 
 // The name given to the program at its start, as long as any name the open
@@ -77,7 +77,7 @@ static WCHAR StartName[FileNameSize];
 void OpenStartRecord(const WCHAR* commandLine) {
   if (CommandLineArguments(commandLine, StartName, FileNameSize) != 1) return;
   // A name too long for the file calls comes back empty, which opens no file.
-  if (OpenRecord(StartName) == 0) ShowWarningMessage(u"読み込みに失敗しました。");
+  if (OpenRecord(MainWindow(), StartName) == 0) ShowWarningMessage(u"読み込みに失敗しました。");
   InvalidateBoard();
 }
 

@@ -8,6 +8,7 @@
 #include "view/view.h"
 
 std::int32_t CurrentMode = EditMode;
+std::int32_t ShowForbiddenPoints = 0;
 WCHAR AppTitle[16];
 WCHAR VersionText[32];
 HMENU EditMenu = nullptr;

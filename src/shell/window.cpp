@@ -48,7 +48,9 @@ LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
 }
 
 LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
-  RenderBoard(BackBuffer);
+  const PaintOptions options = {CurrentMode == EditMode, ShowMoveNumbers != 0, ShowNextMarks != 0,
+                                ShowForbiddenPoints != 0};
+  RenderBoard(BackBuffer, options);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   PresentBackBuffer(dc, BackBuffer);

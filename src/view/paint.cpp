@@ -1,10 +1,8 @@
 // The twelve layers of the board picture, drawn from scratch on every paint,
 // and the forbidden points a player may ask for.
-#include <cstring>
 
 #include "record/record.h"
 #include "rules/rules.h"
-#include "shell/app.h"
 #include "text/text.h"
 #include "view/view.h"
 
@@ -19,8 +17,6 @@ constexpr COLORREF PassBlue = RGB(128, 208, 240);
 constexpr COLORREF BlackColour = RGB(0, 0, 0);
 constexpr COLORREF WhiteColour = RGB(255, 255, 255);
 constexpr COLORREF ForbiddenRed = RGB(255, 0, 0);
-
-std::int32_t ShowForbiddenPoints = 0;
 
 // ---------------------------------------------------------------------------
 // Helpers
@@ -241,7 +237,7 @@ void PaintNextMarks(HDC dc) {
 // The picture
 // ---------------------------------------------------------------------------
 
-void RenderBoard(HDC backBuffer) {
+void RenderBoard(HDC backBuffer, const PaintOptions& options) {
   SelectObject(backBuffer, BoardFont);
   SetBkMode(backBuffer, TRANSPARENT);
   SetTextAlign(backBuffer, TA_CENTER | TA_TOP);
@@ -254,14 +250,14 @@ void RenderBoard(HDC backBuffer) {
   PaintCoordinates(backBuffer);
   PaintBlackStones(backBuffer);
   PaintWhiteStones(backBuffer);
-  if (ShowForbiddenPoints != 0) PaintForbiddenPoints(backBuffer);
-  if (CurrentMode == EditMode) {
+  if (options.forbiddenPoints) PaintForbiddenPoints(backBuffer);
+  if (options.editMarks) {
     PaintBranchLabels(backBuffer);
     PaintPassMarker(backBuffer);
   }
-  if (ShowMoveNumbers != 0) {
+  if (options.moveNumbers) {
     PaintNumbersOnBlack(backBuffer);
     PaintNumbersOnWhite(backBuffer);
   }
-  if (ShowNextMarks != 0) PaintNextMarks(backBuffer);
+  if (options.nextMarks) PaintNextMarks(backBuffer);
 }

@@ -77,7 +77,7 @@ TEST_F(AccessTest, CancelledOpenLeavesTheRecordAndShowsTheFilter) {
   FileNameBuffer[0] = 0;
   AppendText(FileNameBuffer, FileNameSize, u"left over from before");
   Answers = {TestModalAnswer{FALSE, u""}};
-  EXPECT_EQ(OpenRecord(nullptr), -1);
+  EXPECT_EQ(OpenRecord(MainWindow(), nullptr), -1);
   EXPECT_EQ(DescribeRecord(), before);
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_EQ(Shown[0].kind, TestOpenFileDialog);
@@ -111,7 +111,7 @@ TEST_F(AccessTest, OpenThroughTheDialog) {
     PlayMove(7, 7);
     Shown.clear();
     Answers = {Choose(dir / c.name)};
-    EXPECT_EQ(OpenRecord(nullptr), c.result) << c.name;
+    EXPECT_EQ(OpenRecord(MainWindow(), nullptr), c.result) << c.name;
     EXPECT_EQ(MainLine(), c.mainLine) << c.name;
     EXPECT_EQ(Narrow(FileNameBuffer), (dir / c.name).string());
     ASSERT_EQ(Shown.size(), 1u);
@@ -179,11 +179,11 @@ TEST_F(AccessTest, AnyNameTheFolderAllowsSavesAndOpensThroughTheDialogs) {
     std::string before = DescribeRecord();
     std::string bytes = Saved(NativeFormat);
     Answers = {TestModalAnswer{TRUE, name}};
-    EXPECT_EQ(SaveRecord(NativeFormat), 1) << path.string().size();
+    EXPECT_EQ(SaveRecord(MainWindow(), NativeFormat), 1) << path.string().size();
     EXPECT_EQ(ReadBytes(path), bytes);
     NewRecord();
     Answers = {TestModalAnswer{TRUE, name}};
-    EXPECT_EQ(OpenRecord(nullptr), 1) << path.string().size();
+    EXPECT_EQ(OpenRecord(MainWindow(), nullptr), 1) << path.string().size();
     EXPECT_EQ(DescribeRecord(), before);
   }
 }
@@ -192,7 +192,7 @@ TEST_F(AccessTest, OpenByNameShowsNoDialogAndKeepsTheBuffer) {
   WriteBytes(dir / "record.txt", "GRIDLET1.10->HHhi");
   FileNameBuffer[0] = 0;
   AppendText(FileNameBuffer, FileNameSize, u"chosen before");
-  EXPECT_EQ(OpenRecord(Wide((dir / "record.txt").string()).c_str()), 1);
+  EXPECT_EQ(OpenRecord(MainWindow(), Wide((dir / "record.txt").string()).c_str()), 1);
   EXPECT_TRUE(Shown.empty());
   EXPECT_EQ(std::u16string(FileNameBuffer).substr(0, 13), u"chosen before");
   EXPECT_EQ(MainLine(), "B7,7 W7,8");
@@ -202,7 +202,7 @@ TEST_F(AccessTest, SaveStartsFromTheDefaultNameAndWritesExactBytes) {
   ASSERT_EQ(::chdir(dir.c_str()), 0);
   BuildExample();
   Answers = {Choose(dir / "saved.txt")};
-  EXPECT_EQ(SaveRecord(NativeFormat), 1);
+  EXPECT_EQ(SaveRecord(MainWindow(), NativeFormat), 1);
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_EQ(Shown[0].kind, TestSaveFileDialog);
   EXPECT_EQ(Shown[0].owner, MainWindow());
@@ -213,7 +213,7 @@ TEST_F(AccessTest, SaveStartsFromTheDefaultNameAndWritesExactBytes) {
   EXPECT_EQ(ReadBytes(dir / "saved.txt"), "GRIDLET1.10->AaoOHHhiIIZZ02giZA");
 
   Answers = {TestModalAnswer{FALSE, u""}};
-  EXPECT_EQ(SaveRecord(SgfFormat), -1);
+  EXPECT_EQ(SaveRecord(MainWindow(), SgfFormat), -1);
   EXPECT_EQ(ReadBytes(dir / "saved.txt"), "GRIDLET1.10->AaoOHHhiIIZZ02giZA");
 }
 
@@ -232,7 +232,7 @@ TEST_F(AccessTest, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsTheOldFile) {
   }
   BuildExample();
   Answers = {Choose(sub / "keep.txt")};
-  std::int32_t result = SaveRecord(RdfaFormat);
+  std::int32_t result = SaveRecord(MainWindow(), RdfaFormat);
   if (immutable) std::system(("chattr -i '" + sub.string() + "'").c_str());
   ::chmod(sub.c_str(), 0755);
   EXPECT_EQ(result, 0);
@@ -257,7 +257,7 @@ TEST_F(AccessTest, DefaultNameAllowsA224CharacterFolderAndRefuses225) {
   EXPECT_EQ(TextLength(name), 243);
   EXPECT_EQ(Narrow(name).substr(0, 225), allowed.string() + "/");
   Answers = {TestModalAnswer{FALSE, u""}};
-  EXPECT_EQ(SaveRecord(NativeFormat), -1);
+  EXPECT_EQ(SaveRecord(MainWindow(), NativeFormat), -1);
   ASSERT_EQ(Shown.size(), 1u);
   EXPECT_EQ(TextLength(Shown[0].fileName.c_str()), 243);
 
@@ -266,7 +266,7 @@ TEST_F(AccessTest, DefaultNameAllowsA224CharacterFolderAndRefuses225) {
   ASSERT_EQ(::chdir(refused.c_str()), 0);
   Shown.clear();
   EXPECT_EQ(DefaultSaveName(name), 0);
-  EXPECT_EQ(SaveRecord(NativeFormat), -1);
+  EXPECT_EQ(SaveRecord(MainWindow(), NativeFormat), -1);
   EXPECT_TRUE(Shown.empty());  // no dialog, no message
 
   fs::path longer = FolderOfLength(dir / "c", 300);
