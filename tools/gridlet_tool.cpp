@@ -47,11 +47,8 @@
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
 #include "record/record.h"
+#include "resources/version.h"
 #include "rules/rules.h"
-
-#ifndef GRIDLET_VERSION
-#error "GRIDLET_VERSION is set by the build from the project's version"
-#endif
 
 namespace {
 
@@ -740,7 +737,12 @@ int Run(int argc, char** argv) {
       return ExitDone;
     }
     if (code == 'V') {
-      std::printf("%s %s\n%s", ProgramName, GRIDLET_VERSION, CopyrightText);
+      // The program's version number, from the string table; ASCII only.
+      WCHAR version[VersionStringSize];
+      BuildVersionString(LoadProgramString, version);
+      char narrow[VersionStringSize];
+      for (std::int32_t i = 0; i < VersionStringSize; ++i) narrow[i] = static_cast<char>(version[i]);
+      std::printf("%s %s\n%s", ProgramName, narrow, CopyrightText);
       return ExitDone;
     }
     if (optopt != 0 && optopt != 'h' && optopt != 'V') return UsageError(nullptr, "unknown option '-%c'", optopt);

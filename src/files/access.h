@@ -32,7 +32,7 @@ extern OPENFILENAMEW FileDialogRecord;
 // LoadRecordFile.
 std::int32_t OpenRecord(HWND owner, const WCHAR* name);
 
-// Saves in format 0 ... 4 (menu command id - 1211) under the name chosen in
+// Saves in format 0 ... 4 (the save command's id less CommandSaveNative) under the name chosen in
 // the save dialog, which starts from DefaultSaveName: -1 cancelled or no
 // default name, else the result of SaveRecordFile.
 std::int32_t SaveRecord(HWND owner, std::int32_t format);

@@ -19,7 +19,8 @@
 // Constants
 // ---------------------------------------------------------------------------
 
-// Format indices: entries of Settings.recordWriters, menu command id - 1211.
+// Format indices: entries of Settings.recordWriters, and the save command's
+// id less CommandSaveNative (resources/ids.h).
 constexpr std::int32_t NativeFormat = 0;
 constexpr std::int32_t RdfaFormat = 1;
 constexpr std::int32_t HangameFormat = 2;

@@ -63,6 +63,9 @@ std::int32_t AskConfirmation(const WCHAR* text);  // OK/Cancel, question icon; 1
 
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// 1 when WM_COMMAND with this id (resources/ids.h) reaches a handler.
+std::int32_t HasCommandHandler(UINT id);
+
 // ---------------------------------------------------------------------------
 // Input bindings: nine slots, refilled on every change of mode
 // ---------------------------------------------------------------------------
@@ -96,15 +99,17 @@ void DispatchRightClick(std::int32_t row, std::int32_t col);
 // Menu commands and dropped files
 // ---------------------------------------------------------------------------
 
-void OpenRecordCommand();                 // 1201
-void SaveRecordCommand(UINT commandId);   // 1211 ... 1215
+// The command ids are named in resources/ids.h; window.cpp's command table
+// maps them to these.
+void OpenRecordCommand();                 // CommandOpen
+void SaveRecordCommand(UINT commandId);   // CommandSaveNative ... CommandSaveDiagram
 void DropFilesCommand(HDROP drop);        // WM_DROPFILES
-void EditModeCommand();                   // 1101
-void PuzzleModeCommand(UINT commandId);   // 1111 Black attacks, 1112 White attacks
-void JudgeCommand();                      // 1301
-void AutoAnswerCommand();                 // 1311
-void ForbiddenPointsCommand();            // 1141 "禁点表示": marks on or off
-void CompositionCheckCommand();           // 1321 "余詰検討"
+void EditModeCommand();                   // CommandEditMode
+void PuzzleModeCommand(UINT commandId);   // CommandBlackAttacks, CommandWhiteAttacks
+void JudgeCommand();                      // CommandJudge
+void AutoAnswerCommand();                 // CommandAutoAnswer
+void ForbiddenPointsCommand();            // CommandForbiddenPoints "禁点表示": marks on or off
+void CompositionCheckCommand();           // CommandCompositionCheck "余詰検討"
 
 // Invalidates the whole main window with erasing; the repaint comes as WM_PAINT.
 void InvalidateBoard();

@@ -2,10 +2,12 @@
 // the mode switch, the forbidden points and the three puzzle commands. Each turns a result into the
 // message box the user is shown.
 #include "files/access.h"
+#include "files/formats.h"
 #include "puzzle/check.h"
 #include "puzzle/judge.h"
 #include "puzzle/wait_dialog.h"
 #include "record/record.h"
+#include "resources/ids.h"
 #include "rules/rules.h"
 #include "shell/app.h"
 #include "text/text.h"
@@ -34,9 +36,16 @@ static void ReportOpen(std::int32_t result) {
 
 void OpenRecordCommand() { ReportOpen(OpenRecord(MainWindow(), nullptr)); }
 
+// The save commands run in the order of the format indices.
+static_assert(NativeFormat == 0 && CommandSaveRdfa - CommandSaveNative == RdfaFormat &&
+              CommandSaveHangame - CommandSaveNative == HangameFormat &&
+              CommandSaveSgf - CommandSaveNative == SgfFormat &&
+              CommandSaveDiagram - CommandSaveNative == DiagramFormat);
+
 // Saving changes nothing on the board, so nothing is repainted.
 void SaveRecordCommand(UINT commandId) {
-  const std::int32_t result = SaveRecord(MainWindow(), static_cast<std::int32_t>(commandId) - 1211);
+  const std::int32_t format = static_cast<std::int32_t>(commandId - CommandSaveNative);
+  const std::int32_t result = SaveRecord(MainWindow(), format);
   if (result == -1) return;
   if (result == 0) {
     ShowWarningMessage(u"書き込みに失敗しました。");
@@ -95,10 +104,10 @@ void EditModeCommand() {
   InvalidateBoard();  // the moves of the puzzle stay in the record
 }
 
-// 1111 "黒先": colour 2, Black attacks and White counts as having moved
-// last; 1112 "白先": colour 1.
+// "黒先": colour 2, Black attacks and White counts as having moved last;
+// "白先": colour 1.
 void PuzzleModeCommand(UINT commandId) {
-  const std::int32_t colour = 1113 - static_cast<std::int32_t>(commandId);
+  const std::int32_t colour = commandId == CommandBlackAttacks ? White : Black;
   if (EnterPuzzleMode(colour)) {
     CurrentMode = PuzzleMode;
     InstallBindings(PuzzleMode);
@@ -118,7 +127,7 @@ void ForbiddenPointsCommand() {
   ShowForbiddenPoints ^= 1;
   const UINT mark = MF_BYCOMMAND | (ShowForbiddenPoints != 0 ? MF_CHECKED : MF_UNCHECKED);
   const HMENU menus[] = {EditMenu, PuzzleMenu, EnglishEditMenu, EnglishPuzzleMenu};
-  for (HMENU menu : menus) CheckMenuItem(menu, 1141, mark);
+  for (HMENU menu : menus) CheckMenuItem(menu, CommandForbiddenPoints, mark);
   DrawMenuBar(MainWindow());
   InvalidateBoard();
 }
