@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "../rules/board_picture.h"
+#include "board_picture.h"
 #include "files/formats.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
