@@ -113,3 +113,9 @@ void CompositionCheckCommand();           // CommandCompositionCheck "余詰検�
 
 // Invalidates the whole main window with erasing; the repaint comes as WM_PAINT.
 void InvalidateBoard();
+
+// The composer's check's report of a unique or not unique outcome from
+// CheckLine and CheckAlternatives: the verdict, then "\r\n[n手目]" and the
+// alternatives' points for each attacker move that has some. Lines that do
+// not fit the box's 4095 characters give way to a last "\r\n…".
+const WCHAR* BuildCheckReport(std::int32_t outcome);  // a CheckOutcome (puzzle/check.h)

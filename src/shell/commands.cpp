@@ -195,7 +195,7 @@ static void AppendPoint(WCHAR* line, int capacity, std::int32_t point) {
   AppendText(line, capacity, name);
 }
 
-static void BuildCheckReport(CheckOutcome outcome) {
+const WCHAR* BuildCheckReport(CheckOutcome outcome) {
   CheckReport[0] = 0;
   AppendText(CheckReport, CheckReportSize,
              outcome == CheckUnique ? u"余詰はありません。" : u"余詰があります。");
@@ -211,10 +211,11 @@ static void BuildCheckReport(CheckOutcome outcome) {
     if (!any) continue;
     if (TextLength(CheckReport) + TextLength(line) + 3 >= CheckReportSize) {
       AppendText(CheckReport, CheckReportSize, u"\r\n…");
-      return;
+      return CheckReport;
     }
     AppendText(CheckReport, CheckReportSize, line);
   }
+  return CheckReport;
 }
 
 // Runs behind the wait dialog from the puzzle's start, as the automatic
