@@ -47,10 +47,9 @@ struct SuitePosition {
 std::vector<SuitePosition> Suite;
 
 std::string PointName(std::int32_t index) {
-  std::int32_t row = 0;
-  std::int32_t col = 0;
-  SplitPointIndex(&row, &col, index);
-  return std::string(1, static_cast<char>('A' + col)) + std::to_string(row + 1);
+  WCHAR name[PointNameSize];
+  FormatPointName(index, name);
+  return std::string(name, name + std::char_traits<char16_t>::length(name));  // ASCII only
 }
 
 std::string AnswerText(const std::int32_t* answer) {
@@ -95,7 +94,6 @@ bool LoadSuite(const std::string& folder) {
     std::fprintf(stderr, "%s/answers.tsv: cannot be read\n", folder.c_str());
     return false;
   }
-  InstallRecordFiles();
   std::string line;
   while (std::getline(manifest, line)) {
     if (line.empty() || line[0] == '#') continue;

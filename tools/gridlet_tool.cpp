@@ -43,6 +43,7 @@
 #include "files/formats.h"
 #include "platform/kernel/names.h"
 #include "puzzle/check.h"
+#include "puzzle/forbidden_points.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
@@ -501,19 +502,17 @@ int TimeUp(const Invocation& call) {
 // The commands
 // ---------------------------------------------------------------------------
 
-// Board notation: column letter A-O, row number 1-15 from the top.
-void PrintPoint(std::int32_t row, std::int32_t col, int first) {
-  std::printf("%s%c%d", first ? "" : " ", 'A' + col, row + 1);
+// A point in board notation, after a blank unless it is the first of its line.
+void PrintPoint(std::int32_t point, int first) {
+  WCHAR name[PointNameSize];
+  FormatPointName(point, name);
+  std::printf("%s", first ? "" : " ");
+  for (const WCHAR* c = name; *c != 0; ++c) std::putchar(static_cast<char>(*c));  // ASCII only
 }
 
 // An answer list up to its -1, on one line.
 void PrintLine(const std::int32_t* line) {
-  std::int32_t row = 0;
-  std::int32_t col = 0;
-  for (std::int32_t i = 0; line[i] >= 0; ++i) {
-    SplitPointIndex(&row, &col, line[i]);
-    PrintPoint(row, col, i == 0);
-  }
+  for (std::int32_t i = 0; line[i] >= 0; ++i) PrintPoint(line[i], i == 0);
   std::puts("");
 }
 
@@ -589,16 +588,10 @@ int Vcf(const Invocation& call) {
 int Forbidden(const Invocation& call) {
   if (!LoadOrReport(call.operands[0])) return ExitUnreadable;
   RenjuBoard board;
-  CopyGridToBoard(board);
-  int first = 1;
-  for (std::int32_t row = 0; row < BoardSize; ++row) {
-    for (std::int32_t col = 0; col < BoardSize; ++col) {
-      if (CellAt(row, col) != Empty || !IsForbiddenPoint(board, row, col)) continue;
-      PrintPoint(row, col, first);
-      first = 0;
-    }
-  }
-  std::puts(first ? "none" : "");
+  std::int32_t points[MaxBoardSize * MaxBoardSize];
+  const std::int32_t count = FindForbiddenPoints(board, points);
+  for (std::int32_t i = 0; i < count; ++i) PrintPoint(points[i], i == 0);
+  std::puts(count == 0 ? "none" : "");
   return ExitDone;
 }
 
@@ -622,21 +615,17 @@ int Check(const Invocation& call) {
     return ExitDone;
   }
   PrintLine(CheckLine);
-  std::int32_t row = 0;
-  std::int32_t col = 0;
   for (std::int32_t move = 0; move < MaxCheckMoves && CheckLine[2 * move] >= 0; ++move) {
     int first = 1;
     for (std::int32_t point = 0; point < BoardSize * BoardSize; ++point) {
       if (!CheckAlternatives[move][point]) continue;
       if (first) {
-        SplitPointIndex(&row, &col, CheckLine[2 * move]);
         std::printf("%d ", move + 1);
-        PrintPoint(row, col, 1);
+        PrintPoint(CheckLine[2 * move], 1);
         std::printf(":");
         first = 0;
       }
-      SplitPointIndex(&row, &col, point);
-      PrintPoint(row, col, 0);
+      PrintPoint(point, 0);
     }
     if (!first) std::puts("");
   }
@@ -758,6 +747,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  InstallRecordFiles();
   return FinishOutput(Run(argc, argv));
 }

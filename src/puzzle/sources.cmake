@@ -4,6 +4,7 @@ list(APPEND GRIDLET_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/judge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/check.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/job.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/job.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/forbidden_points.cpp)
 # App: the wait dialog, its poll timer, the automatic answer and the time box.
 list(APPEND GRIDLET_APP_SOURCES ${CMAKE_CURRENT_LIST_DIR}/wait_dialog.cpp)

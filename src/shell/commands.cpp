@@ -186,13 +186,9 @@ static WCHAR CheckReport[4096];
 constexpr int CheckReportSize = sizeof CheckReport / sizeof CheckReport[0];
 
 static void AppendPoint(WCHAR* line, int capacity, std::int32_t point) {
-  std::int32_t row = 0;
-  std::int32_t col = 0;
-  SplitPointIndex(&row, &col, point);
-  WCHAR name[8] = {u' ', static_cast<WCHAR>(u'A' + col), 0};
-  WCHAR digits[12];
-  AppendText(name, 8, FormatDecimal(row + 1, digits));
-  AppendText(line, capacity, name);
+  WCHAR name[PointNameSize];
+  AppendText(line, capacity, u" ");
+  AppendText(line, capacity, FormatPointName(point, name));
 }
 
 const WCHAR* BuildCheckReport(CheckOutcome outcome) {

@@ -154,7 +154,6 @@ std::int32_t CommandLineArguments(const WCHAR* line, WCHAR* first, std::int32_t 
 int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
   Instance = instance;
   if (LoadAppResources() == 0) return -1;
-  InstallRecordFiles();
   if (RegisterMainClass() == 0) return -1;
   if (CreateMainWindow(show) == 0) return -1;
   // With no file named, start-up ends here as it always has.

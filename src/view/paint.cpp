@@ -1,6 +1,7 @@
 // The twelve layers of the board picture, drawn from scratch on every paint,
 // and the forbidden points a player may ask for.
 
+#include "puzzle/forbidden_points.h"
 #include "record/record.h"
 #include "rules/rules.h"
 #include "text/text.h"
@@ -173,14 +174,15 @@ void PaintForbiddenPoints(HDC dc) {
   if (GetLastColor() != White) return;  // Black is not to move
   // The painter's own board: the worker's search may be using WorkBoard.
   static RenjuBoard board;
-  CopyGridToBoard(board);
+  static std::int32_t points[MaxBoardSize * MaxBoardSize];
+  const std::int32_t count = FindForbiddenPoints(board, points);
   SelectObject(dc, GetStockObject(DC_PEN));
   SetDCPenColor(dc, ForbiddenRed);
-  for (std::int32_t row = 0; row < BoardSize; ++row) {
-    for (std::int32_t col = 0; col < BoardSize; ++col) {
-      if (CellAt(row, col) != Empty || !IsForbiddenPoint(board, row, col)) continue;
-      Cross(dc, PointCentre(col), PointCentre(row));
-    }
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    SplitPointIndex(&row, &col, points[i]);
+    Cross(dc, PointCentre(col), PointCentre(row));
   }
 }
 

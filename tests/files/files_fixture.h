@@ -1,6 +1,6 @@
-// Shared set-up for the record file tests: an empty record with the writers
-// installed, a scratch folder, and files written through SaveRecordFile and
-// read back byte for byte. The record as text is record_text.h's.
+// Shared set-up for the record file tests: an empty record, a scratch
+// folder, and files written through SaveRecordFile and read back byte for
+// byte. The record as text is record_text.h's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -70,7 +70,6 @@ class FilesTest : public ::testing::Test {
   fs::path dir;
 
   void SetUp() override {
-    InstallRecordFiles();
     NewRecord();
     char templ[] = "/tmp/gridlet-files-XXXXXX";
     ASSERT_NE(::mkdtemp(templ), nullptr);

@@ -50,7 +50,6 @@ std::string AnswerText(const std::int32_t* answer) {
 // (the plain search's, recorded once), and the reference agrees where it
 // finishes within the budget.
 TEST(SolverReferenceTest, TheBenchmarkSuite) {
-  InstallRecordFiles();
   const std::string folder = GRIDLET_BENCH_POSITIONS;
   std::ifstream manifest(folder + "/answers.tsv");
   ASSERT_TRUE(manifest.good());

@@ -72,7 +72,6 @@ class WaitDialogTest : public ::testing::Test {
     ASSERT_EQ(LoadAppResources(), 1);
     static bool registered = false;
     if (!registered) {
-      InstallRecordFiles();
       ASSERT_EQ(RegisterMainClass(), 1);
       registered = true;
     }

@@ -85,7 +85,6 @@ inline void StartApp() {
   ASSERT_EQ(LoadAppResources(), 1);
   static bool registered = false;
   if (!registered) {
-    InstallRecordFiles();
     ASSERT_EQ(RegisterMainClass(), 1);
     registered = true;
   }
