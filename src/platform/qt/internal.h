@@ -24,6 +24,10 @@
 
 struct WindowRecord;
 
+// A yes-or-no answer of the window system that a probe of the test seam may
+// force (probe.h).
+enum ProbeForcing { AskThePlatform, ForcedNo, ForcedYes };
+
 // The client area: shows the window's picture and turns Qt input into
 // posted messages. It never calls a window procedure itself.
 class ClientWidget : public QWidget {
@@ -114,7 +118,7 @@ QString ShownTitle(const WCHAR* caption, HWND owner);
 // X11 (x11.cpp): a pointer button held now; the Motif hints of a dialog that
 // has a title bar, a border and, when asked, a close box and nothing else.
 bool PointerButtonHeld();
-extern int PointerButtonOverride;
+extern ProbeForcing PointerButtonOverride;
 void SetDialogFrameHints(QWidget* widget, bool closeBox);
 
 // ---------------------------------------------------------------------------
@@ -138,8 +142,9 @@ void KillTimersOf(HWND window);
 // Keys (keys.cpp)
 // ---------------------------------------------------------------------------
 
-// -1: decided by the platform (xcb reports evdev codes); 0 or 1 forced.
-extern int EvdevCodesOverride;
+// Whether xcb's evdev key codes are read: the platform's answer unless a
+// probe forces one.
+extern ProbeForcing EvdevCodesOverride;
 // The virtual key of a key event, by physical key where the platform tells it.
 int VirtualKeyOf(const QKeyEvent* event);
 // The virtual key given at a key's press, found again at its release.

@@ -76,13 +76,12 @@ int VirtualKeyFromQtKey(int key, Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-// -1: decided by the platform (xcb reports evdev codes); 0 or 1 forced.
-int EvdevCodesOverride = -1;
+ProbeForcing EvdevCodesOverride = AskThePlatform;
 
 namespace {
 
 bool UsesEvdevCodes() {
-  if (EvdevCodesOverride >= 0) return EvdevCodesOverride == 1;
+  if (EvdevCodesOverride != AskThePlatform) return EvdevCodesOverride == ForcedYes;
   static int answer = -1;
   if (answer < 0) answer = QGuiApplication::platformName() == QLatin1String("xcb") ? 1 : 0;
   return answer == 1;

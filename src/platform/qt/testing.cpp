@@ -53,6 +53,9 @@ void CallDialogHook(HWND dialog) {
   if (DialogHook) DialogHook(dialog);
 }
 
+// A probe's -1 (the platform decides), 0 or 1.
+ProbeForcing ForcingOf(int value) { return value < 0 ? AskThePlatform : value == 0 ? ForcedNo : ForcedYes; }
+
 COLORREF ColourOf(QRgb rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
 
 void CollectCommands(const MenuRecord* menu, std::vector<UINT>* out) {
@@ -220,7 +223,7 @@ void ProbeKey(HWND window, bool press, int qtKey, unsigned modifiers, unsigned n
   QCoreApplication::sendEvent(target, &event);
 }
 
-void ProbeUseEvdevCodes(int use) { EvdevCodesOverride = use; }
+void ProbeUseEvdevCodes(int use) { EvdevCodesOverride = ForcingOf(use); }
 
 void ProbeMousePress(HWND window, int button, int x, int y, bool doubleClick) {
   QWidget* target = ClientOf(window);
@@ -288,7 +291,7 @@ void ProbeUserSetGeometry(HWND window, int x, int y, int width, int height) {
   QCoreApplication::processEvents();
 }
 
-void ProbeHoldPointerButton(int held) { PointerButtonOverride = held; }
+void ProbeHoldPointerButton(int held) { PointerButtonOverride = ForcingOf(held); }
 
 void ProbeProcessQtEvents() { QCoreApplication::processEvents(); }
 
