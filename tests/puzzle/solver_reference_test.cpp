@@ -48,9 +48,9 @@ std::string AnswerText(const std::int32_t* answer) {
   return text;
 }
 
-// Every suite position: the tuned search gives the answer of answers.tsv
-// (the plain search's, recorded once), and the reference agrees where it
-// finishes within the budget.
+// Every suite position: the tuned search gives the answer and the shortest
+// line of answers.tsv (the plain search's, recorded once), and the
+// reference agrees, also within limits, where it finishes within the budget.
 TEST(SolverReferenceTest, TheBenchmarkSuite) {
   InstallRecordFiles();
   const std::string folder = GRIDLET_BENCH_POSITIONS;
@@ -63,10 +63,11 @@ TEST(SolverReferenceTest, TheBenchmarkSuite) {
   while (std::getline(manifest, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
-    std::string file, attacker, expected;
+    std::string file, attacker, expected, shortest;
     std::getline(fields, file, '\t');
     std::getline(fields, attacker, '\t');
     std::getline(fields, expected, '\t');
+    std::getline(fields, shortest, '\t');
     const std::int32_t defender = attacker == "black" ? White : Black;
     static WCHAR name[4096];
     ASSERT_NE(Utf8ToWide((folder + "/" + file).c_str(), name, 4096), nullptr);
@@ -87,7 +88,10 @@ TEST(SolverReferenceTest, TheBenchmarkSuite) {
     std::printf("%s: reference %s after %llu steps\n", file.c_str(),
                 verdict == SearchesAgree ? "agrees" : "gave up",
                 static_cast<unsigned long long>(ReferenceSteps));
-    // The shortest line, and limits around it.
+    // The shortest line, and limits around the first line's length.
+    CopyGridToWorkBoard();
+    WorkBoard.lastColor = defender;
+    EXPECT_EQ(AnswerText(WorkerSearcher().SearchShortest(WorkBoard)), shortest) << file;
     CopyGridToWorkBoard();
     EXPECT_NE(CompareShortestWithReference(budget, &report), SearchesDiffer) << file << ": " << report;
     const std::int32_t moves = (static_cast<std::int32_t>(std::count(expected.begin(), expected.end(), ' ')) + 2) / 2;
