@@ -172,10 +172,10 @@ const CommandSpec Commands[] = {
     {"check", {"FILE"}, {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Check,
      "the composer's check: is the puzzle's solution unique?",
      "The composer's check of the puzzle at the record's current node, one item a\n"
-     "line: the answer as vcf prints it (\"none\" or \"refused\" end the output);\n"
-     "then \"n MOVE: ALT ...\" for each attacker move n of the answer that has\n"
-     "alternatives; then \"unique\" or \"not unique\". \"-\" as FILE reads standard\n"
-     "input.\n"},
+     "line: the shortest line as vcf --shortest prints it (\"none\" or \"refused\"\n"
+     "end the output); then \"n MOVE: ALT ...\" for each attacker move n of it\n"
+     "where other moves win within the moves the line still has (n included);\n"
+     "then \"unique\" or \"not unique\". \"-\" as FILE reads standard input.\n"},
 };
 
 // "gridlet-tool NAME OPERANDS --required VALUE [--optional VALUE]".
@@ -636,8 +636,9 @@ int Forbidden(const Invocation& call) {
   return ExitDone;
 }
 
-// The composer's check: the answer as vcf prints it, then one line per
-// attacker move that has alternatives ("n MOVE: ALT ..."), then the verdict.
+// The composer's check: the shortest line as vcf --shortest prints it, then
+// one line per attacker move that has alternatives ("n MOVE: ALT ..."),
+// then the verdict.
 int Check(const Invocation& call) {
   std::int32_t attacker = 0;
   double seconds = 0;
