@@ -14,6 +14,11 @@
 //                     answer, or one that differs from the reference's, fails
 //                     the run.
 //   Solve/suite       every position of the suite in one iteration.
+//   Check/<file>      the composer's check of each position of the suite and
+//                     of checks.tsv (which gives its verdict: a wrong one
+//                     fails the run), with the time of the search without a
+//                     limit on the same position (vcfMs) and the ratio of the
+//                     two (overVcf).
 //   IsForbidden/suite IsForbidden on every empty point of every position:
 //                     the time per point.
 //
@@ -31,6 +36,7 @@
 #include <vector>
 
 #include "files/formats.h"
+#include "puzzle/check.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
@@ -49,6 +55,8 @@ struct SuitePosition {
 };
 
 std::vector<SuitePosition> Suite;
+// The check's positions beyond the suite; expected is the verdict.
+std::vector<SuitePosition> CheckPositions;
 
 std::string PointName(std::int32_t index) {
   std::int32_t row = 0;
@@ -93,10 +101,10 @@ bool LoadPosition(const std::string& folder, SuitePosition* position) {
   return true;
 }
 
-bool LoadSuite(const std::string& folder) {
-  std::ifstream manifest(folder + "/answers.tsv");
+bool LoadList(const std::string& folder, const char* name, std::vector<SuitePosition>* list) {
+  std::ifstream manifest(folder + "/" + name);
   if (!manifest) {
-    std::fprintf(stderr, "%s/answers.tsv: cannot be read\n", folder.c_str());
+    std::fprintf(stderr, "%s/%s: cannot be read\n", folder.c_str(), name);
     return false;
   }
   InstallRecordFiles();
@@ -109,7 +117,7 @@ bool LoadSuite(const std::string& folder) {
     std::getline(fields, attacker, '\t');
     std::getline(fields, answer, '\t');
     if (attacker != "black" && attacker != "white") {
-      std::fprintf(stderr, "answers.tsv: bad attacker in: %s\n", line.c_str());
+      std::fprintf(stderr, "%s: bad attacker in: %s\n", name, line.c_str());
       return false;
     }
     SuitePosition position;
@@ -117,10 +125,14 @@ bool LoadSuite(const std::string& folder) {
     position.defender = attacker == "black" ? White : Black;
     position.expected = answer;
     if (!LoadPosition(folder, &position)) return false;
-    Suite.push_back(position);
+    list->push_back(position);
   }
   NewRecord();
-  return !Suite.empty();
+  return !list->empty();
+}
+
+bool LoadSuite(const std::string& folder) {
+  return LoadList(folder, "answers.tsv", &Suite) && LoadList(folder, "checks.tsv", &CheckPositions);
 }
 
 void PutOnWorkBoard(const SuitePosition& position) {
@@ -182,6 +194,47 @@ void BM_Solve(benchmark::State& state, const SuitePosition* position) {
       referenceSeconds * static_cast<double>(state.iterations()) / searchSeconds;
 }
 
+// The check on its own board and searcher, as the tool runs it; the search
+// without a limit timed beside it by the same clock.
+void BM_Check(benchmark::State& state, const SuitePosition* position, bool verdictOnly) {
+  CancelFlag.store(0);
+  static VcfSearcher searcher(nullptr);
+  static RenjuBoard board;
+  CheckOutcome outcome = CheckNoVcf;
+  double checkSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PutOnWorkBoard(*position);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    WorkBoard.lastColor = position->defender;
+    outcome = CheckComposition(WorkBoard, searcher, &WorkCheck);
+    checkSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const char* verdict = outcome == CheckUnique ? "unique" : outcome == CheckNotUnique ? "not unique" : "none";
+  if (verdictOnly ? position->expected != verdict
+                  : (position->expected == "none") != (outcome == CheckNoVcf)) {
+    state.SkipWithError((std::string("check gives ") + verdict).c_str());
+    return;
+  }
+  // The search without a limit, as often as needed for a tenth of a second.
+  double vcfSeconds = 0;
+  int runs = 0;
+  while (vcfSeconds < 0.1 && runs < 100000) {
+    for (std::int32_t i = 0; i < BoardCells; ++i) board.cells[i] = position->board[i];
+    board.lastColor = position->defender;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(searcher.Search(board));
+    vcfSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++runs;
+  }
+  const double checkMs = checkSeconds * 1e3 / static_cast<double>(state.iterations());
+  const double vcfMs = vcfSeconds * 1e3 / runs;
+  state.counters["moves"] = AttackerMoves(WorkCheck.line);
+  state.counters["vcfMs"] = vcfMs;
+  state.counters["overVcf"] = checkMs / vcfMs;
+}
+
 void BM_SolveSuite(benchmark::State& state) {
   CancelFlag.store(0);
   std::uint64_t nodes = 0;
@@ -234,6 +287,14 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("Solve/suite", BM_SolveSuite)->Unit(benchmark::kMillisecond);
+  for (const SuitePosition& position : Suite) {
+    benchmark::RegisterBenchmark(("Check/" + position.file).c_str(), BM_Check, &position, false)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const SuitePosition& position : CheckPositions) {
+    benchmark::RegisterBenchmark(("Check/" + position.file).c_str(), BM_Check, &position, true)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RegisterBenchmark("IsForbidden/suite", BM_IsForbidden)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
