@@ -22,9 +22,11 @@
 //   in one run of c). The windows' stone counts are kept as stones are put
 //   down and lifted; a point without such a window is passed over unjudged.
 //   The same counts skip the judgement of a block that cannot make a four.
-// - Cheapest test first. A candidate is a four before it is judged for
-//   Black's forbidden moves: a point that is no four, or a forbidden one, is
-//   passed over alike.
+// - Cheapest test first. A candidate is a four, its block judged and its
+//   child looked up in the dead-end table, before it is judged for Black's
+//   forbidden moves: a point that is no four, a refuted four, a known dead
+//   end and a forbidden point are passed over alike, so only a four that
+//   would win or be searched needs the forbidden test.
 // A four whose block makes a four the attacker cannot stop, and one whose
 // child is a known dead end, are passed over within the scan without
 // stepping into them; the cancellation flag is read after every real step
@@ -440,8 +442,11 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
   int outcome = PassOver;
-  if (FoursInHotLines(attacker, row, col, cell, &firstPoint, &secondPoint) == 0 ||
-      (attacker == Black && IsForbidden(b, row, col))) {
+  // A Black attacker's stone is tested for forbidden last, only where the
+  // four would win or be stepped into: where it is passed over anyway (a
+  // refuted four, a known dead end, no move left) the test cannot change
+  // the outcome.
+  if (FoursInHotLines(attacker, row, col, cell, &firstPoint, &secondPoint) == 0) {
     outcome = PassOver;
   } else if (secondPoint != -1) {
     outcome = Win;  // two completion points: one block cannot stop them
@@ -498,6 +503,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
       }
     }
   }
+  if (outcome != PassOver && attacker == Black && IsForbidden(b, row, col)) outcome = PassOver;
   b.cells[cell] = Empty;
   return outcome;
 }
