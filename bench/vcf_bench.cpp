@@ -14,6 +14,8 @@
 //                     answer, or one that differs from the reference's, fails
 //                     the run.
 //   Solve/suite       every position of the suite in one iteration.
+//   Solve/<file>      also for each position of large.tsv (searches of
+//                     seconds), three iterations, not in Solve/suite.
 //   Check/<file>      the composer's check of each position of the suite and
 //                     of checks.tsv (which gives its verdict: a wrong one
 //                     fails the run), with the time of the search without a
@@ -57,6 +59,8 @@ struct SuitePosition {
 std::vector<SuitePosition> Suite;
 // The check's positions beyond the suite; expected is the verdict.
 std::vector<SuitePosition> CheckPositions;
+// Searches of seconds, timed alone, not in Solve/suite.
+std::vector<SuitePosition> LargePositions;
 
 std::string PointName(std::int32_t index) {
   std::int32_t row = 0;
@@ -132,7 +136,8 @@ bool LoadList(const std::string& folder, const char* name, std::vector<SuitePosi
 }
 
 bool LoadSuite(const std::string& folder) {
-  return LoadList(folder, "answers.tsv", &Suite) && LoadList(folder, "checks.tsv", &CheckPositions);
+  return LoadList(folder, "answers.tsv", &Suite) && LoadList(folder, "checks.tsv", &CheckPositions) &&
+         LoadList(folder, "large.tsv", &LargePositions);
 }
 
 void PutOnWorkBoard(const SuitePosition& position) {
@@ -287,6 +292,11 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("Solve/suite", BM_SolveSuite)->Unit(benchmark::kMillisecond);
+  for (const SuitePosition& position : LargePositions) {
+    benchmark::RegisterBenchmark(("Solve/" + position.file).c_str(), BM_Solve, &position)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  }
   for (const SuitePosition& position : Suite) {
     benchmark::RegisterBenchmark(("Check/" + position.file).c_str(), BM_Check, &position, false)
         ->Unit(benchmark::kMillisecond);
