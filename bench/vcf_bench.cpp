@@ -21,6 +21,8 @@
 //                     fails the run), with the time of the search without a
 //                     limit on the same position (vcfMs) and the ratio of the
 //                     two (overVcf).
+//   SetUp/suite       a search's set-up alone on every position: the time
+//                     per set-up.
 //   IsForbidden/suite IsForbidden on every empty point of every position:
 //                     the time per point.
 //
@@ -256,6 +258,26 @@ void BM_SolveSuite(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
 }
 
+// A search's set-up alone (its incremental board state and the defender's
+// four at the start), on every suite position: a search with no move
+// allowed ends right after it.
+void BM_SetUp(benchmark::State& state) {
+  static VcfSearcher searcher(nullptr);
+  static RenjuBoard board;
+  std::uint64_t searches = 0;
+  for (auto _ : state) {
+    for (const SuitePosition& position : Suite) {
+      for (std::int32_t i = 0; i < BoardCells; ++i) board.cells[i] = position.board[i];
+      board.lastColor = position.defender;
+      benchmark::DoNotOptimize(searcher.Search(board, 0));
+      ++searches;
+    }
+  }
+  // Seconds per set-up.
+  state.counters["perSetUp"] = benchmark::Counter(
+      static_cast<double>(searches), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_IsForbidden(benchmark::State& state) {
   std::uint64_t points = 0;
   std::uint64_t forbidden = 0;
@@ -305,6 +327,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Check/" + position.file).c_str(), BM_Check, &position, true)
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("SetUp/suite", BM_SetUp)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("IsForbidden/suite", BM_IsForbidden)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

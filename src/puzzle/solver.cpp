@@ -236,6 +236,7 @@ struct VcfSearcher::Tables {
   std::int16_t cellWindows[BoardCells][MaxWindowsPerCell];
   std::uint8_t cellWindowCount[BoardCells];
   std::int32_t windowsBuiltFor;
+  std::int32_t windowCount;
 
   // PointIndex to board cell, row and column, and back (-1 off the board).
   std::int16_t pointCell[BoardCells];
@@ -387,6 +388,7 @@ struct VcfSearcher::Tables {
       }
     }
     windowsBuiltFor = size;
+    windowCount = w;
   }
 
   void MarkWindow(int w, std::int32_t colour, int change) {
@@ -447,7 +449,9 @@ struct VcfSearcher::Tables {
 
   // The board's incremental part from its cells, and a new generation unless
   // the last one is to be kept (and was of the same board size).
-  void SetUp(std::int32_t size, bool keep) {
+  // Returns whether some window holds four stones of the defender and none
+  // of the attacker: without one, the defender has no four.
+  bool SetUp(std::int32_t size, bool keep) {
     if (windowsBuiltFor != size) BuildWindows(size);
     RenjuBoard& b = *board;
     std::memset(b.windowStones, 0, sizeof b.windowStones);
@@ -465,10 +469,15 @@ struct VcfSearcher::Tables {
         ToggleKey(&b.key, cell, colour);
       }
     }
+    bool defenderFour = false;
+    for (int w = 0; w < windowCount && !defenderFour; ++w) {
+      defenderFour = b.windowStones[w][defender] == 4 && b.windowStones[w][attacker] == 0;
+    }
     if (!keep || generationSize != size) {
       NewGeneration();
       generationSize = size;
     }
+    return defenderFour;
   }
 
   // CountFours of the stone at (row, col), leaving out the lines that had no
@@ -640,8 +649,9 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
   std::int32_t secondPoint = -1;
   // The entry test has made sure the defender has at most one four, with a
   // single completion point.
-  if (CountFoursOnBoard(searched, defender, &firstPoint, &secondPoint) != 0) path[0] = firstPoint;
-  SetUp(size, keep);
+  if (SetUp(size, keep) && CountFoursOnBoard(searched, defender, &firstPoint, &secondPoint) != 0) {
+    path[0] = firstPoint;
+  }
   if (Cancelled()) return nullptr;
 
   std::int32_t level = 0;
