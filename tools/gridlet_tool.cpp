@@ -3,6 +3,7 @@
 //
 //   gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram
 //   gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS]
+//                    [--limit MOVES] [--shortest]
 //   gridlet-tool forbidden FILE
 //   gridlet-tool check FILE --attacker black|white [--time-limit SECONDS]
 //   gridlet-tool COMMAND --help
@@ -71,7 +72,7 @@ const char* const FormatNames[RecordFormatCount] = {"native", "rdfa", "hangame",
 // ---------------------------------------------------------------------------
 
 // Option identifiers: indices of Options and of Invocation::values.
-enum OptionId : int { OptTo, OptAttacker, OptTimeLimit, OptHelp, OptionCount };
+enum OptionId : int { OptTo, OptAttacker, OptTimeLimit, OptLimit, OptShortest, OptHelp, OptionCount };
 
 // One option. shortName 0: long form only. valueName null: a switch (its
 // value is then "" when given); otherwise the value's name in the help, and
@@ -92,6 +93,11 @@ const OptionSpec Options[OptionCount] = {
     {"time-limit", 0, "SECONDS", "SECONDS",
      "end the search after SECONDS (a decimal\n"
      "                            number) with exit status 3"},
+    {"limit", 0, "MOVES", "MOVES",
+     "the first line of at most MOVES attacker moves\n"
+     "                            (the winning move included)"},
+    {"shortest", 0, nullptr, nullptr,
+     "the first line of the fewest attacker moves"},
     {"help", 'h', nullptr, nullptr, "show this help and exit"},
 };
 
@@ -146,12 +152,16 @@ const CommandSpec Commands[] = {
      "Reads IN in any record format and writes OUT in the format named; a failed\n"
      "write leaves OUT as it was. \"-\" as IN reads standard input, as OUT writes\n"
      "standard output.\n"},
-    {"vcf", {"FILE"}, {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Vcf,
+    {"vcf", {"FILE"},
+     {{OptAttacker, true}, {OptTimeLimit, false}, {OptLimit, false}, {OptShortest, false}, EndOfOptions},
+     Vcf,
      "the attacker's VCF (winning line of continuous fours)",
      "Prints the attacker's winning line of continuous fours from the position at\n"
      "the record's current node (column A-O, row 1-15 from the top, e.g. \"H8 G9\"),\n"
      "\"none\" when there is none, or \"refused\" when the position is no puzzle for\n"
-     "that attacker. \"-\" as FILE reads standard input.\n"},
+     "that attacker. The line is the automatic answer's: the first in row-major\n"
+     "order; --limit takes the first of at most MOVES attacker moves, --shortest\n"
+     "the first of the fewest. \"-\" as FILE reads standard input.\n"},
     {"forbidden", {"FILE"}, {EndOfOptions}, Forbidden,
      "Black's forbidden points",
      "Prints Black's forbidden empty points in row-major order, or \"none\". A point\n"
@@ -160,10 +170,10 @@ const CommandSpec Commands[] = {
     {"check", {"FILE"}, {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Check,
      "the composer's check: is the puzzle's solution unique?",
      "The composer's check of the puzzle at the record's current node, one item a\n"
-     "line: the answer as vcf prints it (\"none\" or \"refused\" end the output);\n"
-     "then \"n MOVE: ALT ...\" for each attacker move n of the answer that has\n"
-     "alternatives; then \"unique\" or \"not unique\". \"-\" as FILE reads standard\n"
-     "input.\n"},
+     "line: the shortest line as vcf --shortest prints it (\"none\" or \"refused\"\n"
+     "end the output); then \"n MOVE: ALT ...\" for each attacker move n of it\n"
+     "where other moves win within the moves the line still has (n included);\n"
+     "then \"unique\" or \"not unique\". \"-\" as FILE reads standard input.\n"},
 };
 
 // "gridlet-tool NAME OPERANDS --required VALUE [--optional VALUE]".
@@ -549,6 +559,25 @@ int PuzzleOptions(const Invocation& call, std::int32_t* attacker, double* second
   return -1;
 }
 
+// The values of --limit and --shortest, which exclude each other: *moves
+// stays NoMoveLimit without --limit. Returns -1 when they are sound, else
+// the exit status.
+int MoveLimitOption(const Invocation& call, std::int32_t* moves) {
+  const char* text = call.values[OptLimit];
+  if (text == nullptr) return -1;
+  if (call.values[OptShortest] != nullptr) {
+    return UsageError(call.command, "--limit and --shortest exclude each other");
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || errno != 0 || value < 1 || value > NoMoveLimit) {
+    return UsageError(call.command, "--limit wants a positive whole number of moves, not '%s'", text);
+  }
+  *moves = static_cast<std::int32_t>(value);
+  return -1;
+}
+
 // Loads FILE and sets up the puzzle with the same entry test as the puzzle
 // commands (the search then reads the side to move that the entry set).
 // Returns -1 when the puzzle is set up, else the exit status, after
@@ -566,13 +595,16 @@ int Vcf(const Invocation& call) {
   std::int32_t attacker = 0;
   double seconds = 0;
   if (int status = PuzzleOptions(call, &attacker, &seconds); status != -1) return status;
+  std::int32_t moves = NoMoveLimit;
+  if (int status = MoveLimitOption(call, &moves); status != -1) return status;
   if (int status = LoadPuzzle(call, attacker); status != -1) return status;
   RenjuBoard board;
   CopyGridToBoard(board);
   VcfSearcher searcher(&CancelFlag);
   CancelFlag.store(0);
   TimeLimit limit(seconds);
-  const std::int32_t* answer = searcher.Search(board);
+  const std::int32_t* answer = call.values[OptShortest] != nullptr ? searcher.SearchShortest(board)
+                                                                   : searcher.Search(board, moves);
   limit.Finish();
   // A search that returns a line has ended; one that returns none after
   // the flag went up may have been stopped.
@@ -595,8 +627,9 @@ int Forbidden(const Invocation& call) {
   return ExitDone;
 }
 
-// The composer's check: the answer as vcf prints it, then one line per
-// attacker move that has alternatives ("n MOVE: ALT ..."), then the verdict.
+// The composer's check: the shortest line as vcf --shortest prints it, then
+// one line per attacker move that has alternatives ("n MOVE: ALT ..."),
+// then the verdict.
 int Check(const Invocation& call) {
   std::int32_t attacker = 0;
   double seconds = 0;

@@ -115,7 +115,8 @@ void CompositionCheckCommand();           // CommandCompositionCheck "余詰検�
 void InvalidateBoard();
 
 // The composer's check's report of a unique or not unique outcome from
-// CheckLine and CheckAlternatives: the verdict, then "\r\n[n手目]" and the
-// alternatives' points for each attacker move that has some. Lines that do
-// not fit the box's 4095 characters give way to a last "\r\n…".
+// CheckLine and CheckAlternatives: the verdict, the line's length, then
+// "\r\n[n手目]" and the alternatives' points for each attacker move that
+// has some. Lines that do not fit the box's 4095 characters give way to a
+// last "\r\n…".
 const WCHAR* BuildCheckReport(std::int32_t outcome);  // a CheckOutcome (puzzle/check.h)

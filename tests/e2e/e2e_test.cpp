@@ -422,12 +422,12 @@ constexpr int FirstItemY = 32, SecondItemY = 54;
 
 const std::string NoVcfRecord = std::string(BENCH_POSITIONS) + "/novcf01-black.txt";
 
-// Twelve closed threes of Black, each with two fours that White blocks for
+// Thirteen closed threes of Black, each with fours that White blocks for
 // good: no VCF, and a search of seconds, long enough to see its wait dialog
 // and stop it.
 const char* const LongSearchText =
-    "GRIDLET1.10->aHbABbBcBdbGBhbIBkBmBnbOChDheAEbEdEeeGeIElEmEneOgHhAHbHcHehGhIHkHlHnhOiHkAKbKcKdkGk"
-    "IKkKmKnkOLhMhnANbNdNenGNhnINlNmnOoH";
+    "GRIDLET1.10->aAAbAcAdaGaHaIAjAkAlaOBhChdADbDcDddGDhdIDjDkDldOgAGbGcGdgGgHgIGjGkGlgOjAJbJdJejIJj"
+    "JkJljOmAMbMdMemIMjMkMlmOoAObOcOdoGoIOlOmOnoO";
 
 TEST_F(EndToEnd, TwoClicksAndLeftShowOneBlackStoneThenCloseExitsWithZero) {
   program = Spawn({GRIDLET_PROGRAM});

@@ -1,5 +1,6 @@
 // The composer's check's report as the box shows it, from check findings
-// filled in here: whole lines while they fit the box, then a last "…".
+// filled in here: the verdict, the line's length, then whole lines while they
+// fit the box, then a last "…".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,7 +48,7 @@ TEST_F(CheckReportTest, AReportThatFitsKeepsEveryLine) {
   CheckAlternatives[1][0] = 0;  // move 2 without A1
   CheckAlternatives[2][BoardSize * BoardSize - 1] = 0;
   const std::u16string all = AllPoints();
-  const std::u16string expected = u"余詰があります。\r\n[1手目]" + all + u"\r\n[2手目]" + all.substr(3) +
+  const std::u16string expected = u"余詰があります。\r\n最短手順：3手\r\n[1手目]" + all + u"\r\n[2手目]" + all.substr(3) +
                                   u"\r\n[3手目]" + all.substr(0, all.size() - 4);
   EXPECT_EQ(std::u16string(BuildCheckReport(CheckNotUnique)), expected);
 }
@@ -55,19 +56,20 @@ TEST_F(CheckReportTest, AReportThatFitsKeepsEveryLine) {
 TEST_F(CheckReportTest, AMoveWithoutAlternativesHasNoLine) {
   FillLine(2);
   for (std::uint8_t& a : CheckAlternatives[0]) a = 0;
-  EXPECT_EQ(std::u16string(BuildCheckReport(CheckNotUnique)), u"余詰があります。\r\n[2手目]" + AllPoints());
+  EXPECT_EQ(std::u16string(BuildCheckReport(CheckNotUnique)), u"余詰があります。\r\n最短手順：2手\r\n[2手目]" + AllPoints());
   Clear();
   CheckLine[0] = 7;
-  EXPECT_EQ(std::u16string(BuildCheckReport(CheckUnique)), u"余詰はありません。");
+  EXPECT_EQ(std::u16string(BuildCheckReport(CheckUnique)), u"余詰はありません。\r\n最短手順：1手");
 }
 
 TEST_F(CheckReportTest, ALongReportEndsInAnEllipsisAfterItsLastWholeLine) {
   // A line of every point is 7 + 135 * 3 + 90 * 4 = 772 characters: after
-  // the 8 of the verdict five fit in the box's 4095, the sixth does not.
+  // the 17 of the verdict and the length five fit in the box's 4095, the
+  // sixth does not.
   FillLine(6);
   const std::u16string all = AllPoints();
   ASSERT_EQ(all.size(), 765u);
-  std::u16string expected = u"余詰があります。";
+  std::u16string expected = u"余詰があります。\r\n最短手順：6手";
   for (char16_t move = u'1'; move <= u'5'; ++move) expected += u"\r\n[" + std::u16string(1, move) + u"手目]" + all;
   EXPECT_EQ(std::u16string(BuildCheckReport(CheckNotUnique)), expected + u"\r\n…");
 }
