@@ -47,7 +47,7 @@
 #include "record/record.h"
 #include "rules/rules.h"
 #include "text/text.h"
-#include "../tests/puzzle/reference_solver.h"
+#include "reference_solver.h"
 
 namespace {
 
