@@ -1,7 +1,11 @@
 // gridlet-tool as a user runs it: conversions of a folder of records through
-// every format, its exit statuses with OUT left as it was, and the forbidden
-// points of known positions.
+// every format, its exit statuses with OUT left as it was, the conventions of
+// a Linux command (options in any order, --help, messages with the system's
+// reason, "-" for the standard streams, a lost write of the output), and the
+// forbidden points of known positions.
 #include <gtest/gtest.h>
+
+#include "tool_run.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,60 +18,9 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Spit(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
-
-class ToolTest : public ::testing::Test {
- protected:
-  fs::path dir;
-
-  void SetUp() override {
-    char templ[] = "/tmp/gridlet-tool-XXXXXX";
-    ASSERT_NE(::mkdtemp(templ), nullptr);
-    dir = templ;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
-  ToolRun Tool(const std::vector<std::string>& args) {
-    // A tool that hangs is stopped and fails the test (status 124).
-    std::string command = "timeout 120 " + Quote(GRIDLET_TOOL);
-    for (const std::string& a : args) command += " " + Quote(a);
-    fs::path out = dir / ".stdout";
-    fs::path err = dir / ".stderr";
-    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-    int raw = std::system(command.c_str());
-    ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return run;
-  }
-
-  std::string Path(const std::string& name) { return (dir / name).string(); }
-};
+using ToolTest = ToolFixture;
 
 // Records in the native format: the main line (as the tool's own native
 // output gives it back) is what every readable format keeps.
@@ -149,10 +102,10 @@ TEST_F(ToolTest, UnreadableInputExitsOneAndLeavesOutAlone) {
   Spit(Path("plain.txt"), "this is not a record");
   ToolRun notRecord = Tool({"convert", Path("plain.txt"), Path("out.txt"), "--to", "sgf"});
   EXPECT_EQ(notRecord.status, 1);
-  EXPECT_EQ(notRecord.err, "not a record file: " + Path("plain.txt") + "\n");
+  EXPECT_EQ(notRecord.err, "gridlet-tool: '" + Path("plain.txt") + "' is not a record file\n");
   ToolRun missing = Tool({"convert", Path("missing.txt"), Path("out.txt"), "--to", "sgf"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find(Path("missing.txt")), std::string::npos);
+  EXPECT_EQ(missing.err, "gridlet-tool: cannot read '" + Path("missing.txt") + "': No such file or directory\n");
   EXPECT_EQ(Slurp(Path("out.txt")), "keep me");
   EXPECT_EQ(Tool({"forbidden", Path("plain.txt")}).status, 1);
   EXPECT_EQ(Tool({"vcf", Path("missing.txt"), "--attacker", "black"}).status, 1);
@@ -163,7 +116,7 @@ TEST_F(ToolTest, PipesAndDevicesAreRefusedAtOnce) {
   for (const std::string& in : {Path("pipe"), std::string("/dev/null")}) {
     ToolRun run = Tool({"convert", in, Path("out.txt"), "--to", "native"});
     EXPECT_EQ(run.status, 1) << in;
-    EXPECT_EQ(run.err, "cannot read: " + in + "\n");
+    EXPECT_EQ(run.err, "gridlet-tool: cannot read '" + in + "': Not a regular file\n");
   }
   EXPECT_FALSE(fs::exists(Path("out.txt")));
 }
@@ -204,58 +157,305 @@ TEST_F(ToolTest, FailedWriteExitsTwoAndLeavesOutAsItWas) {
     }
   }
   ToolRun locked = Tool({"convert", Path("in.txt"), out.string(), "--to", "rdfa"});
-  if (immutable) std::system(("chattr -i " + Quote((dir / "locked").string())).c_str());
+  if (immutable) {
+    EXPECT_EQ(std::system(("chattr -i " + Quote((dir / "locked").string())).c_str()), 0);
+  }
   ::chmod((dir / "locked").c_str(), 0755);
   EXPECT_EQ(locked.status, 2);
   EXPECT_EQ(Slurp(out), "old record");
 }
 
-TEST_F(ToolTest, UsageErrorsExit64WithAUsageLine) {
+TEST_F(ToolTest, UsageErrorsSayWhatWasWrongAndExit64) {
   Spit(Path("in.txt"), Records[0]);
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"transmute"},
-      {"convert", Path("in.txt"), Path("out.txt")},
-      {"convert", Path("in.txt"), Path("out.txt"), "--to", "pdf"},
-      {"convert", Path("in.txt"), Path("out.txt"), "--as", "sgf"},
-      {"vcf", Path("in.txt")},
-      {"vcf", Path("in.txt"), "--attacker", "red"},
-      {"forbidden"},
-      {"forbidden", Path("in.txt"), "extra"},
+  const std::string in = Path("in.txt");
+  const std::string out = Path("out.txt");
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;   // the first line of stderr
+    std::string command;  // whose usage line follows ("": every usage line)
   };
-  for (const auto& args : cases) {
-    ToolRun run = Tool(args);
-    EXPECT_EQ(run.status, 64) << args.size();
-    EXPECT_EQ(run.err.rfind("usage: gridlet-tool", 0), 0u) << run.err;
+  const Case cases[] = {
+      {{}, "gridlet-tool: missing command", ""},
+      {{"transmute"}, "gridlet-tool: unknown command 'transmute'", ""},
+      {{"-v"}, "gridlet-tool: unknown option '-v'", ""},
+      {{"--helps"}, "gridlet-tool: unknown option '--helps'", ""},
+      {{"convert", in, out}, "gridlet-tool: convert: missing --to native|rdfa|hangame|sgf|diagram", "convert"},
+      {{"convert", in, "--to", "sgf"}, "gridlet-tool: convert: missing OUT", "convert"},
+      {{"convert", "--to", "sgf"}, "gridlet-tool: convert: missing IN", "convert"},
+      {{"convert", in, out, "extra", "--to", "sgf"}, "gridlet-tool: convert: unexpected operand 'extra'", "convert"},
+      {{"convert", in, out, "--to", "pdf"},
+       "gridlet-tool: convert: unknown format 'pdf' for --to (native, rdfa, hangame, sgf or diagram)", "convert"},
+      {{"convert", in, out, "--as", "sgf"}, "gridlet-tool: convert: unknown option '--as'", "convert"},
+      {{"convert", in, out, "-x"}, "gridlet-tool: convert: unknown option '-x'", "convert"},
+      {{"convert", in, out, "--to"}, "gridlet-tool: convert: option '--to' needs a value", "convert"},
+      {{"convert", in, out, "--help=yes"}, "gridlet-tool: convert: unknown option '--help=yes'", "convert"},
+      {{"vcf", in}, "gridlet-tool: vcf: missing --attacker black|white", "vcf"},
+      {{"vcf", in, "--attacker", "red"},
+       "gridlet-tool: vcf: unknown side 'red' for --attacker (black or white)", "vcf"},
+      {{"vcf", in, "-a", "black", "--time-limit", "soon"},
+       "gridlet-tool: vcf: --time-limit wants a positive number of seconds, not 'soon'", "vcf"},
+      {{"check", in, "-a", "black", "--time-limit=0"},
+       "gridlet-tool: check: --time-limit wants a positive number of seconds, not '0'", "check"},
+      {{"check", in, "-a", "black", "--time-limit", "-1"},
+       "gridlet-tool: check: --time-limit wants a positive number of seconds, not '-1'", "check"},
+      {{"check", in, "-a", "black", "--time-limit", "2s"},
+       "gridlet-tool: check: --time-limit wants a positive number of seconds, not '2s'", "check"},
+      {{"forbidden"}, "gridlet-tool: forbidden: missing FILE", "forbidden"},
+      {{"forbidden", in, "extra"}, "gridlet-tool: forbidden: unexpected operand 'extra'", "forbidden"},
+      {{"forbidden", in, "--time-limit", "5"}, "gridlet-tool: forbidden: unknown option '--time-limit'", "forbidden"},
+  };
+  const std::string everyUsage = Tool({"--help"}).out.substr(0, Tool({"--help"}).out.find("\n\n") + 1);
+  for (const Case& c : cases) {
+    ToolRun run = Tool(c.args);
+    std::string label = c.args.empty() ? "(none)" : c.args[0] + " ... " + c.args.back();
+    EXPECT_EQ(run.status, 64) << label;
+    EXPECT_EQ(run.out, "") << label;
+    ASSERT_NE(run.err.find('\n'), std::string::npos) << label;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.reason) << label;
+    std::string rest = run.err.substr(run.err.find('\n') + 1);
+    if (c.command.empty()) {
+      EXPECT_EQ(rest, everyUsage + "Try 'gridlet-tool --help' for more information.\n") << label;
+    } else {
+      // The command's own usage line, as its --help starts.
+      std::string help = Tool({c.command, "--help"}).out;
+      EXPECT_EQ(rest, help.substr(0, help.find('\n') + 1) + "Try 'gridlet-tool " + c.command +
+                          " --help' for more information.\n")
+          << label;
+    }
   }
   EXPECT_FALSE(fs::exists(Path("out.txt")));
+}
+
+TEST_F(ToolTest, OptionsGoAnywhereInEitherForm) {
+  Spit(Path("in.txt"), Records[3]);
+  // Every spelling converts to the same bytes as the first.
+  const std::vector<std::vector<std::string>> spellings = {
+      {"convert", Path("in.txt"), Path("out.sgf"), "--to", "sgf"},
+      {"convert", "--to", "sgf", Path("in.txt"), Path("out.sgf")},
+      {"convert", Path("in.txt"), "--to=sgf", Path("out.sgf")},
+      {"convert", "-t", "sgf", Path("in.txt"), Path("out.sgf")},
+      {"convert", "-tsgf", Path("in.txt"), Path("out.sgf")},
+      {"convert", Path("in.txt"), Path("out.sgf"), "--t=sgf"},
+      {"convert", "--to", "native", Path("in.txt"), Path("out.sgf"), "--to", "sgf"},
+  };
+  std::string first;
+  for (const auto& args : spellings) {
+    fs::remove(Path("out.sgf"));
+    ToolRun run = Tool(args);
+    ASSERT_EQ(run.status, 0) << args[1] << " " << args[2] << run.err;
+    std::string bytes = Slurp(Path("out.sgf"));
+    if (first.empty()) first = bytes;
+    EXPECT_EQ(bytes, first) << args[1] << " " << args[2];
+  }
+  EXPECT_EQ(first.rfind("(;", 0), 0u) << first;
+
+  // "--" ends the options: a file whose name starts with a dash, in the
+  // current folder.
+  Spit(Path("-n.txt"), Records[3]);
+  const fs::path home = fs::current_path();
+  fs::current_path(dir);
+  ToolRun dashed = Tool({"forbidden", "--", "-n.txt"});
+  ToolRun unended = Tool({"forbidden", "-n.txt"});
+  fs::current_path(home);
+  EXPECT_EQ(dashed.status, 0) << dashed.err;
+  EXPECT_EQ(dashed.out, Tool({"forbidden", Path("-n.txt")}).out);
+  EXPECT_EQ(unended.status, 64);
+
+  Spit(Path("three.txt"), "GRIDLET1.10->HfHgHh");
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"vcf", Path("three.txt"), "--attacker", "black"},
+           {"vcf", "--attacker=black", Path("three.txt")},
+           {"vcf", "-a", "black", Path("three.txt"), "--time-limit", "60"},
+           {"vcf", "--time-limit=60", "--att", "black", Path("three.txt")},
+       }) {
+    ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 0) << args[1] << run.err;
+    EXPECT_EQ(run.out, "E8\n") << args[1];
+  }
 }
 
 TEST_F(ToolTest, HelpAndVersionAnswerOnStdoutWithZero) {
   ToolRun help = Tool({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  EXPECT_EQ(help.out.rfind("usage: gridlet-tool convert", 0), 0u) << help.out;
-  EXPECT_NE(help.out.find("gridlet-tool forbidden FILE\n"), std::string::npos) << help.out;
-  // The same usage text as a usage error gives on stderr.
-  EXPECT_EQ(help.out, Tool({}).err);
+  EXPECT_EQ(help.out.rfind("usage: gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram\n", 0), 0u)
+      << help.out;
+  for (const char* line : {"       gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS]\n",
+                           "       gridlet-tool forbidden FILE\n",
+                           "       gridlet-tool check FILE --attacker black|white [--time-limit SECONDS]\n",
+                           "       gridlet-tool COMMAND --help\n", "       gridlet-tool --help | --version\n\n"}) {
+    EXPECT_NE(help.out.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(Tool({"-h"}).out, help.out);
+  // --help wins over whatever follows it.
+  EXPECT_EQ(Tool({"--help", "forbidden"}).out, help.out);
 
+  // COMMAND --help (or -h, anywhere among its arguments): its usage line,
+  // what it does and its options.
+  struct CommandCase {
+    std::vector<std::string> args;
+    std::string usage;
+    std::vector<std::string> options;
+  };
+  const CommandCase commands[] = {
+      {{"convert", "--help"}, "usage: gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram\n",
+       {"-t, --to=FORMAT", "-h, --help"}},
+      {{"vcf", "x.txt", "-h"}, "usage: gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS]\n",
+       {"-a, --attacker=SIDE", "--time-limit=SECONDS", "-h, --help"}},
+      {{"forbidden", "-h"}, "usage: gridlet-tool forbidden FILE\n", {"-h, --help"}},
+      {{"check", "--attacker", "red", "--help"},
+       "usage: gridlet-tool check FILE --attacker black|white [--time-limit SECONDS]\n",
+       {"-a, --attacker=SIDE", "--time-limit=SECONDS", "-h, --help"}},
+  };
+  for (const CommandCase& c : commands) {
+    ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.status, 0) << c.args[0];
+    EXPECT_EQ(run.err, "") << c.args[0];
+    EXPECT_EQ(run.out.rfind(c.usage, 0), 0u) << run.out;
+    for (const std::string& option : c.options) EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(run.out.find("--to=") != std::string::npos, c.args[0] == "convert") << run.out;
+  }
+
+  // The project's version, then the copyright and licence.
   ToolRun version = Tool({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.err, "");
-  // The version box's text: title and version, then the copyright line.
-  ASSERT_EQ(version.out.rfind("グリドレットVer.1.10\n", 0), 0u) << version.out;
-  std::string copyright = version.out.substr(std::string("グリドレットVer.1.10\n").size());
-  EXPECT_FALSE(copyright.empty());
-  EXPECT_EQ(copyright.find('\n'), copyright.size() - 1) << "one copyright line";
+  EXPECT_EQ(version.out.rfind("gridlet-tool 1.10\n", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("Copyright (c) 2026 The Gridlet developers\n"), std::string::npos) << version.out;
+  EXPECT_EQ(Tool({"--version", "x"}).out, version.out);
+}
 
-  // Anything beside them is a usage error.
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--help", "forbidden"}, {"--version", "x"}, {"-v"}, {"--helps"}}) {
-    ToolRun run = Tool(args);
-    EXPECT_EQ(run.status, 64) << args[0];
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("usage: gridlet-tool", 0), 0u);
+TEST_F(ToolTest, MessagesGiveTheSystemsReason) {
+  Spit(Path("in.txt"), Records[0]);
+  Spit(Path("out.txt"), "old record");
+  fs::create_directory(dir / "folder");
+  const std::string in = Path("in.txt");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  std::vector<Case> cases = {
+      {{"forbidden", Path("missing.txt")}, 1,
+       "gridlet-tool: cannot read '" + Path("missing.txt") + "': No such file or directory\n"},
+      {{"forbidden", Path("folder")}, 1, "gridlet-tool: cannot read '" + Path("folder") + "': Is a directory\n"},
+      {{"forbidden", in + "/x"}, 1, "gridlet-tool: cannot read '" + in + "/x': Not a directory\n"},
+      {{"vcf", Path("no/such.txt"), "-a", "white"}, 1,
+       "gridlet-tool: cannot read '" + Path("no/such.txt") + "': No such file or directory\n"},
+      {{"convert", in, Path("no/such.txt"), "--to", "sgf"}, 2,
+       "gridlet-tool: cannot write '" + Path("no/such.txt") + "': No such file or directory\n"},
+      {{"convert", in, Path("folder"), "--to", "sgf"}, 2,
+       "gridlet-tool: cannot write '" + Path("folder") + "': Is a directory\n"},
+      {{"convert", in, in + "/x", "--to", "sgf"}, 2,
+       "gridlet-tool: cannot write '" + in + "/x': Not a directory\n"},
+  };
+  if (::geteuid() != 0) {
+    // Root reads and writes whatever the modes say.
+    ::chmod(Path("out.txt").c_str(), 0444);
+    cases.push_back({{"convert", in, Path("out.txt"), "--to", "sgf"}, 2,
+                     "gridlet-tool: cannot write '" + Path("out.txt") + "': Permission denied\n"});
+    Spit(Path("secret.txt"), Records[0]);
+    ::chmod(Path("secret.txt").c_str(), 0);
+    cases.push_back({{"forbidden", Path("secret.txt")}, 1,
+                     "gridlet-tool: cannot read '" + Path("secret.txt") + "': Permission denied\n"});
+  }
+  for (const Case& c : cases) {
+    ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.status, c.status) << c.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "") << c.err;
+  }
+  ::chmod(Path("out.txt").c_str(), 0644);
+  EXPECT_EQ(Slurp(Path("out.txt")), "old record");
+}
+
+TEST_F(ToolTest, DashIsStandardInputOrOutput) {
+  Spit(Path("in.txt"), Records[0]);
+  Spit(Path("three.txt"), "GRIDLET1.10->HfHgHh");
+  Spit(Path("plain.txt"), "this is not a record");
+  ASSERT_EQ(Tool({"convert", Path("in.txt"), Path("want.sgf"), "--to", "sgf"}).status, 0);
+  const std::string sgf = Slurp(Path("want.sgf"));
+
+  // IN from standard input, OUT to standard output, or both.
+  ToolRun fromStdin = Tool({"convert", "-", Path("got.sgf"), "--to", "sgf"}, Path("in.txt"));
+  EXPECT_EQ(fromStdin.status, 0) << fromStdin.err;
+  EXPECT_EQ(Slurp(Path("got.sgf")), sgf);
+  ToolRun toStdout = Tool({"convert", Path("in.txt"), "-", "--to", "sgf"});
+  EXPECT_EQ(toStdout.status, 0) << toStdout.err;
+  EXPECT_EQ(toStdout.out, sgf);
+  ToolRun both = Tool({"convert", "-", "-", "--to", "native"}, Path("in.txt"));
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out, Records[0]);
+  // Through a pipe, which has no size to read first.
+  std::string command = "cat " + Quote(Path("three.txt")) + " | " + Quote(GRIDLET_TOOL) + " vcf - -a black";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[64] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+  EXPECT_EQ(::pclose(pipe), 0);
+  EXPECT_STREQ(line, "E8\n");
+
+  // FILE from standard input for the questions.
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"vcf", "-", "--attacker", "black"}, "E8\n"},
+      {{"check", "-", "--attacker", "black"}, "E8\n1 E8: I8\nnot unique\n"},
+      {{"forbidden", "-"}, "none\n"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = Tool(c.args, Path("three.txt"));
+    EXPECT_EQ(run.status, 0) << c.args[0] << run.err;
+    EXPECT_EQ(run.out, c.out) << c.args[0];
+  }
+
+  // Standard input that is no record, or that cannot be read.
+  ToolRun plain = Tool({"forbidden", "-"}, Path("plain.txt"));
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_EQ(plain.err, "gridlet-tool: standard input is not a record file\n");
+  ToolRun empty = Tool({"forbidden", "-"});
+  EXPECT_EQ(empty.status, 1);
+  ToolRun folder = Tool({"forbidden", "-"}, dir.string());
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, "gridlet-tool: cannot read standard input: Is a directory\n");
+  // Nothing is left behind in the temporary folder given.
+  fs::create_directory(dir / "tmp");
+  std::string withTmp = "TMPDIR=" + Quote((dir / "tmp").string()) + " " + Quote(GRIDLET_TOOL) +
+                        " convert - - --to sgf <" + Quote(Path("three.txt")) + " >/dev/null";
+  EXPECT_EQ(std::system(withTmp.c_str()), 0);
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
+TEST_F(ToolTest, ALostWriteOfTheOutputExitsTwo) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Spit(Path("three.txt"), "GRIDLET1.10->HfHgHh");
+  Spit(Path("plain.txt"), "this is not a record");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"convert", Path("three.txt"), "-", "--to", "sgf"}, 2},
+      {{"convert", Path("three.txt"), "-", "--to", "diagram"}, 2},
+      {{"vcf", Path("three.txt"), "--attacker", "black"}, 2},
+      {{"check", Path("three.txt"), "--attacker", "black"}, 2},
+      {{"forbidden", Path("three.txt")}, 2},
+      {{"--help"}, 2},
+      {{"--version"}, 2},
+      {{"vcf", "--help"}, 2},
+      // Another failure keeps its own status.
+      {{"forbidden", Path("plain.txt")}, 1},
+      {{"forbidden"}, 64},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = Tool(c.args, "", "/dev/full");
+    EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args.back();
+    if (c.status == 2) {
+      EXPECT_EQ(run.err, "gridlet-tool: cannot write standard output: No space left on device\n")
+          << c.args[0] << " " << c.args.back();
+    }
   }
 }
 
@@ -356,7 +556,7 @@ TEST_F(ToolTest, CheckPrintsTheAnswerItsAlternativesAndTheVerdict) {
   EXPECT_EQ(Tool({"check", Path("missing.txt"), "--attacker", "black"}).status, 1);
   ToolRun usage = Tool({"check", Path("puzzle.txt"), "--attacker", "red"});
   EXPECT_EQ(usage.status, 64);
-  EXPECT_NE(usage.err.find("gridlet-tool check FILE --attacker black|white"), std::string::npos);
+  EXPECT_NE(usage.err.find("usage: gridlet-tool check FILE --attacker black|white"), std::string::npos);
 }
 
 }  // namespace
