@@ -6,10 +6,13 @@
 //                     (or to the end of a search without one); what it did
 //                     (levels entered, candidates judged, dead ends found in
 //                     the memory and stored: counts a regression changes
-//                     visibly); and, timed once beside it, the plain
-//                     reference search of the tests on the same position,
-//                     with the ratio of the two times. A wrong answer, or one
-//                     that differs from the reference's, fails the run.
+//                     visibly). With GRIDLET_BENCH_REFERENCE=1 also, timed
+//                     once beside it, the plain reference search of the
+//                     tests on the same position, with the ratio of the two
+//                     times (on the long positions the reference takes
+//                     minutes, so it is left out unless asked). A wrong
+//                     answer, or one that differs from the reference's, fails
+//                     the run.
 //   Solve/suite       every position of the suite in one iteration.
 //   IsForbidden/suite IsForbidden on every empty point of every position:
 //                     the time per point.
@@ -21,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -124,6 +128,12 @@ void PutOnWorkBoard(const SuitePosition& position) {
   SetLastColor(position.defender);
 }
 
+// GRIDLET_BENCH_REFERENCE=1: time the plain reference beside each search.
+bool WithReference() {
+  const char* text = std::getenv("GRIDLET_BENCH_REFERENCE");
+  return text != nullptr && std::strcmp(text, "1") == 0;
+}
+
 void BM_Solve(benchmark::State& state, const SuitePosition* position) {
   CancelFlag.store(0);
   std::string answer;
@@ -148,6 +158,12 @@ void BM_Solve(benchmark::State& state, const SuitePosition* position) {
     return;
   }
   const SolverCounters counters = SolverStats;
+  state.counters["moves"] = moves;
+  state.counters["nodes"] = static_cast<double>(counters.nodes);
+  state.counters["judged"] = static_cast<double>(counters.candidates);
+  state.counters["memoHits"] = static_cast<double>(counters.memoHits);
+  state.counters["memoStores"] = static_cast<double>(counters.memoStores);
+  if (!WithReference()) return;
   // The reference once, on the same position.
   PutOnWorkBoard(*position);
   const auto start = std::chrono::steady_clock::now();
@@ -160,11 +176,6 @@ void BM_Solve(benchmark::State& state, const SuitePosition* position) {
     state.SkipWithError(("reference answer " + referenceAnswer).c_str());
     return;
   }
-  state.counters["moves"] = moves;
-  state.counters["nodes"] = static_cast<double>(counters.nodes);
-  state.counters["judged"] = static_cast<double>(counters.candidates);
-  state.counters["memoHits"] = static_cast<double>(counters.memoHits);
-  state.counters["memoStores"] = static_cast<double>(counters.memoStores);
   state.counters["referenceMs"] = referenceSeconds * 1e3;
   // The reference's time over this search's.
   state.counters["speedup"] =

@@ -7,12 +7,15 @@
 // finds the same first winning line, but it skips what cannot change the
 // outcome:
 // - Dead ends. The search below a level depends only on the stones on the
-//   board, the level's pending block point P and the attacker: each level's
-//   scan starts from (0, 0) on its first visit. A level whose scan runs out
-//   has no win below it, for good; it is stored in the searcher's dead-end
-//   table under a Zobrist key of (stones, P, attacker), and a four whose
-//   child is found there is passed over as its search would have been. A success ends the search, so
-//   only failures are ever stored.
+//   board, the level's pending block point P, the attacker and the moves the
+//   limit leaves: each level's scan starts from (0, 0) on its first visit. A
+//   level whose scan runs out has no win below it within those moves, for
+//   good; it is stored in the searcher's dead-end table under a Zobrist key
+//   of (stones, P, attacker) with the moves it had left, and a four whose
+//   child is found there with as many moves left or more is passed over as
+//   its search would have been. A level below which the limit cut no line
+//   short has no win at all and is stored for any number of moves. A
+//   success ends the search, so only failures are ever stored.
 // - Points that cannot make a four. A four of colour c through a point E
 //   needs a five-cell window through E holding three stones of c and none of
 //   the other colour (the cells from E to the completion point and beyond lie
@@ -109,8 +112,19 @@ constexpr int DeadEndWays = 4;
 struct DeadEnd {
   std::uint64_t check;      // second key of the level; meaningful only in this generation
   std::uint32_t generation; // search that stored it; 0: never used
-  std::uint32_t work;       // levels entered below it, capped
+  std::uint16_t work;       // levels entered below it, capped
+  std::uint16_t movesLeft;  // the moves it was proven with; AnyMoves: any number
 };
+
+constexpr std::uint16_t AnyMoves = 0xffff;
+// A limit of more moves than a board has empty points cuts no line short;
+// the search counts moves left within this range.
+constexpr std::int32_t Unlimited = 0x40000000;
+
+// What the table says of a level.
+constexpr int NotKnown = 0;
+constexpr int DeadForAny = 1;    // dead end for any number of moves
+constexpr int DeadWithin = 2;    // dead end for the moves asked, proven within a limit
 
 struct alignas(64) DeadEndBucket {
   DeadEnd way[DeadEndWays];
@@ -169,6 +183,8 @@ struct Step {
 struct Level {
   PositionKey key;            // stones, pending point and attacker on entry
   std::int32_t pending;       // P, or -1
+  std::int32_t movesLeft;     // attacker moves the limit leaves, this one's included
+  bool cut;                   // the limit has cut a line below it short
   std::uint64_t nodesBefore;  // stats.nodes on entry
 };
 
@@ -184,6 +200,7 @@ constexpr int MaxLevels = SolverStackSize / 2 + 1;
 struct VcfSearcher::Tables {
   DeadEndBucket deadEnds[std::size_t{1} << DeadEndBucketBits];
   std::uint32_t generation;
+  std::int32_t generationSize;  // the board size of the generation's positions
 
   // The windows of a board of windowsBuiltFor lines (0: none yet): the cells
   // of window w, its direction, and the windows through each cell.
@@ -207,6 +224,7 @@ struct VcfSearcher::Tables {
   std::int32_t path[SolverStackSize];
   Level levels[MaxLevels];
   SolverCounters stats;
+  bool limitReached;
 
   bool Cancelled() const { return cancel != nullptr && cancel->load() != 0; }
 
@@ -214,27 +232,49 @@ struct VcfSearcher::Tables {
     return deadEnds[Mix(key.bucket) >> (64 - DeadEndBucketBits)];
   }
 
-  bool IsDeadEnd(const PositionKey& key) {
+  // Whether the level is a dead end with movesLeft moves left.
+  int DeadEndState(const PositionKey& key, std::int32_t movesLeft) {
     const DeadEndBucket& bucket = BucketOf(key);
     for (const DeadEnd& e : bucket.way) {
-      if (e.check == key.check && e.generation == generation) return true;
+      if (e.check == key.check && e.generation == generation) {
+        if (e.movesLeft == AnyMoves) return DeadForAny;
+        return e.movesLeft >= movesLeft ? DeadWithin : NotKnown;
+      }
     }
-    return false;
+    return NotKnown;
   }
 
-  void StoreDeadEnd(const PositionKey& key, std::uint64_t work) {
+  // Stores a dead end proven with movesLeft moves left, or for any number
+  // (cut false). A level known with fewer moves is raised in place.
+  void StoreDeadEnd(const PositionKey& key, std::int32_t movesLeft, bool cut,
+                    std::uint64_t work) {
     DeadEndBucket& bucket = BucketOf(key);
-    DeadEnd* target = &bucket.way[0];
+    const std::uint16_t moves =
+        !cut ? AnyMoves : static_cast<std::uint16_t>(movesLeft < AnyMoves ? movesLeft : AnyMoves - 1);
+    const std::uint16_t cost = work > 0xffffu ? 0xffffu : static_cast<std::uint16_t>(work);
+    DeadEnd* target = nullptr;
     for (DeadEnd& e : bucket.way) {
-      if (e.generation != generation) {
+      if (e.check == key.check && e.generation == generation) {
         target = &e;
         break;
       }
-      if (e.work < target->work) target = &e;
+    }
+    if (target == nullptr) {
+      target = &bucket.way[0];
+      for (DeadEnd& e : bucket.way) {
+        if (e.generation != generation) {
+          target = &e;
+          break;
+        }
+        if (e.work < target->work) target = &e;
+      }
+    } else if (target->movesLeft >= moves) {
+      return;
     }
     target->check = key.check;
     target->generation = generation;
-    target->work = work > 0xffffffffu ? 0xffffffffu : static_cast<std::uint32_t>(work);
+    target->work = cost;
+    target->movesLeft = moves;
     ++stats.memoStores;
   }
 
@@ -336,8 +376,9 @@ struct VcfSearcher::Tables {
     ToggleKey(&b.key, cell, colour);
   }
 
-  // The board's incremental part from its cells, and a new generation.
-  void SetUp(std::int32_t size) {
+  // The board's incremental part from its cells, and a new generation unless
+  // the last one is to be kept (and was of the same board size).
+  void SetUp(std::int32_t size, bool keep) {
     if (windowsBuiltFor != size) BuildWindows(size);
     RenjuBoard& b = *board;
     std::memset(b.windowStones, 0, sizeof b.windowStones);
@@ -355,7 +396,10 @@ struct VcfSearcher::Tables {
         ToggleKey(&b.key, cell, colour);
       }
     }
-    NewGeneration();
+    if (!keep || generationSize != size) {
+      NewGeneration();
+      generationSize = size;
+    }
   }
 
   // CountFours of the stone at (row, col), leaving out the lines that had no
@@ -375,14 +419,18 @@ struct VcfSearcher::Tables {
     return total;
   }
 
-  int TryCandidate(std::int32_t point, Step* step);
+  int TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step, bool* cut);
   std::int32_t NextPlayable(std::int32_t from, std::int32_t points) const;
-  const std::int32_t* Run(RenjuBoard& searched);
+  const std::int32_t* Run(RenjuBoard& searched, std::int32_t limit, bool keep);
 };
 
 // Judges the attacker's stone at point as JudgeStep does, and a four's block
-// as the search would on stepping down; leaves the board as it found it.
-int VcfSearcher::Tables::TryCandidate(std::int32_t point, Step* step) {
+// as the search would on stepping down, with movesLeft moves left (this one
+// included); leaves the board as it found it. Sets *cut when the four is
+// passed over only for want of moves (a line below it would be too long),
+// or for a dead end proven within a limit.
+int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step,
+                                      bool* cut) {
   ++stats.candidates;
   RenjuBoard& b = *board;
   const std::int32_t row = pointRow[point];
@@ -403,6 +451,11 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, Step* step) {
     const int blockCell = blockRow * MaxBoardSize + blockCol;
     if (attacker == White && IsForbidden(b, blockRow, blockCol)) {
       outcome = Win;  // Black may not block there
+    } else if (movesLeft <= 1) {
+      // No move left after this one: only a win counts. Whether the block
+      // would refute the four is not asked, so the limit counts as reached.
+      outcome = PassOver;
+      *cut = true;
     } else {
       // The block. For a Black defender it is never forbidden here: the
       // attacker's four would have been a win. It makes a four only where a
@@ -436,9 +489,11 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, Step* step) {
         step->key = LevelKey(child, pending);
         step->block = firstPoint;
         step->pending = pending;
-        if (IsDeadEnd(step->key)) {
+        const int known = DeadEndState(step->key, movesLeft - 1);
+        if (known != NotKnown) {
           ++stats.memoHits;
           outcome = PassOver;
+          if (known == DeadWithin) *cut = true;
         }
       }
     }
@@ -465,7 +520,7 @@ inline std::int32_t VcfSearcher::Tables::NextPlayable(std::int32_t from,
   }
 }
 
-const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched) {
+const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t limit, bool keep) {
   board = &searched;
   const std::int32_t size = BoardSize;
   const std::int32_t points = size * size;
@@ -473,35 +528,52 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched) {
   defender = attacker ^ 3;
   for (std::int32_t& entry : path) entry = -1;
   stats = {0, 0, 0, 0};
+  limitReached = false;
+  // A limit beyond the board's empty points is none; the moves left are
+  // counted below Unlimited, so that they never run out without one.
+  const std::int32_t movesLeft = limit > points ? Unlimited : limit;
 
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
   // The entry test has made sure the defender has at most one four, with a
   // single completion point.
   if (CountFoursOnBoard(searched, defender, &firstPoint, &secondPoint) != 0) path[0] = firstPoint;
-  SetUp(size);
+  SetUp(size, keep);
   if (Cancelled()) return nullptr;
 
   std::int32_t level = 0;
   std::int32_t resume = 0;  // PointIndex from which this level's scan goes on
   std::int32_t pending = path[0];
-  levels[0] = {LevelKey(searched.key, pending), pending, 0};
+  levels[0] = {LevelKey(searched.key, pending), pending, movesLeft, false, 0};
   stats.nodes = 1;
+  if (movesLeft <= 0) {
+    limitReached = true;
+    return nullptr;
+  }
+  if (keep) {
+    const int known = DeadEndState(levels[0].key, movesLeft);
+    if (known != NotKnown) {
+      ++stats.memoHits;
+      limitReached = known == DeadWithin;
+      return nullptr;
+    }
+  }
   for (;;) {
     // Find the attacker's next move at this level.
     int outcome = PassOver;
     std::int32_t point = 0;
     Step step{};
+    Level& current = levels[level];
     if (pending != -1) {
       // The block is the only candidate, and only on the first visit.
       if (resume == 0) {
         point = pending;
-        outcome = TryCandidate(point, &step);
+        outcome = TryCandidate(point, current.movesLeft, &step, &current.cut);
       }
     } else {
       for (point = NextPlayable(resume, points); point != -1;
            point = NextPlayable(point + 1, points)) {
-        outcome = TryCandidate(point, &step);
+        outcome = TryCandidate(point, current.movesLeft, &step, &current.cut);
         if (outcome != PassOver) break;
       }
     }
@@ -519,16 +591,21 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched) {
       Put(pointCell[step.block], defender);
       ++level;
       ++stats.nodes;
-      levels[level] = {step.key, step.pending, stats.nodes};
+      levels[level] = {step.key, step.pending, current.movesLeft - 1, false, stats.nodes};
       pending = step.pending;
       resume = 0;
       if (Cancelled()) return nullptr;
       continue;
     }
 
-    // The scan ran out: this level is a dead end for good.
-    if (level == 0) return nullptr;  // no VCF
-    StoreDeadEnd(levels[level].key, stats.nodes - levels[level].nodesBefore);
+    // The scan ran out: this level is a dead end for good, within its moves
+    // left or, when the limit cut nothing short below it, for any number.
+    StoreDeadEnd(current.key, current.movesLeft, current.cut, stats.nodes - current.nodesBefore);
+    if (level == 0) {
+      limitReached = current.cut;
+      return nullptr;  // no VCF
+    }
+    levels[level - 1].cut = levels[level - 1].cut || current.cut;
     const std::int32_t move = path[2 * level - 1];
     Lift(pointCell[path[2 * level]]);
     Lift(pointCell[move]);
@@ -546,14 +623,50 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched) {
 // VcfSearcher
 // ---------------------------------------------------------------------------
 
+std::int32_t AttackerMoves(const std::int32_t* line) {
+  std::int32_t entries = 0;
+  if (line != nullptr) {
+    while (line[entries] != -1) ++entries;
+  }
+  return (entries + 1) / 2;
+}
+
 VcfSearcher::VcfSearcher(const std::atomic<std::int32_t>* cancel) : tables(new Tables()) {
   tables->cancel = cancel;
+  tables->generationSize = 0;
   for (std::int32_t& entry : tables->path) entry = -1;
 }
 
 VcfSearcher::~VcfSearcher() { delete tables; }
 
-const std::int32_t* VcfSearcher::Search(RenjuBoard& board) { return tables->Run(board); }
+const std::int32_t* VcfSearcher::Search(RenjuBoard& board) {
+  return tables->Run(board, NoMoveLimit, false);
+}
+
+const std::int32_t* VcfSearcher::Search(RenjuBoard& board, std::int32_t limit,
+                                        DeadEndTable table) {
+  return tables->Run(board, limit, table == DeadEndTable::Kept);
+}
+
+const std::int32_t* VcfSearcher::SearchShortest(RenjuBoard& board, DeadEndTable table) {
+  std::int32_t start[BoardCells];
+  std::memcpy(start, board.cells, sizeof start);
+  // The line without a limit is the first of every length up to its own:
+  // it bounds the shortest, and its dead ends hold for any limit.
+  const std::int32_t* line = tables->Run(board, NoMoveLimit, table == DeadEndTable::Kept);
+  const std::int32_t longest = AttackerMoves(line);
+  for (std::int32_t limit = 1; limit < longest; ++limit) {
+    std::memcpy(board.cells, start, sizeof start);
+    line = tables->Run(board, limit, true);
+    if (line != nullptr || tables->Cancelled()) return line;
+  }
+  if (longest <= 1) return line;
+  // No shorter line: the first one of its length is the line itself.
+  std::memcpy(board.cells, start, sizeof start);
+  return tables->Run(board, longest, true);
+}
+
+std::int32_t VcfSearcher::LimitReached() const { return tables->limitReached ? 1 : 0; }
 
 const std::int32_t* VcfSearcher::Path() const { return tables->path; }
 
