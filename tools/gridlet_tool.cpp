@@ -3,6 +3,7 @@
 //
 //   gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram
 //   gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS]
+//                    [--limit MOVES] [--shortest]
 //   gridlet-tool forbidden FILE
 //   gridlet-tool check FILE --attacker black|white [--time-limit SECONDS]
 //   gridlet-tool COMMAND --help
@@ -74,7 +75,7 @@ const char* const FormatNames[RecordFormatCount] = {"native", "rdfa", "hangame",
 // ---------------------------------------------------------------------------
 
 // Option identifiers: indices of Options and of Invocation::values.
-enum OptionId : int { OptTo, OptAttacker, OptTimeLimit, OptLimit, OptThreatDepth, OptProof, OptHelp, OptionCount };
+enum OptionId : int { OptTo, OptAttacker, OptTimeLimit, OptLimit, OptShortest, OptThreatDepth, OptProof, OptHelp, OptionCount };
 
 // One option. shortName 0: long form only. valueName null: a switch (its
 // value is then "" when given); otherwise the value's name in the help, and
@@ -95,9 +96,11 @@ const OptionSpec Options[OptionCount] = {
     {"time-limit", 0, "SECONDS", "SECONDS",
      "end the search after SECONDS (a decimal\n"
      "                            number) with exit status 3"},
-    {"limit", 0, "N", "N",
-     "search for wins of at most N attacker moves,\n"
-     "                            1-30 (default 7)"},
+    {"limit", 0, "MOVES", "MOVES",
+     "at most MOVES attacker moves, the winning move\n"
+     "                            included (vct: 1-30, default 7)"},
+    {"shortest", 0, nullptr, nullptr,
+     "the first line of the fewest attacker moves"},
     {"threat-depth", 0, "T", "T",
      "a threat is a move after which the attacker\n"
      "                            would have a VCF of at most T moves (default 1)"},
@@ -131,12 +134,12 @@ struct CommandOption {
   bool required;
 };
 
-// One command. operands: their names, space-separated, all required.
-// options: the options it takes besides --help, ending at the first entry
-// whose id is OptionCount.
+// One command. operands: their names in order, all required, ending at the
+// first null. options: the options it takes besides --help, ending at the
+// first entry whose id is OptionCount.
 struct CommandSpec {
   const char* name;
-  const char* operands;
+  const char* operands[MaxOperands + 1];
   CommandOption options[MaxCommandOptions];
   int (*run)(const Invocation& call);
   const char* summary;      // one line for the general help
@@ -152,30 +155,34 @@ int Vct(const Invocation& call);
 constexpr CommandOption EndOfOptions = {OptionCount, false};
 
 const CommandSpec Commands[] = {
-    {"convert", "IN OUT", {{OptTo, true}, EndOfOptions}, Convert,
+    {"convert", {"IN", "OUT"}, {{OptTo, true}, EndOfOptions}, Convert,
      "convert a record to another format",
      "Reads IN in any record format and writes OUT in the format named; a failed\n"
      "write leaves OUT as it was. \"-\" as IN reads standard input, as OUT writes\n"
      "standard output.\n"},
-    {"vcf", "FILE", {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Vcf,
+    {"vcf", {"FILE"},
+     {{OptAttacker, true}, {OptTimeLimit, false}, {OptLimit, false}, {OptShortest, false}, EndOfOptions},
+     Vcf,
      "the attacker's VCF (winning line of continuous fours)",
      "Prints the attacker's winning line of continuous fours from the position at\n"
      "the record's current node (column A-O, row 1-15 from the top, e.g. \"H8 G9\"),\n"
      "\"none\" when there is none, or \"refused\" when the position is no puzzle for\n"
-     "that attacker. \"-\" as FILE reads standard input.\n"},
-    {"forbidden", "FILE", {EndOfOptions}, Forbidden,
+     "that attacker. The line is the automatic answer's: the first in row-major\n"
+     "order; --limit takes the first of at most MOVES attacker moves, --shortest\n"
+     "the first of the fewest. \"-\" as FILE reads standard input.\n"},
+    {"forbidden", {"FILE"}, {EndOfOptions}, Forbidden,
      "Black's forbidden points",
      "Prints Black's forbidden empty points in row-major order, or \"none\". A point\n"
      "where Black makes exactly five is never forbidden. \"-\" as FILE reads standard\n"
      "input.\n"},
-    {"check", "FILE", {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Check,
+    {"check", {"FILE"}, {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Check,
      "the composer's check: is the puzzle's solution unique?",
      "The composer's check of the puzzle at the record's current node, one item a\n"
-     "line: the answer as vcf prints it (\"none\" or \"refused\" end the output);\n"
-     "then \"n MOVE: ALT ...\" for each attacker move n of the answer that has\n"
-     "alternatives; then \"unique\" or \"not unique\". \"-\" as FILE reads standard\n"
-     "input.\n"},
-    {"vct", "FILE",
+     "line: the shortest line as vcf --shortest prints it (\"none\" or \"refused\"\n"
+     "end the output); then \"n MOVE: ALT ...\" for each attacker move n of it\n"
+     "where other moves win within the moves the line still has (n included);\n"
+     "then \"unique\" or \"not unique\". \"-\" as FILE reads standard input.\n"},
+    {"vct", {"FILE"},
      {{OptAttacker, true}, {OptLimit, false}, {OptThreatDepth, false}, {OptProof, false}, {OptTo, false},
       {OptTimeLimit, false}, EndOfOptions},
      Vct,
@@ -194,7 +201,10 @@ const CommandSpec Commands[] = {
 
 // "gridlet-tool NAME OPERANDS --required VALUE [--optional VALUE]".
 std::string UsageLine(const CommandSpec& command) {
-  std::string line = std::string(ProgramName) + " " + command.name + " " + command.operands;
+  std::string line = std::string(ProgramName) + " " + command.name;
+  for (const char* const* operand = command.operands; *operand != nullptr; ++operand) {
+    line += std::string(" ") + *operand;
+  }
   for (const CommandOption* o = command.options; o->id != OptionCount; ++o) {
     const OptionSpec& spec = Options[o->id];
     std::string text = std::string("--") + spec.name;
@@ -405,10 +415,6 @@ int WriteProblem(const char* name, int saveErrno) {
   return saveErrno != 0 ? saveErrno : EIO;
 }
 
-// Standard output's state, checked once before the exit: 0 when all that
-// was written reached it, else the errno of the failure.
-int StdoutProblem = 0;
-
 // Writes the record to the named file or, for "-", to standard output
 // (through a temporary file, as the writers write files). Reports on
 // stderr and returns 0 when it cannot.
@@ -456,11 +462,12 @@ int SaveOrReport(const char* name, std::int32_t format) {
 // Flushes and closes standard output; exit status 2 with the reason when
 // anything written to it was lost (a full disk, a closed pipe, /dev/full).
 int FinishOutput(int status) {
-  if (std::fflush(stdout) != 0 && StdoutProblem == 0) StdoutProblem = errno;
-  if (std::ferror(stdout) && StdoutProblem == 0) StdoutProblem = EIO;
-  if (std::fclose(stdout) != 0 && StdoutProblem == 0) StdoutProblem = errno;
-  if (StdoutProblem != 0) {
-    Complain("cannot write standard output: %s", std::strerror(StdoutProblem));
+  int problem = 0;
+  if (std::fflush(stdout) != 0) problem = errno;
+  if (std::ferror(stdout) && problem == 0) problem = EIO;
+  if (std::fclose(stdout) != 0 && problem == 0) problem = errno;
+  if (problem != 0) {
+    Complain("cannot write standard output: %s", std::strerror(problem));
     return status == ExitDone ? ExitUnwritable : status;
   }
   return status;
@@ -577,6 +584,25 @@ int PuzzleOptions(const Invocation& call, std::int32_t* attacker, double* second
   return -1;
 }
 
+// The values of --limit and --shortest, which exclude each other: *moves
+// stays NoMoveLimit without --limit. Returns -1 when they are sound, else
+// the exit status.
+int MoveLimitOption(const Invocation& call, std::int32_t* moves) {
+  const char* text = call.values[OptLimit];
+  if (text == nullptr) return -1;
+  if (call.values[OptShortest] != nullptr) {
+    return UsageError(call.command, "--limit and --shortest exclude each other");
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || errno != 0 || value < 1 || value > NoMoveLimit) {
+    return UsageError(call.command, "--limit wants a positive whole number of moves, not '%s'", text);
+  }
+  *moves = static_cast<std::int32_t>(value);
+  return -1;
+}
+
 // Loads FILE and sets up the puzzle with the same entry test as the puzzle
 // commands (the search then reads the side to move that the entry set).
 // Returns -1 when the puzzle is set up, else the exit status, after
@@ -594,13 +620,15 @@ int Vcf(const Invocation& call) {
   std::int32_t attacker = 0;
   double seconds = 0;
   if (int status = PuzzleOptions(call, &attacker, &seconds); status != -1) return status;
+  std::int32_t moves = NoMoveLimit;
+  if (int status = MoveLimitOption(call, &moves); status != -1) return status;
   if (int status = LoadPuzzle(call, attacker); status != -1) return status;
   RenjuBoard board;
   CopyGridToBoard(board);
   VcfSearcher searcher(&CancelFlag);
-  CancelFlag.store(0);
   TimeLimit limit(seconds);
-  const std::int32_t* answer = searcher.Search(board);
+  const std::int32_t* answer = call.values[OptShortest] != nullptr ? searcher.SearchShortest(board)
+                                                                   : searcher.Search(board, moves);
   limit.Finish();
   // A search that returns a line has ended; one that returns none after
   // the flag went up may have been stopped.
@@ -629,8 +657,9 @@ int Forbidden(const Invocation& call) {
   return ExitDone;
 }
 
-// The composer's check: the answer as vcf prints it, then one line per
-// attacker move that has alternatives ("n MOVE: ALT ..."), then the verdict.
+// The composer's check: the shortest line as vcf --shortest prints it, then
+// one line per attacker move that has alternatives ("n MOVE: ALT ..."),
+// then the verdict.
 int Check(const Invocation& call) {
   std::int32_t attacker = 0;
   double seconds = 0;
@@ -639,7 +668,6 @@ int Check(const Invocation& call) {
   RenjuBoard board;
   CopyGridToBoard(board);
   VcfSearcher searcher(&CancelFlag);
-  CancelFlag.store(0);
   TimeLimit limit(seconds);
   const CheckOutcome outcome = CheckComposition(board, searcher, &WorkCheck);
   limit.Finish();
@@ -740,6 +768,16 @@ int Vct(const Invocation& call) {
 // The command line
 // ---------------------------------------------------------------------------
 
+// Takes the next operand: -1, or the usage error's status when the command
+// names no more operands.
+int AddOperand(Invocation* call, const char* operand) {
+  if (call->command->operands[call->operandCount] == nullptr) {
+    return UsageError(call->command, "unexpected operand '%s'", operand);
+  }
+  call->operands[call->operandCount++] = operand;
+  return -1;
+}
+
 // Parses the command's options and operands (argv[0] is the command's
 // name) and runs it.
 int RunCommand(const CommandSpec& command, int argc, char** argv) {
@@ -747,7 +785,9 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
   call.command = &command;
 
   option longOptions[MaxCommandOptions + 2] = {};
-  std::string shortOptions = ":";  // ':' reports a missing value apart
+  // '-': operands come back in order as code 1, so options stand anywhere
+  // (also under POSIXLY_CORRECT); ':' reports a missing value apart.
+  std::string shortOptions = "-:";
   int count = 0;
   auto add = [&](int id) {
     const OptionSpec& spec = Options[id];
@@ -763,13 +803,17 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
   for (;;) {
     int code = getopt_long(argc, argv, shortOptions.c_str(), longOptions, nullptr);
     if (code == -1) break;
+    if (code == 1) {
+      if (int status = AddOperand(&call, optarg); status != -1) return status;
+      continue;
+    }
     if (code == ':') return UsageError(&command, "option '%s' needs a value", argv[optind - 1]);
     int id = -1;
     for (int i = 0; i < count; ++i) {
       if (longOptions[i].val == code) id = i;
     }
     if (code == '?' || id < 0) {
-      if (optopt != 0 && optopt < 256 && std::strchr(shortOptions.c_str() + 1, optopt) == nullptr) {
+      if (optopt != 0 && optopt < 256 && std::strchr(shortOptions.c_str() + 2, optopt) == nullptr) {
         return UsageError(&command, "unknown option '-%c'", optopt);
       }
       return UsageError(&command, "unknown option '%s'", argv[optind - 1]);
@@ -784,18 +828,12 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
     return ExitDone;
   }
 
-  // Operands: every one the command names, no more.
-  std::string names = command.operands;
-  int wanted = 0;
-  for (std::string::size_type at = 0; at != std::string::npos; at = names.find(' ', at + 1)) ++wanted;
+  // Those after "--".
   for (int i = optind; i < argc; ++i) {
-    if (call.operandCount == wanted) return UsageError(&command, "unexpected operand '%s'", argv[i]);
-    call.operands[call.operandCount++] = argv[i];
+    if (int status = AddOperand(&call, argv[i]); status != -1) return status;
   }
-  if (call.operandCount < wanted) {
-    std::string::size_type at = 0;
-    for (int i = 0; i < call.operandCount; ++i) at = names.find(' ', at) + 1;
-    return UsageError(&command, "missing %s", names.substr(at, names.find(' ', at) - at).c_str());
+  if (command.operands[call.operandCount] != nullptr) {
+    return UsageError(&command, "missing %s", command.operands[call.operandCount]);
   }
   for (const CommandOption* o = command.options; o->id != OptionCount; ++o) {
     if (o->required && call.values[o->id] == nullptr) {

@@ -194,6 +194,16 @@ TEST_F(ToolTest, UsageErrorsSayWhatWasWrongAndExit64) {
        "gridlet-tool: vcf: unknown side 'red' for --attacker (black or white)", "vcf"},
       {{"vcf", in, "-a", "black", "--time-limit", "soon"},
        "gridlet-tool: vcf: --time-limit wants a positive number of seconds, not 'soon'", "vcf"},
+      {{"vcf", in, "-a", "black", "--limit", "0"},
+       "gridlet-tool: vcf: --limit wants a positive whole number of moves, not '0'", "vcf"},
+      {{"vcf", in, "-a", "black", "--limit=3.5"},
+       "gridlet-tool: vcf: --limit wants a positive whole number of moves, not '3.5'", "vcf"},
+      {{"vcf", in, "-a", "black", "--limit", "99999999999"},
+       "gridlet-tool: vcf: --limit wants a positive whole number of moves, not '99999999999'", "vcf"},
+      {{"vcf", in, "-a", "black", "--limit", "2", "--shortest"},
+       "gridlet-tool: vcf: --limit and --shortest exclude each other", "vcf"},
+      {{"vcf", in, "-a", "black", "--shortest=yes"}, "gridlet-tool: vcf: unknown option '--shortest=yes'", "vcf"},
+      {{"check", in, "-a", "black", "--limit", "2"}, "gridlet-tool: check: unknown option '--limit'", "check"},
       {{"check", in, "-a", "black", "--time-limit=0"},
        "gridlet-tool: check: --time-limit wants a positive number of seconds, not '0'", "check"},
       {{"check", in, "-a", "black", "--time-limit", "-1"},
@@ -272,6 +282,11 @@ TEST_F(ToolTest, OptionsGoAnywhereInEitherForm) {
     EXPECT_EQ(run.status, 0) << args[1] << run.err;
     EXPECT_EQ(run.out, "E8\n") << args[1];
   }
+  // Also where the environment asks getopt not to reorder the arguments.
+  std::string strict = "POSIXLY_CORRECT=1 " + Quote(GRIDLET_TOOL) + " vcf " + Quote(Path("three.txt")) +
+                       " -a black >" + Quote(Path("strict.out"));
+  EXPECT_EQ(std::system(strict.c_str()), 0);
+  EXPECT_EQ(Slurp(Path("strict.out")), "E8\n");
 }
 
 TEST_F(ToolTest, HelpAndVersionAnswerOnStdoutWithZero) {
@@ -280,7 +295,8 @@ TEST_F(ToolTest, HelpAndVersionAnswerOnStdoutWithZero) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("usage: gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram\n", 0), 0u)
       << help.out;
-  for (const char* line : {"       gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS]\n",
+  for (const char* line : {"       gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS] [--limit MOVES] "
+                           "[--shortest]\n",
                            "       gridlet-tool forbidden FILE\n",
                            "       gridlet-tool check FILE --attacker black|white [--time-limit SECONDS]\n",
                            "       gridlet-tool COMMAND --help\n", "       gridlet-tool --help | --version\n\n"}) {
@@ -300,8 +316,9 @@ TEST_F(ToolTest, HelpAndVersionAnswerOnStdoutWithZero) {
   const CommandCase commands[] = {
       {{"convert", "--help"}, "usage: gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram\n",
        {"-t, --to=FORMAT", "-h, --help"}},
-      {{"vcf", "x.txt", "-h"}, "usage: gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS]\n",
-       {"-a, --attacker=SIDE", "--time-limit=SECONDS", "-h, --help"}},
+      {{"vcf", "x.txt", "-h"},
+       "usage: gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS] [--limit MOVES] [--shortest]\n",
+       {"-a, --attacker=SIDE", "--time-limit=SECONDS", "--limit=MOVES", "--shortest", "-h, --help"}},
       {{"forbidden", "-h"}, "usage: gridlet-tool forbidden FILE\n", {"-h, --help"}},
       {{"check", "--attacker", "red", "--help"},
        "usage: gridlet-tool check FILE --attacker black|white [--time-limit SECONDS]\n",
@@ -496,26 +513,54 @@ TEST_F(ToolTest, VcfAnswersOfTheBenchmarkPositions) {
   ASSERT_TRUE(fs::exists(positions / "answers.tsv")) << positions / "answers.tsv";
   auto rows = ReadTsv(positions / "answers.tsv");
   ASSERT_FALSE(rows.empty());
-  // Every search runs in its own process, all at once.
+  // Every search runs in its own process, all at once: the first line,
+  // and with --shortest the shortest one (the fourth column).
   std::string command;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    ASSERT_EQ(rows[i].size(), 3u);
-    std::string n = std::to_string(i);
-    command += "( " + Quote(GRIDLET_TOOL) + " vcf " + Quote((positions / rows[i][0]).string()) +
-               " --attacker " + Quote(rows[i][1]) + " >" + Quote(Path("out." + n)) + " 2>&1; echo $? >" +
-               Quote(Path("rc." + n)) + " ) & ";
+    ASSERT_EQ(rows[i].size(), 4u);
+    for (const char* way : {"", " --shortest"}) {
+      std::string n = std::to_string(i) + (*way != 0 ? "s" : "");
+      command += "( " + Quote(GRIDLET_TOOL) + " vcf " + Quote((positions / rows[i][0]).string()) +
+                 " --attacker " + Quote(rows[i][1]) + way + " >" + Quote(Path("out." + n)) +
+                 " 2>&1; echo $? >" + Quote(Path("rc." + n)) + " ) & ";
+    }
   }
   command += "wait";
   ASSERT_EQ(std::system(command.c_str()), 0);
   int none = 0;
+  int shorter = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     std::string n = std::to_string(i);
     EXPECT_EQ(Slurp(Path("rc." + n)), "0\n") << rows[i][0];
     EXPECT_EQ(Slurp(Path("out." + n)), rows[i][2] + "\n") << rows[i][0];
+    EXPECT_EQ(Slurp(Path("rc." + n + "s")), "0\n") << rows[i][0];
+    EXPECT_EQ(Slurp(Path("out." + n + "s")), rows[i][3] + "\n") << rows[i][0] << " --shortest";
     none += rows[i][2] == "none";
+    shorter += rows[i][3].size() < rows[i][2].size();
   }
+  EXPECT_GT(shorter, 0);
   EXPECT_GT(none, 0);
   EXPECT_GT(static_cast<int>(rows.size()), none);
+}
+
+// vcf04: the first line has three attacker moves, the shortest two.
+TEST_F(ToolTest, VcfWithinALimitPrintsTheFirstLineThatFits) {
+  const std::string file = (fs::path(GRIDLET_BENCH_POSITIONS) / "vcf04-white-5moves.txt").string();
+  const struct {
+    const char* limit;
+    const char* out;
+  } cases[] = {
+      {"1", "none\n"},
+      {"2", "G6 I4 J9\n"},
+      {"3", "I4 G6 K2 L1 I2\n"},
+      {"2147483647", "I4 G6 K2 L1 I2\n"},
+  };
+  for (const auto& c : cases) {
+    ToolRun run = Tool({"vcf", file, "--attacker", "white", "--limit", c.limit});
+    EXPECT_EQ(run.status, 0) << c.limit;
+    EXPECT_EQ(run.out, c.out) << c.limit;
+    EXPECT_EQ(run.err, "") << c.limit;
+  }
 }
 
 TEST_F(ToolTest, VcfRefusesAPositionThatIsNoPuzzle) {
