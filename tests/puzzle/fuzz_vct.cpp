@@ -4,8 +4,9 @@
 //
 // Input: byte 0 picks the attacker (bit 0: 0 Black, 1 White), the largest
 // limit (bit 1: 2 or 3) and the threat depth (bit 2: 1 or 2); then every two
-// bytes give a stone, v = (high << 8 | low) mod 450: colour 1 + v / 225 at
-// point v mod 225 (an occupied point is left as it is). A position that is
+// bytes give a stone in the 9 x 9 square around the centre, where shapes
+// meet: v = (high << 8 | low) mod 162, colour 1 + v / 81 at row 3 + (v mod
+// 81) / 9, column 3 + v mod 9 (an occupied point is left as it is). A position that is
 // no valid puzzle is skipped. At exit the counts are printed.
 //
 // The fixed session in CTest is short; run it longer by hand:
@@ -53,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t depth = (data[0] & 4) == 0 ? 1 : 2;
   for (std::int32_t& cell : WorkBoard) cell = Empty;
   for (std::size_t i = 1; i + 1 < size; i += 2) {
-    const unsigned v = ((static_cast<unsigned>(data[i]) << 8) | data[i + 1]) % 450u;
-    const std::int32_t point = static_cast<std::int32_t>(v % 225u);
-    std::int32_t& cell = WorkBoard[(point / 15) * MaxBoardSize + point % 15];
-    if (cell == Empty) cell = static_cast<std::int32_t>(1 + v / 225u);
+    const unsigned v = ((static_cast<unsigned>(data[i]) << 8) | data[i + 1]) % 162u;
+    const std::int32_t square = static_cast<std::int32_t>(v % 81u);
+    std::int32_t& cell = WorkBoard[(3 + square / 9) * MaxBoardSize + 3 + square % 9];
+    if (cell == Empty) cell = static_cast<std::int32_t>(1 + v / 81u);
   }
   if (!CheckPuzzlePosition(attacker ^ 3)) {
     ++NoPuzzle;
