@@ -48,6 +48,7 @@
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
+#include "puzzle/vct.h"
 #include "record/record.h"
 #include "resources/version.h"
 #include "rules/rules.h"
@@ -72,7 +73,7 @@ const char* const FormatNames[RecordFormatCount] = {"native", "rdfa", "hangame",
 // ---------------------------------------------------------------------------
 
 // Option identifiers: indices of Options and of Invocation::values.
-enum OptionId : int { OptTo, OptAttacker, OptTimeLimit, OptLimit, OptShortest, OptHelp, OptionCount };
+enum OptionId : int { OptTo, OptAttacker, OptTimeLimit, OptLimit, OptShortest, OptThreatDepth, OptProof, OptHelp, OptionCount };
 
 // One option. shortName 0: long form only. valueName null: a switch (its
 // value is then "" when given); otherwise the value's name in the help, and
@@ -94,10 +95,14 @@ const OptionSpec Options[OptionCount] = {
      "end the search after SECONDS (a decimal\n"
      "                            number) with exit status 3"},
     {"limit", 0, "MOVES", "MOVES",
-     "the first line of at most MOVES attacker moves\n"
-     "                            (the winning move included)"},
+     "at most MOVES attacker moves, the winning move\n"
+     "                            included (vct: 1-30, default 7)"},
     {"shortest", 0, nullptr, nullptr,
      "the first line of the fewest attacker moves"},
+    {"threat-depth", 0, "T", "T",
+     "a threat is a move after which the attacker\n"
+     "                            would have a VCF of at most T moves (default 1)"},
+    {"proof", 0, "OUT", "OUT", "also write the proof as a record to OUT"},
     {"help", 'h', nullptr, nullptr, "show this help and exit"},
 };
 
@@ -143,6 +148,7 @@ int Convert(const Invocation& call);
 int Vcf(const Invocation& call);
 int Forbidden(const Invocation& call);
 int Check(const Invocation& call);
+int Vct(const Invocation& call);
 
 constexpr CommandOption EndOfOptions = {OptionCount, false};
 
@@ -174,6 +180,21 @@ const CommandSpec Commands[] = {
      "end the output); then \"n MOVE: ALT ...\" for each attacker move n of it\n"
      "where other moves win within the moves the line still has (n included);\n"
      "then \"unique\" or \"not unique\". \"-\" as FILE reads standard input.\n"},
+    {"vct", {"FILE"},
+     {{OptAttacker, true}, {OptLimit, false}, {OptThreatDepth, false}, {OptProof, false}, {OptTo, false},
+      {OptTimeLimit, false}, EndOfOptions},
+     Vct,
+     "the attacker's shortest win by threes and fours (VCT)",
+     "Prints the main line of the attacker's shortest win by fours and threes from\n"
+     "the position at the record's current node, as vcf prints a line (the defence\n"
+     "that resists longest), then \"moves N\" (the attacker's moves of that line);\n"
+     "\"none\" when there is no win within the limit, or \"refused\" when the\n"
+     "position is no puzzle for that attacker. --proof writes the whole proof as\n"
+     "a record (native unless --to says otherwise): the main line first, every\n"
+     "other defender reply as a variation with the answer below it; replies that\n"
+     "do not fit the record's 15 continuations and 1023 moves are left out, and\n"
+     "stderr says how many. \"-\" as FILE reads standard input, as OUT writes\n"
+     "standard output.\n"},
 };
 
 // "gridlet-tool NAME OPERANDS --required VALUE [--optional VALUE]".
@@ -663,6 +684,71 @@ int Check(const Invocation& call) {
     if (!first) std::puts("");
   }
   std::puts(outcome == CheckUnique ? "unique" : "not unique");
+  return ExitDone;
+}
+
+// A whole number in [low, high] from an option's value; -1 when it is none.
+int NumberOption(const char* text, int low, int high) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || errno != 0 || value < low || value > high) return -1;
+  return static_cast<int>(value);
+}
+
+// The VCT search: the main line and its moves, and the proof on request.
+int Vct(const Invocation& call) {
+  std::int32_t attacker = 0;
+  double seconds = 0;
+  if (int status = PuzzleOptions(call, &attacker, &seconds); status != -1) return status;
+  std::int32_t limit = VctDefaultLimit;
+  if (const char* text = call.values[OptLimit]) {
+    limit = NumberOption(text, 1, VctMaxLimit);
+    if (limit < 0) return UsageError(call.command, "--limit wants a whole number from 1 to %d, not '%s'", VctMaxLimit, text);
+  }
+  std::int32_t depth = VctDefaultThreatDepth;
+  if (const char* text = call.values[OptThreatDepth]) {
+    depth = NumberOption(text, 1, VctMaxLimit);
+    if (depth < 0) return UsageError(call.command, "--threat-depth wants a whole number from 1 to %d, not '%s'", VctMaxLimit, text);
+  }
+  std::int32_t format = 0;
+  if (const char* wanted = call.values[OptTo]) {
+    if (call.values[OptProof] == nullptr) return UsageError(call.command, "--to names the format of --proof OUT, which is missing");
+    format = -1;
+    for (std::int32_t i = 0; i < RecordFormatCount; ++i) {
+      if (std::strcmp(wanted, FormatNames[i]) == 0) format = i;
+    }
+    if (format < 0) {
+      return UsageError(call.command, "unknown format '%s' for --to (native, rdfa, hangame, sgf or diagram)", wanted);
+    }
+  }
+  if (int status = LoadPuzzle(call, attacker); status != -1) return status;
+  RenjuBoard board;
+  CopyGridToBoard(board);
+  VctSearcher searcher(&CancelFlag);
+  static VctProof proof;
+  CancelFlag.store(0);
+  TimeLimit timer(seconds);
+  const std::int32_t found = searcher.SolveWithProof(board, limit, depth, &proof);
+  timer.Finish();
+  if (found == VctStopped) return TimeUp(call);
+  if (found == VctNone) {
+    std::puts("none");
+    return ExitDone;
+  }
+  static std::int32_t line[2 * VctMaxLimit + 2];
+  const std::int32_t moves = ProofMainLine(proof, line, 2 * VctMaxLimit + 2);
+  PrintLine(line);
+  std::printf("moves %d\n", static_cast<int>(moves));
+  if (const char* out = call.values[OptProof]) {
+    ProofRecordReport report;
+    PlayProofIntoRecord(proof, &report);
+    if (!proof.complete) Complain("vct: the proof has more than %d nodes; the rest was not searched out", VctProofCapacity);
+    if (report.repliesLeftOut > 0) {
+      Complain("vct: %d defender replies of the proof did not fit the record", static_cast<int>(report.repliesLeftOut));
+    }
+    if (!SaveOrReport(out, format)) return ExitUnwritable;
+  }
   return ExitDone;
 }
 

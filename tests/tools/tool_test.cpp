@@ -601,4 +601,80 @@ TEST_F(ToolTest, CheckPrintsTheAnswerItsAlternativesAndTheVerdict) {
   EXPECT_NE(usage.err.find("usage: gridlet-tool check FILE --attacker black|white"), std::string::npos);
 }
 
+TEST_F(ToolTest, VctPrintsTheMainLineAndItsMoves) {
+  struct Case {
+    const char* record;
+    std::vector<std::string> options;
+    const char* out;
+  };
+  // White twos crossing at I8: the double three wins in two; the first reply
+  // that breaks its first open four resists as long as any.
+  const Case cases[] = {
+      {"GRIDLET1.10->fIgIhGhH", {"--attacker", "white"}, "I8 I4 F8\nmoves 2\n"},
+      {"GRIDLET1.10->fIgIhGhH", {"--attacker", "white", "--limit", "1"}, "none\n"},
+      {"GRIDLET1.10->fIgIhGhH", {"--attacker", "black"}, "none\n"},
+      // Black at F8, G8, H8: an open four at once.
+      {"GRIDLET1.10->HfHgHh", {"--attacker", "black", "--threat-depth", "2"}, "E8\nmoves 1\n"},
+      {"GRIDLET1.10->HHaaHIabHJacHKadZZ", {"--attacker", "black"}, "refused\n"},
+  };
+  for (const Case& c : cases) {
+    Spit(Path("puzzle.txt"), c.record);
+    std::vector<std::string> args = {"vct", Path("puzzle.txt")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 0) << c.record;
+    EXPECT_EQ(run.out, c.out) << c.record;
+    EXPECT_EQ(run.err, "") << c.record;
+  }
+  // The proof as a record: the main line, then the other replies to I8.
+  Spit(Path("puzzle.txt"), "GRIDLET1.10->fIgIhGhH");
+  ToolRun proof = Tool({"vct", Path("puzzle.txt"), "--attacker", "white", "--proof", Path("proof.txt")});
+  EXPECT_EQ(proof.status, 0);
+  EXPECT_EQ(proof.err, "");
+  const std::string record = Slurp(Path("proof.txt"));
+  EXPECT_EQ(record.rfind("GRIDLET1.10->fIgIhGhH", 0), 0u) << record;
+  // Read back, its main line is the one printed.
+  ToolRun back = Tool({"vct", Path("proof.txt"), "--attacker", "white"});
+  EXPECT_EQ(back.out, "refused\n");  // the start node now has the proof below it
+  ToolRun sgf = Tool({"convert", Path("proof.txt"), Path("proof.sgf"), "--to", "sgf"});
+  EXPECT_EQ(sgf.status, 0);
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--attacker", "white", "--limit", "0"},
+        std::vector<std::string>{"--attacker", "white", "--limit", "31"},
+        std::vector<std::string>{"--attacker", "white", "--threat-depth", "x"},
+        std::vector<std::string>{"--attacker", "white", "--to", "sgf"}}) {
+    std::vector<std::string> args = {"vct", Path("puzzle.txt")};
+    args.insert(args.end(), bad.begin(), bad.end());
+    ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 64) << bad[2];
+    EXPECT_NE(run.err.find("usage: gridlet-tool vct FILE --attacker black|white"), std::string::npos) << run.err;
+  }
+}
+
+// The VCT suite at limit 6, every search in its own process: the smallest
+// limit of answers.tsv (the wins above 6 give none).
+TEST_F(ToolTest, VctAnswersOfTheVctSuite) {
+  const fs::path positions = fs::path(GRIDLET_BENCH_POSITIONS) / "vct";
+  auto rows = ReadTsv(positions / "answers.tsv");
+  ASSERT_FALSE(rows.empty());
+  std::string command;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 4u);
+    std::string n = std::to_string(i);
+    command += "( " + Quote(GRIDLET_TOOL) + " vct " + Quote((positions / rows[i][0]).string()) +
+               " --attacker " + Quote(rows[i][1]) + " --limit 6 >" + Quote(Path("out." + n)) +
+               " 2>&1; echo $? >" + Quote(Path("rc." + n)) + " ) & ";
+  }
+  command += "wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string n = std::to_string(i);
+    const int smallest = std::atoi(rows[i][2].c_str());
+    const std::string expected =
+        smallest >= 1 && smallest <= 6 ? rows[i][3] + "\nmoves " + rows[i][2] + "\n" : std::string("none\n");
+    EXPECT_EQ(Slurp(Path("rc." + n)), "0\n") << rows[i][0];
+    EXPECT_EQ(Slurp(Path("out." + n)), expected) << rows[i][0];
+  }
+}
+
 }  // namespace
