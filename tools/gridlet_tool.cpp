@@ -123,12 +123,12 @@ struct CommandOption {
   bool required;
 };
 
-// One command. operands: their names, space-separated, all required.
-// options: the options it takes besides --help, ending at the first entry
-// whose id is OptionCount.
+// One command. operands: their names in order, all required, ending at the
+// first null. options: the options it takes besides --help, ending at the
+// first entry whose id is OptionCount.
 struct CommandSpec {
   const char* name;
-  const char* operands;
+  const char* operands[MaxOperands + 1];
   CommandOption options[MaxCommandOptions];
   int (*run)(const Invocation& call);
   const char* summary;      // one line for the general help
@@ -143,23 +143,23 @@ int Check(const Invocation& call);
 constexpr CommandOption EndOfOptions = {OptionCount, false};
 
 const CommandSpec Commands[] = {
-    {"convert", "IN OUT", {{OptTo, true}, EndOfOptions}, Convert,
+    {"convert", {"IN", "OUT"}, {{OptTo, true}, EndOfOptions}, Convert,
      "convert a record to another format",
      "Reads IN in any record format and writes OUT in the format named; a failed\n"
      "write leaves OUT as it was. \"-\" as IN reads standard input, as OUT writes\n"
      "standard output.\n"},
-    {"vcf", "FILE", {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Vcf,
+    {"vcf", {"FILE"}, {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Vcf,
      "the attacker's VCF (winning line of continuous fours)",
      "Prints the attacker's winning line of continuous fours from the position at\n"
      "the record's current node (column A-O, row 1-15 from the top, e.g. \"H8 G9\"),\n"
      "\"none\" when there is none, or \"refused\" when the position is no puzzle for\n"
      "that attacker. \"-\" as FILE reads standard input.\n"},
-    {"forbidden", "FILE", {EndOfOptions}, Forbidden,
+    {"forbidden", {"FILE"}, {EndOfOptions}, Forbidden,
      "Black's forbidden points",
      "Prints Black's forbidden empty points in row-major order, or \"none\". A point\n"
      "where Black makes exactly five is never forbidden. \"-\" as FILE reads standard\n"
      "input.\n"},
-    {"check", "FILE", {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Check,
+    {"check", {"FILE"}, {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Check,
      "the composer's check: is the puzzle's solution unique?",
      "The composer's check of the puzzle at the record's current node, one item a\n"
      "line: the answer as vcf prints it (\"none\" or \"refused\" end the output);\n"
@@ -170,7 +170,10 @@ const CommandSpec Commands[] = {
 
 // "gridlet-tool NAME OPERANDS --required VALUE [--optional VALUE]".
 std::string UsageLine(const CommandSpec& command) {
-  std::string line = std::string(ProgramName) + " " + command.name + " " + command.operands;
+  std::string line = std::string(ProgramName) + " " + command.name;
+  for (const char* const* operand = command.operands; *operand != nullptr; ++operand) {
+    line += std::string(" ") + *operand;
+  }
   for (const CommandOption* o = command.options; o->id != OptionCount; ++o) {
     const OptionSpec& spec = Options[o->id];
     std::string text = std::string("--") + spec.name;
@@ -381,10 +384,6 @@ int WriteProblem(const char* name, int saveErrno) {
   return saveErrno != 0 ? saveErrno : EIO;
 }
 
-// Standard output's state, checked once before the exit: 0 when all that
-// was written reached it, else the errno of the failure.
-int StdoutProblem = 0;
-
 // Writes the record to the named file or, for "-", to standard output
 // (through a temporary file, as the writers write files). Reports on
 // stderr and returns 0 when it cannot.
@@ -432,11 +431,12 @@ int SaveOrReport(const char* name, std::int32_t format) {
 // Flushes and closes standard output; exit status 2 with the reason when
 // anything written to it was lost (a full disk, a closed pipe, /dev/full).
 int FinishOutput(int status) {
-  if (std::fflush(stdout) != 0 && StdoutProblem == 0) StdoutProblem = errno;
-  if (std::ferror(stdout) && StdoutProblem == 0) StdoutProblem = EIO;
-  if (std::fclose(stdout) != 0 && StdoutProblem == 0) StdoutProblem = errno;
-  if (StdoutProblem != 0) {
-    Complain("cannot write standard output: %s", std::strerror(StdoutProblem));
+  int problem = 0;
+  if (std::fflush(stdout) != 0) problem = errno;
+  if (std::ferror(stdout) && problem == 0) problem = EIO;
+  if (std::fclose(stdout) != 0 && problem == 0) problem = errno;
+  if (problem != 0) {
+    Complain("cannot write standard output: %s", std::strerror(problem));
     return status == ExitDone ? ExitUnwritable : status;
   }
   return status;
@@ -651,6 +651,16 @@ int Check(const Invocation& call) {
 // The command line
 // ---------------------------------------------------------------------------
 
+// Takes the next operand: -1, or the usage error's status when the command
+// names no more operands.
+int AddOperand(Invocation* call, const char* operand) {
+  if (call->command->operands[call->operandCount] == nullptr) {
+    return UsageError(call->command, "unexpected operand '%s'", operand);
+  }
+  call->operands[call->operandCount++] = operand;
+  return -1;
+}
+
 // Parses the command's options and operands (argv[0] is the command's
 // name) and runs it.
 int RunCommand(const CommandSpec& command, int argc, char** argv) {
@@ -658,7 +668,9 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
   call.command = &command;
 
   option longOptions[MaxCommandOptions + 2] = {};
-  std::string shortOptions = ":";  // ':' reports a missing value apart
+  // '-': operands come back in order as code 1, so options stand anywhere
+  // (also under POSIXLY_CORRECT); ':' reports a missing value apart.
+  std::string shortOptions = "-:";
   int count = 0;
   auto add = [&](int id) {
     const OptionSpec& spec = Options[id];
@@ -674,13 +686,17 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
   for (;;) {
     int code = getopt_long(argc, argv, shortOptions.c_str(), longOptions, nullptr);
     if (code == -1) break;
+    if (code == 1) {
+      if (int status = AddOperand(&call, optarg); status != -1) return status;
+      continue;
+    }
     if (code == ':') return UsageError(&command, "option '%s' needs a value", argv[optind - 1]);
     int id = -1;
     for (int i = 0; i < count; ++i) {
       if (longOptions[i].val == code) id = i;
     }
     if (code == '?' || id < 0) {
-      if (optopt != 0 && optopt < 256 && std::strchr(shortOptions.c_str() + 1, optopt) == nullptr) {
+      if (optopt != 0 && optopt < 256 && std::strchr(shortOptions.c_str() + 2, optopt) == nullptr) {
         return UsageError(&command, "unknown option '-%c'", optopt);
       }
       return UsageError(&command, "unknown option '%s'", argv[optind - 1]);
@@ -695,18 +711,12 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
     return ExitDone;
   }
 
-  // Operands: every one the command names, no more.
-  std::string names = command.operands;
-  int wanted = 0;
-  for (std::string::size_type at = 0; at != std::string::npos; at = names.find(' ', at + 1)) ++wanted;
+  // Those after "--".
   for (int i = optind; i < argc; ++i) {
-    if (call.operandCount == wanted) return UsageError(&command, "unexpected operand '%s'", argv[i]);
-    call.operands[call.operandCount++] = argv[i];
+    if (int status = AddOperand(&call, argv[i]); status != -1) return status;
   }
-  if (call.operandCount < wanted) {
-    std::string::size_type at = 0;
-    for (int i = 0; i < call.operandCount; ++i) at = names.find(' ', at) + 1;
-    return UsageError(&command, "missing %s", names.substr(at, names.find(' ', at) - at).c_str());
+  if (command.operands[call.operandCount] != nullptr) {
+    return UsageError(&command, "missing %s", command.operands[call.operandCount]);
   }
   for (const CommandOption* o = command.options; o->id != OptionCount; ++o) {
     if (o->required && call.values[o->id] == nullptr) {

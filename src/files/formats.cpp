@@ -270,8 +270,16 @@ std::int32_t ReadRdfa(const WCHAR* text) {
       std::int32_t n = 10 * LetterValue(t) + (static_cast<std::int32_t>(u) - u'0');
       std::int32_t col = static_cast<std::int32_t>(c) - u'A';
       std::int32_t row = static_cast<std::int32_t>(r) - u'A';
-      if (IsOffBoard(row, col)) break;
-      if (n == 0) {
+      if (row == -1 && col == -1 && n > 0) {
+        // "@@": the writer's pass, at its move number. Like a move it takes
+        // the colour that alternation gives, which is the unit's own in
+        // every file the writer made. At a pass no second pass can follow,
+        // and the units after it attach to the first.
+        while (n < GetNextMoveNumber() && !IsAtRoot()) StepBack();
+        AddPass();
+      } else if (IsOffBoard(row, col)) {
+        break;
+      } else if (n == 0) {
         PlaceSetupOrLabel(IsCharUpperW(t) ? Black : White, row, col);
       } else {
         while (n < GetNextMoveNumber() && !IsAtRoot()) StepBack();
@@ -379,10 +387,49 @@ std::int32_t WriteSgf(HANDLE file) {
   return 1;
 }
 
+namespace {
+
+// 1 when p begins with the ASCII characters of s; returns the position after
+// them in *end.
+std::int32_t Follows(const WCHAR* p, const char* s, const WCHAR** end) {
+  for (; *s != 0; ++p, ++s) {
+    if (*p != static_cast<WCHAR>(static_cast<unsigned char>(*s))) return 0;
+  }
+  *end = p;
+  return 1;
+}
+
+// 1 when the text is what WriteSgf writes: the opening with any application
+// value, move nodes on points of the board with the line breaks where the
+// writer puts them, and the ending, followed by nothing or by one line
+// break (CR LF, LF or CR).
+std::int32_t HasOwnSgfShape(const WCHAR* text) {
+  const WCHAR* p = text;
+  if (!Follows(p, "(;\r\nGM[4]FF[4]AP[", &p)) return 0;
+  while (*p != 0 && *p != u']' && *p != u'\\') ++p;
+  if (*p != u']') return 0;
+  ++p;
+  for (std::int32_t written = 0; p[0] == u';' && (p[1] == u'B' || p[1] == u'W'); ++written) {
+    if (Peek(p, 2) != u'[') return 0;
+    const std::int32_t col = static_cast<std::int32_t>(Peek(p, 3)) - u'a';
+    const std::int32_t row = static_cast<std::int32_t>(Peek(p, 4)) - u'a';
+    if (IsOffBoard(row, col) || Peek(p, 5) != u']') return 0;
+    p += 6;
+    if (written % 12 == 0 && !Follows(p, "\r\n", &p)) return 0;
+  }
+  if (!Follows(p, "\r\n;)", &p)) return 0;
+  if (*p == u'\r') ++p;
+  if (*p == u'\n') ++p;
+  return *p == 0 ? 1 : 0;
+}
+
+}  // namespace
+
 std::int32_t ReadSgf(const WCHAR* text) {
-  if (!(text[0] == u'(' && Peek(text, 1) == u';')) return 0;
-  std::int32_t length = TextLength(text);
-  if (text[length - 2] != u';' || text[length - 1] != u')') return 0;
+  // Files of other programs, also those that end in ";)" as this writer's
+  // do, go to the general reader, which reads their setup stones,
+  // variations and comments as such.
+  if (!HasOwnSgfShape(text)) return 0;
   const WCHAR* b = FindText(text, u";B[");
   const WCHAR* w = FindText(text, u";W[");
   if (b == nullptr && w == nullptr) return 0;

@@ -1,14 +1,15 @@
 // Record files: the five formats, the reader and writer tables, and the file
-// half of the open and save commands (whole-file reading, conversion from
-// code page 932, the reader dispatch, opening a file for a writer). Core:
+// half of the open and save commands (whole-file reading, decoding, the
+// reader dispatch, opening a file for a writer). Core:
 // no window system; the dialogs live in files/access.h.
 //
 // Texts given to the readers are NUL-terminated UTF-16. No reader looks at
 // any character after the terminator, so a caller needs no padding behind
-// the text; LoadRecordFile still leaves more than 2,000 zero characters
-// behind each text it converts.
+// the text; LoadRecordBytes still decodes into a zero-filled buffer with
+// more than 2,000 characters to spare.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/win.h"
@@ -103,16 +104,26 @@ std::int32_t WriteHangame(HANDLE file);
 // SGF file format 4, main line only
 // ---------------------------------------------------------------------------
 
+// Takes only texts of the shape WriteSgf writes (any application value),
+// with or without one line break after them; every other SGF text is left
+// to ReadGeneralSgf.
 std::int32_t ReadSgf(const WCHAR* text);
 std::int32_t WriteSgf(HANDLE file);
 
 // SGF files of other programs (general_sgf.cpp), tried after every reader of
 // the program's own formats: the first game tree of a file of format 1 to 4,
-// game 4 or none, size 15 or none, with its variations (the first is the
-// main line), setup stones at the root and passes; a pass of the other side
-// goes in where one colour moves twice. The last move of the main line is
-// current. 0 when the text is no such game tree or holds nothing to load.
+// game 4 or none with size 15 or none, or game 1 or 5 with size 15, with its
+// variations (the first is the main line), setup stones at the root and
+// passes; a pass of the other side goes in where one colour moves twice.
+// Properties it does not know are skipped with their values, also those
+// whose name is not letters only. The last move of the main line is current.
+// 0 when the text is no such game tree or holds nothing to load.
 std::int32_t ReadGeneralSgf(const WCHAR* text);
+
+// The CA value (the charset) of the root node of the text's first game
+// tree, into name (capacity characters, terminator included): 1, or 0 when
+// the text begins with no game tree, or its root has no CA or a longer one.
+std::int32_t ReadSgfCharset(const WCHAR* text, WCHAR* name, std::int32_t capacity);
 
 // ---------------------------------------------------------------------------
 // Position diagram: Shift-JIS picture of the end of the main line (save only)
@@ -130,9 +141,24 @@ std::int32_t WriteDiagram(HANDLE file);
 // (the record is then empty).
 std::int32_t LoadRecordText(const WCHAR* text);
 
-// Reads the whole file, converts it from code page 932 and offers it to the
-// readers. 0 when the file cannot be opened, read in full or converted
-// (record unchanged) or no reader accepts it (record empty); 1 loaded.
+// Files larger than this are refused before anything is read: a record
+// holds at most 1023 nodes, and the largest files of other programs (game
+// libraries of tens of thousands of nodes) take a few megabytes.
+constexpr std::size_t MaxRecordFileBytes = std::size_t{64} << 20;
+
+// Decodes the bytes of a record file (up to size bytes or the first NUL)
+// and offers the text to the readers: first as code page 932 to the
+// program's own readers, then to the readers of other programs' files in
+// the encoding their SGF root names (CA), or else as UTF-8 when the bytes
+// are UTF-8 throughout (a byte-order mark left out) and as code page 932
+// when not. 1 loaded; 0 when the bytes are more than MaxRecordFileBytes,
+// cannot be decoded or no reader accepts them, and the record, its current
+// node and the side to move are then exactly as before.
+std::int32_t LoadRecordBytes(const char* bytes, std::size_t size);
+
+// Reads the whole file and loads it with LoadRecordBytes. 0 when the file
+// cannot be opened or read in full, is larger than MaxRecordFileBytes, or
+// does not load; the record is then as it was. 1 loaded.
 std::int32_t LoadRecordFile(const WCHAR* name);
 
 // Writes the record in format 0 ... 4 to the named file. The new bytes

@@ -1,8 +1,9 @@
 // The general SGF reader: game records written by other programs, tried
 // after the program's own readers. It reads the first game tree of the text
-// (file formats 1 to 4, game 4 or none, board size 15 or none) with its
+// (file formats 1 to 4; game 4 or none with board size 15 or none, or game 1
+// or 5 with board size 15, as renju programs write them) with its
 // variations, setup stones at the root and passes, and skips every other
-// property with its values. Like the other readers it works on the text in
+// property with its values, also one whose name is not letters only. Like the other readers it works on the text in
 // place, never looks past the terminator, and keeps what it has read when it
 // meets something it cannot use.
 //
@@ -22,9 +23,9 @@ constexpr std::int32_t BoardCells = MaxBoardSize * MaxBoardSize;
 // out. A tree holds at least one node, and a record 1023 of them.
 constexpr std::int32_t MaxTreeDepth = NodePoolSize + 1;
 
-// Characters kept of one property value: enough for "15:15" and "aa:oo";
-// a longer value is no number and no point.
-constexpr std::int32_t ValueSize = 8;
+// Characters kept of one property value: enough for "15:15", "aa:oo" and
+// the charset names of CA; a longer value is no number, point or name.
+constexpr std::int32_t ValueSize = 16;
 
 // A property value without its brackets, whitespace and escape characters.
 struct PropertyValue {
@@ -46,6 +47,7 @@ struct SgfNode {
   std::int32_t game;
   std::int32_t size;
   std::int32_t format;
+  PropertyValue charset;  // CA; length 0 when absent
 };
 
 SgfNode Node;
@@ -56,6 +58,14 @@ std::int32_t IsSpace(WCHAR c) {
 }
 std::int32_t IsUpper(WCHAR c) { return (c >= u'A' && c <= u'Z') ? 1 : 0; }
 std::int32_t IsLower(WCHAR c) { return (c >= u'a' && c <= u'z') ? 1 : 0; }
+
+// A character of a property name: anything up to the value's "[" but the
+// characters that open and close values, nodes and trees.
+std::int32_t IsNameChar(WCHAR c) {
+  return (c != 0 && !IsSpace(c) && c != u'[' && c != u']' && c != u';' && c != u'(' && c != u')')
+             ? 1
+             : 0;
+}
 
 const WCHAR* SkipSpace(const WCHAR* p) {
   while (IsSpace(*p)) ++p;
@@ -186,23 +196,28 @@ const WCHAR* ReadNode(const WCHAR* p) {
   Node.game = -1;
   Node.size = -1;
   Node.format = -1;
+  Node.charset.length = 0;
   for (;;) {
     p = SkipSpace(p);
     const WCHAR c = *p;
     if (c == 0 || c == u';' || c == u'(' || c == u')') return p;
-    if (!IsUpper(c) && !IsLower(c)) return nullptr;
+    if (!IsNameChar(c)) return nullptr;
     // The identifier: its capitals (older versions allow lower-case letters
-    // between them, which do not count). Only short ones mean anything here.
+    // between them, which do not count). Only short ones mean anything here;
+    // one with other characters than letters ("5A", written by some renju
+    // programs) means nothing and is skipped with its values.
     WCHAR id[4] = {0, 0, 0, 0};
     std::int32_t idLength = 0;
-    while (IsUpper(*p) || IsLower(*p)) {
+    std::int32_t lettersOnly = 1;
+    for (; IsNameChar(*p); ++p) {
       if (IsUpper(*p)) {
         if (idLength < 3) id[idLength] = *p;
         ++idLength;
+      } else if (!IsLower(*p)) {
+        lettersOnly = 0;
       }
-      ++p;
     }
-    if (idLength > 3) id[0] = 0;  // a long identifier: none of ours
+    if (idLength > 3 || !lettersOnly) id[0] = 0;  // none of ours
     p = SkipSpace(p);
     if (*p != u'[') return nullptr;
     while (*p == u'[') {
@@ -217,6 +232,7 @@ const WCHAR* ReadNode(const WCHAR* p) {
       else if (Is(id, "GM")) Node.game = NumberOf(value);
       else if (Is(id, "SZ")) Node.size = SizeOf(value);
       else if (Is(id, "FF")) Node.format = NumberOf(value);
+      else if (Is(id, "CA")) Node.charset = value;
       p = SkipSpace(p);
     }
   }
@@ -288,17 +304,37 @@ std::int32_t AnyStoneOnBoard() {
   return 0;
 }
 
+// Reads the root node of the first game tree into Node: the position after
+// it, or null when the text does not begin with a game tree.
+const WCHAR* ReadRoot(const WCHAR* text) {
+  const WCHAR* p = SkipSpace(text);
+  if (*p != u'(') return nullptr;
+  p = SkipSpace(p + 1);
+  if (*p != u';') return nullptr;
+  return ReadNode(p + 1);
+}
+
 }  // namespace
+
+std::int32_t ReadSgfCharset(const WCHAR* text, WCHAR* name, std::int32_t capacity) {
+  if (ReadRoot(text) == nullptr) return 0;
+  const PropertyValue& value = Node.charset;
+  if (value.length == 0 || value.length > ValueSize || value.length >= capacity) return 0;
+  for (std::int32_t i = 0; i < value.length; ++i) name[i] = value.text[i];
+  name[value.length] = 0;
+  return 1;
+}
 
 std::int32_t ReadGeneralSgf(const WCHAR* text) {
   // The opening test reads the root node without changing anything.
-  const WCHAR* p = SkipSpace(text);
-  if (*p != u'(') return 0;
-  p = SkipSpace(p + 1);
-  if (*p != u';') return 0;
-  p = ReadNode(p + 1);
+  const WCHAR* p = ReadRoot(text);
   if (p == nullptr) return 0;
-  if (Node.game != -1 && Node.game != 4) return 0;
+  // Game 4 is Gomoku and Renju; renju programs also write game 1 or 5 with
+  // the 15-line board, which they name.
+  const std::int32_t renjuBoard = Node.size == 15 ? 1 : 0;
+  if (!(Node.game == -1 || Node.game == 4 || ((Node.game == 1 || Node.game == 5) && renjuBoard))) {
+    return 0;
+  }
   if (Node.size != -1 && Node.size != 15) return 0;
   if (Node.format != -1 && (Node.format < 1 || Node.format > 4)) return 0;
   if (BoardSize != 15) return 0;

@@ -123,8 +123,13 @@ std::int32_t AutoAnswer() {
   RewindToMoveNumber(PuzzleStartNumber);
   SetLastColor(PuzzleStartColor);
   CopyGridToWorkBoard();
+  // A job that cannot start leaves the flag as it is: no stale "Stop" of an
+  // earlier job may turn that into a stopped search.
+  CancelFlag.store(0);
   if (RunJobWithWaitDialog(SolverThreadProc, nullptr) == 0) return -1;
-  if (SolverResult == nullptr) return 0;
+  // The search reads the flag after every step, so an answer missing while
+  // the flag is raised is one the search did not finish looking for.
+  if (SolverResult == nullptr) return IsCancelRequested() ? AutoAnswerStopped : 0;
   // A new line from the start node; PlayMove refuses once the record is
   // full, and the answer is then played as far as the record takes it.
   for (const std::int32_t* entry = SolverResult; *entry != -1; ++entry) {

@@ -71,6 +71,8 @@ void ShowElapsedTime(std::int32_t milliseconds);
 
 // The automatic answer of PuzzleMode: back to the puzzle's start, the VCF
 // search behind the wait dialog, and a found answer played as a new line
-// from the start node. -1 the job could not run (no dialog), 0 no VCF found
-// or stopped, 1 found and played.
+// from the start node. -1 the job could not run (no dialog), 0 the search
+// ended without a VCF, 1 found and played, AutoAnswerStopped "Stop" ended the
+// search before it found one.
+constexpr std::int32_t AutoAnswerStopped = 2;
 std::int32_t AutoAnswer();

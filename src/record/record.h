@@ -146,6 +146,24 @@ typedef std::int32_t (*VisitFunction)();
 void WalkPreorder(VisitFunction visit);
 
 // ---------------------------------------------------------------------------
+// A copy of the whole record
+// ---------------------------------------------------------------------------
+
+// The pool, the board and the current-node state, byte for byte. The nodes
+// point into NodePool, so a copy put back is the very same record. Taken
+// before an open that may fail and put back when it does.
+struct RecordSnapshot {
+  MoveNode pool[NodePoolSize];
+  std::int32_t grid[MaxBoardSize * MaxBoardSize];
+  MoveNode* currentNode;
+  std::int32_t lastColor;  // may differ from the current node's (PuzzleMode)
+  std::int32_t nextMoveNumber;
+};
+
+void TakeRecordSnapshot(RecordSnapshot* copy);
+void RestoreRecordSnapshot(const RecordSnapshot* copy);
+
+// ---------------------------------------------------------------------------
 // Record navigation and editing (BoardGrid kept in step)
 // ---------------------------------------------------------------------------
 

@@ -1,6 +1,8 @@
 // The move tree in its fixed node pool, and the current-node state.
 #include "record/record.h"
 
+#include <cstring>
+
 #include "text/text.h"
 
 namespace {
@@ -286,4 +288,24 @@ void WalkPreorder(VisitFunction visit) {
       }
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// Snapshot
+// ---------------------------------------------------------------------------
+
+void TakeRecordSnapshot(RecordSnapshot* copy) {
+  std::memcpy(copy->pool, NodePool, sizeof NodePool);
+  std::memcpy(copy->grid, BoardGrid, sizeof BoardGrid);
+  copy->currentNode = Settings.currentNode;
+  copy->lastColor = LastColor;
+  copy->nextMoveNumber = NextMoveNumber;
+}
+
+void RestoreRecordSnapshot(const RecordSnapshot* copy) {
+  std::memcpy(NodePool, copy->pool, sizeof NodePool);
+  std::memcpy(BoardGrid, copy->grid, sizeof BoardGrid);
+  Settings.currentNode = copy->currentNode;
+  LastColor = copy->lastColor;
+  NextMoveNumber = copy->nextMoveNumber;
 }

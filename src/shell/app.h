@@ -33,6 +33,19 @@ std::int32_t LoadAppResources();
 std::int32_t RegisterMainClass();
 std::int32_t CreateMainWindow(int show);
 
+// Splits a command line as the platform's programs do: arguments apart at
+// blanks and tabs outside quotes; 2n backslashes before a quote are n and the
+// quote opens or closes quoting, 2n + 1 are n and a quote that is part of
+// the argument; other backslashes are themselves. Returns the number of
+// arguments and puts the first into first (capacity characters with the
+// terminator), or an empty text when it does not fit. A null line has none.
+std::int32_t CommandLineArguments(const WCHAR* line, WCHAR* first, std::int32_t capacity);
+
+// The record named by a command line of exactly one argument opens as a
+// dropped file does, without the question; a failure shows the warning of
+// the open command, a success no box. Any other command line does nothing.
+void OpenStartRecord(const WCHAR* commandLine);
+
 // ---------------------------------------------------------------------------
 // Message boxes: modal, owned by MainWindow, empty caption
 // ---------------------------------------------------------------------------

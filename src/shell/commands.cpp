@@ -70,6 +70,17 @@ void DropFilesCommand(HDROP drop) {
   ReportOpen(OpenRecord(DroppedName));
 }
 
+// The name given to the program at its start, as long as any name the open
+// dialog gives.
+static WCHAR StartName[FileNameSize];
+
+void OpenStartRecord(const WCHAR* commandLine) {
+  if (CommandLineArguments(commandLine, StartName, FileNameSize) != 1) return;
+  // A name too long for the file calls comes back empty, which opens no file.
+  if (OpenRecord(StartName) == 0) ShowWarningMessage(u"読み込みに失敗しました。");
+  InvalidateBoard();
+}
+
 // ---------------------------------------------------------------------------
 // Mode switch
 // ---------------------------------------------------------------------------
@@ -151,6 +162,8 @@ void AutoAnswerCommand() {
     ShowWarningMessage(u"自動解答の実行に失敗しました。");
   } else if (rc == 0) {
     ShowInfoMessage(u"四追い勝ちが見つかりません。");
+  } else if (rc == AutoAnswerStopped) {
+    ShowInfoMessage(u"自動解答を中止しました。");  // the search found nothing out
   } else if (rc == 1) {
     ShowInfoMessage(u"四追い勝ちが見つかりました。");
     ShowElapsedTime(static_cast<std::int32_t>(LastJobMilliseconds()));

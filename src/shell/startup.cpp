@@ -102,12 +102,63 @@ std::int32_t CreateMainWindow(int show) {
 // Entry point
 // ---------------------------------------------------------------------------
 
-int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
+std::int32_t CommandLineArguments(const WCHAR* line, WCHAR* first, std::int32_t capacity) {
+  std::int32_t count = 0;
+  std::int32_t length = 0;
+  bool fits = true;
+  // Only the characters of the first argument are kept.
+  auto keep = [&](WCHAR c, std::int32_t times) {
+    for (std::int32_t i = 0; i < times && count == 1; ++i) {
+      if (length + 1 < capacity) {
+        first[length++] = c;
+      } else {
+        fits = false;
+      }
+    }
+  };
+  const WCHAR* p = line != nullptr ? line : u"";
+  for (;;) {
+    while (*p == u' ' || *p == u'\t') ++p;
+    if (*p == 0) break;
+    ++count;
+    bool quoted = false;
+    while (*p != 0 && (quoted || (*p != u' ' && *p != u'\t'))) {
+      if (*p == u'\\') {
+        std::int32_t backslashes = 0;
+        while (*p == u'\\') {
+          ++backslashes;
+          ++p;
+        }
+        if (*p != u'"') {
+          keep(u'\\', backslashes);
+          continue;
+        }
+        keep(u'\\', backslashes / 2);
+        if (backslashes % 2 == 1) {
+          keep(u'"', 1);
+          ++p;
+        }
+      } else if (*p == u'"') {
+        quoted = !quoted;
+        ++p;
+      } else {
+        keep(*p, 1);
+        ++p;
+      }
+    }
+  }
+  if (capacity > 0) first[fits ? length : 0] = 0;
+  return count;
+}
+
+int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
   Instance = instance;
   if (LoadAppResources() == 0) return -1;
   InstallRecordFiles();
   if (RegisterMainClass() == 0) return -1;
   if (CreateMainWindow(show) == 0) return -1;
+  // With no file named, start-up ends here as it always has.
+  OpenStartRecord(commandLine);
 
   MSG message = {};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

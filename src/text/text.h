@@ -1,7 +1,9 @@
 // Text functions shared by the record, the view and the file formats. All
-// text is NUL-terminated UTF-16 (WCHAR); 8-bit text is code page 932.
+// text is NUL-terminated UTF-16 (WCHAR); 8-bit text is code page 932 but
+// where a record file names another encoding.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/win.h"
@@ -65,3 +67,34 @@ WCHAR* AppendText(WCHAR* buffer, int capacity, const WCHAR* text);
 // (capacity characters, terminator included). Returns buffer, or null when
 // the bytes are not UTF-8 or do not fit.
 WCHAR* Utf8ToWide(const char* text, WCHAR* buffer, int capacity);
+
+// ---------------------------------------------------------------------------
+// Decoding record files (decoding.cpp)
+// ---------------------------------------------------------------------------
+
+// The encodings a record file is read in. Code page 932 is the program's
+// own; the others are those that SGF files of other programs name in CA.
+constexpr std::int32_t NoEncoding = -1;
+constexpr std::int32_t CodePage932 = 0;  // Shift-JIS with the Windows extensions
+constexpr std::int32_t Utf8Encoding = 1;
+constexpr std::int32_t Gb18030Encoding = 2;  // holds GB2312 and GBK
+constexpr std::int32_t EucJpEncoding = 3;
+constexpr std::int32_t Latin1Encoding = 4;  // ISO-8859-1
+
+// The encoding an SGF charset name stands for (letters in any case, "-" and
+// "_" not counted: "Shift_JIS", "sjis", "GB2312", "utf8" ...), or
+// NoEncoding for a name not listed.
+std::int32_t EncodingNamed(const WCHAR* name);
+
+// Decodes bytes, up to the first NUL or size bytes, into buffer (capacity
+// characters, terminator included), in time linear in size. A byte that
+// begins no character of the encoding becomes one replacement character and
+// decoding goes on at the next byte: U+30FB in code page 932, as AnsiToWide
+// gives it, U+FFFD in the others. Returns buffer, or null when the text does
+// not fit or the system cannot convert the encoding.
+WCHAR* DecodeBytes(const char* bytes, std::size_t size, std::int32_t encoding, WCHAR* buffer,
+                   std::size_t capacity);
+
+// 1 when the bytes up to the first NUL or size bytes are UTF-8 throughout
+// (shortest forms, no surrogates, nothing above U+10FFFF).
+std::int32_t IsUtf8Text(const char* bytes, std::size_t size);

@@ -281,9 +281,12 @@ class EndToEnd : public ::testing::Test {
     return "";
   }
 
-  // Starts the program and waits for its window and the board on it.
-  void StartProgram() {
-    program = Spawn({GRIDLET_PROGRAM});
+  // Starts the program (with the given arguments) and waits for its window
+  // and the board on it.
+  void StartProgram(const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> command = {GRIDLET_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    program = Spawn(command);
     ASSERT_GT(program, 0);
     window = WaitForWindows(1, 10s);
     ASSERT_FALSE(window.empty()) << "no window appeared";
@@ -333,6 +336,37 @@ class EndToEnd : public ::testing::Test {
 
   std::string Text(const std::string& id, const std::string& property) {
     return Capture(std::string(XPROP_PROGRAM) + " -id " + id + " " + property);
+  }
+
+  // The window a window is transient for (WM_TRANSIENT_FOR), or 0.
+  long TransientFor(const std::string& id) {
+    const std::string text = Text(id, "WM_TRANSIENT_FOR");
+    const std::size_t at = text.find("# ");
+    return at == std::string::npos ? 0 : std::strtol(text.c_str() + at + 2, nullptr, 0);
+  }
+
+  // "Normal", "Iconic" or "Withdrawn" from WM_STATE, "" when it has none.
+  std::string WindowState(const std::string& id) {
+    const std::string text = Text(id, "WM_STATE");
+    const std::size_t at = text.find("window state: ");
+    if (at == std::string::npos) return "";
+    return text.substr(at + 14, text.find('\n', at) - at - 14);
+  }
+
+  // A modal window is a dialog transient for the main window; minimised
+  // through the window manager, it comes back with the main window.
+  void ExpectModalThatStaysShown(const std::string& modal, const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_NE(Text(modal, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
+    EXPECT_EQ(TransientFor(modal), std::strtol(window.c_str(), nullptr, 10));
+    Xdotool({"windowminimize", modal});
+    std::string states;
+    for (int i = 0; i < 30; ++i) {
+      std::this_thread::sleep_for(100ms);
+      states = WindowState(modal) + " " + WindowState(window);
+      if (states == "Normal Normal") break;
+    }
+    EXPECT_EQ(states, "Normal Normal") << "the modal window and the main window stay on the screen";
   }
 
   std::string Title(const std::string& id) {
@@ -466,6 +500,20 @@ TEST_F(EndToEnd, WithoutAWindowManagerABoxTakesTheKeyboardAndShowsTheProgramsTit
   CloseProgram();
 }
 
+TEST_F(EndToEnd, ARecordNamedOnTheCommandLineIsOnTheBoardAtTheStart) {
+  // A name with a blank and quotes, as a file manager hands it over.
+  const std::string path = ::testing::TempDir() + "gridlet e2e \"start\".txt";
+  { std::ofstream(path, std::ios::binary) << "GRIDLET1.10->HHhiZZ"; }
+  ASSERT_NO_FATAL_FAILURE(StartProgram({path}));
+  std::this_thread::sleep_for(500ms);
+  const Picture shown = Screenshot("e2e-start-with-file");
+  EXPECT_EQ(shown.At(originX + Centre(7) - 8, originY + Centre(7) - 8), Black);
+  EXPECT_EQ(shown.At(originX + Centre(8) - 8, originY + Centre(7) - 8), White);
+  EXPECT_EQ(ProgramWindows().size(), 1u) << "no box after a record that opened";
+  CloseProgram();
+  ::unlink(path.c_str());
+}
+
 TEST_F(EndToEnd, UnderAWindowManagerTheFrameStartsAtTheScreensCornerWithItsTitleBarOnIt) {
   ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -565,6 +613,7 @@ TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitl
   EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
   EXPECT_EQ(actions.find("ACTION_RESIZE"), std::string::npos) << actions;
   EXPECT_NE(actions.find("ACTION_CLOSE"), std::string::npos) << actions;
+  ExpectModalThatStaysShown(box, "the box");
   Xdotool({"key", "Return"});
   ASSERT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the box";
 
@@ -597,6 +646,7 @@ TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitl
   actions = Text(dialog, "_NET_WM_ALLOWED_ACTIONS");
   EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
   EXPECT_EQ(actions.find("ACTION_RESIZE"), std::string::npos) << actions;
+  ExpectModalThatStaysShown(dialog, "the wait dialog");
   Screenshot("e2e-wm-wait-dialog");
   // Stop by the keyboard (Esc, the dialog has the focus): the dialog closes
   // once the search has returned, long before the whole search (seconds)

@@ -99,10 +99,10 @@ TEST_F(AccessTest, OpenThroughTheDialog) {
   };
   const Case cases[] = {
       {"missing.txt", 0, "B7,7"},  // cannot be opened: the record stays
-      {"plain.txt", 0, ""},        // no reader: the record is empty
+      {"plain.txt", 0, "B7,7"},    // no reader: the record stays
       {"pipe", 0, "B7,7"},                // no regular file: refused at once
       {"unix.txt", 1, "B7,7 W7,8"},       // Hangame with LF line ends
-      {"nomove.txt", 0, ""},              // Hangame of which no move reads
+      {"nomove.txt", 0, "B7,7"},          // Hangame of which no move reads
       {"record.txt", 1, "B7,7 W7,8 B8,8"},
   };
   ::alarm(20);  // an open that waits for the pipe's writer ends the test
@@ -118,6 +118,53 @@ TEST_F(AccessTest, OpenThroughTheDialog) {
   }
   ::alarm(0);
   EXPECT_EQ(CurrentPath(), "current: 7,7 7,8 8,8 \n");
+}
+
+// Every pixel of the main window's client picture.
+std::vector<COLORREF> WindowPicture() {
+  RECT client;
+  GetClientRect(MainWindow(), &client);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) pixels.push_back(TestGetWindowPixel(MainWindow(), x, y));
+  }
+  return pixels;
+}
+
+TEST_F(AccessTest, AFailedOpenByTheDialogOrADropKeepsTheRecordAndTheWindow) {
+  WriteBytes(dir / "record.txt", "GRIDLET1.10->AaoOHHhiIIjjZZ02giZA");
+  BuildExample();
+  WriteBytes(dir / "board.txt", Saved(DiagramFormat));  // a 局面図 picture, also a .txt
+  NewRecord();
+  Answers = {Choose(dir / "record.txt")};
+  SendMessageW(MainWindow(), WM_COMMAND, 1201, 0);
+  TestPumpMessages();
+  ASSERT_EQ(MainLine(), "B7,7 W7,8 B8,8 W9,9");
+  RewindToMoveNumber(3);  // a node inside the record
+  InvalidateRect(MainWindow(), nullptr, FALSE);
+  TestPumpMessages();
+  const std::string record = DescribeRecord();
+  const std::vector<COLORREF> picture = WindowPicture();
+  ASSERT_EQ(CurrentPath(), "current: 7,7 7,8 \n");
+
+  Shown.clear();
+  Answers = {Choose(dir / "board.txt")};
+  SendMessageW(MainWindow(), WM_COMMAND, 1201, 0);
+  TestPumpMessages();
+  ASSERT_EQ(Shown.size(), 2u);
+  EXPECT_EQ(Shown[1].text, u"読み込みに失敗しました。");
+  EXPECT_EQ(DescribeRecord(), record);
+  EXPECT_TRUE(WindowPicture() == picture);
+
+  Shown.clear();
+  Answers = {TestModalAnswer{IDOK, u""}};
+  TestDropFiles(MainWindow(), {Wide((dir / "board.txt").string())});
+  TestPumpMessages();
+  ASSERT_EQ(Shown.size(), 2u);
+  EXPECT_EQ(Shown[0].text, u"棋譜を再生しますか？");
+  EXPECT_EQ(Shown[1].text, u"読み込みに失敗しました。");
+  EXPECT_EQ(DescribeRecord(), record);
+  EXPECT_TRUE(WindowPicture() == picture);
 }
 
 TEST_F(AccessTest, AnyNameTheFolderAllowsSavesAndOpensThroughTheDialogs) {

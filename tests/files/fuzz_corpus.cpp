@@ -1,7 +1,7 @@
 // Writes the seed corpus of a fuzz target into a folder: the texts of
 // fuzz_seeds.h, as the targets read their input (UTF-16 code units, two
-// bytes each, low byte first).
-//   fuzz_corpus READER FOLDER   READER 0 ... 3, or "all"
+// bytes each, low byte first), or the whole files of ByteSeeds as they are.
+//   fuzz_corpus READER FOLDER   READER 0 ... 4, "all" (0 ... 3) or "bytes"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,8 +12,17 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: fuzz_corpus READER|all FOLDER\n", stderr);
+    std::fputs("usage: fuzz_corpus READER|all|bytes FOLDER\n", stderr);
     return 64;
+  }
+  if (std::strcmp(argv[1], "bytes") == 0) {
+    int n = 0;
+    for (const std::string& bytes : ByteSeeds()) {
+      std::ofstream out(std::string(argv[2]) + "/seed-" + std::to_string(n++), std::ios::binary);
+      out << bytes;
+      if (!out) return 1;
+    }
+    return 0;
   }
   int first = 0;
   int last = 3;

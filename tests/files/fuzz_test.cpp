@@ -190,8 +190,10 @@ TEST_P(ReaderFuzzTest, MutatedTextsLeaveASoundRecord) {
       ASSERT_EQ(RecordFault(), "") << Printable(text);
     }
   }
-  // The mutations must not all be refusals, or the readers' bodies went untested.
-  EXPECT_GT(accepted, 300);
+  // The mutations must not all be refusals, or the readers' bodies went
+  // untested. The own SGF reader takes the writer's exact shape only, which
+  // most mutations break.
+  EXPECT_GT(accepted, reader == 3 ? 60 : 300);
 }
 
 std::string ReaderName(const ::testing::TestParamInfo<int>& info) {
@@ -217,6 +219,41 @@ TEST_F(FilesTest, RandomFilesLoadSafely) {
     LoadBytes(bytes);
     ASSERT_EQ(RecordFault(), "");
   }
+}
+
+TEST_F(FilesTest, MutatedFilesDecodeSafelyAndAFailureKeepsTheRecord) {
+  // Whole files with charsets named and bytes of several encodings, with
+  // random bytes changed, put in or cut off.
+  const std::vector<std::string>& seeds = ByteSeeds();
+  std::mt19937 random(18u);
+  int loaded = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string bytes = seeds[i % seeds.size()];
+    for (int k = static_cast<int>(random() % 5); k > 0 && !bytes.empty(); --k) {
+      const std::size_t at = random() % bytes.size();
+      switch (random() % 3) {
+        case 0:
+          bytes[at] = static_cast<char>(random() % 256);
+          break;
+        case 1:
+          bytes.insert(at, 1, static_cast<char>(0x80 + random() % 128));
+          break;
+        default:
+          bytes.resize(at);
+          break;
+      }
+    }
+    NewRecord();
+    PlayMove(0, 0);
+    const std::string before = DescribeRecord();
+    const std::int32_t result = LoadRecordBytes(bytes.data(), bytes.size());
+    ASSERT_EQ(RecordFault(), "") << bytes;
+    if (result == 0) {
+      ASSERT_EQ(DescribeRecord(), before) << bytes;
+    }
+    loaded += result;
+  }
+  EXPECT_GT(loaded, 1000);
 }
 
 }  // namespace

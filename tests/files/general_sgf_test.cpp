@@ -52,8 +52,40 @@ const ForeignCase ForeignCases[] = {
     {"SetupAfterAMoveEndsItsVariation", u"(;GM[4];B[hh](;AW[aa];W[ii])(;W[jj]))",
      "GRIDLET1.10->HHjjZZ"},
     {"ATextLeftOpenKeepsWhatWasRead", u"(;GM[4];B[hh];W[ii]C[no end", "GRIDLET1.10->HHZZ"},
+    // Files of renju programs as they are: an empty last node after setup
+    // stones, a comment holding ";W[", variations with an empty last node,
+    // games 1 and 5 on the 15-line board, a property name of a digit and a
+    // letter.
+    {"SetupStonesBeforeAnEmptyLastNode",
+     u"(;GM[4]FF[4]SZ[15]AB[hh][ih][jh][gi]AW[hg][ig][jg]C[Problem 12];B[kh];W[lh];)",
+     "GRIDLET1.10->gHgIgJHhHiHjIgHKhlZZ"},
+    {"SetupStonesWithoutAnEmptyLastNode",
+     u"(;GM[4]FF[4]SZ[15]AB[hh][ih][jh][gi]AW[hg][ig][jg]C[Problem 12];B[kh];W[lh])",
+     "GRIDLET1.10->gHgIgJHhHiHjIgHKhlZZ"},
+    {"ACommentHoldingAMove", u"(;GM[4]FF[4]SZ[15];B[hh]C[better: ;W[ii\\]];W[ih];B[ii];)",
+     "GRIDLET1.10->HHhiIIZZ"},
+    {"VariationsAndAnEmptyLastNode",
+     u"(;GM[4]FF[4]SZ[15];B[hh](;W[ii];B[jj];)(;W[gg];B[ff];))", "GRIDLET1.10->HHiiJJZZ02ggFF"},
+    {"AnEmptyNodeAfterTheVariations", u"(;GM[4]FF[4]SZ[15];B[hh](;W[ii];B[jj])(;W[gg]);)",
+     "GRIDLET1.10->HHiiJJZZ02gg"},
+    {"Game1On15Lines", u"(;GM[1]FF[4]SZ[15];B[hh];W[ii];)", "GRIDLET1.10->HHiiZZ"},
+    {"Game5On15Lines", u"(;GM[5]FF[4]SZ[15:15];B[hh];W[ii])", "GRIDLET1.10->HHiiZZ"},
+    {"ANameOfADigitAndALetter", u"(;GM[4]FF[4]SZ[15]5A[gg][hh];B[hh]5A[ii];W[ii];)",
+     "GRIDLET1.10->HHiiZZ"},
+    {"NamesOfOtherSigns", u"(;GM[4]X-Y[1]_[2];B[hh];W[ii])", "GRIDLET1.10->HHiiZZ"},
+    // A refused move leaves no pass behind: the literal rule (a pass of the
+    // other side before a repeated colour, then the move, whose refusal is
+    // not looked at) would give "GRIDLET1.10->HHZ0ZZ".
+    {"ARefusedRepeatedColourLeavesNoPass", u"(;GM[4];B[hh];B[hh])", "GRIDLET1.10->HHZZ"},
+    {"ARefusedRepeatedColourLeavesNoPassOwnEnding", u"(;GM[4];B[hh];B[hh];)",
+     "GRIDLET1.10->HHZZ"},
     // Refused: another board size, game or file format, no game tree, or
     // nothing to load.
+    {"GoOn19Lines", u"(;GM[1]FF[4]SZ[19];B[pd];W[dp];B[pp];)", nullptr},
+    {"Game1WithoutASize", u"(;GM[1]FF[4];B[hh];)", nullptr},
+    {"Game5WithoutASize", u"(;GM[5];B[hh])", nullptr},
+    {"Game5On19Lines", u"(;GM[5]SZ[19];B[hh])", nullptr},
+    {"Game2On15Lines", u"(;GM[2]SZ[15];B[hh])", nullptr},
     {"Size19", u"(;GM[4]FF[4]SZ[19];B[hh];W[ii])", nullptr},
     {"Size15By19", u"(;GM[4]SZ[15:19];B[hh])", nullptr},
     {"GameOfGo", u"(;GM[1]FF[4];B[hh])", nullptr},
@@ -84,19 +116,23 @@ INSTANTIATE_TEST_SUITE_P(Files, ForeignSgfTest, ::testing::ValuesIn(ForeignCases
                            return std::string(info.param.name);
                          });
 
-TEST_F(GeneralSgfTest, TheOwnSgfReaderStaysFirst) {
-  // A text that both readers accept loads as the program's own reader reads
-  // it: root properties, setup stones among them, are never interpreted.
+TEST_F(GeneralSgfTest, TheOwnSgfReaderTakesItsOwnShapeFirst) {
+  // The writer's shape, with a refused move (B[hh] again): the own reader
+  // skips it and reads on, the general reader ends the line there.
+  const char16_t* own = u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih];B[hh];W[ii]\r\n;)";
   EXPECT_EQ(RecordReaders[OwnReaderCount], ReadGeneralSgf);
-  const char16_t* text = u"(;GM[4]FF[4]AB[aa];B[hh];W[ii];)";
-  ASSERT_EQ(LoadRecordText(text), 1);
-  const std::string own = Saved(NativeFormat);
+  ASSERT_EQ(LoadRecordText(own), 1);
+  EXPECT_EQ(Saved(NativeFormat), "GRIDLET1.10->HHhiZ0iiZZ");
   NewRecord();
-  ASSERT_EQ(ReadSgf(text), 1);
-  EXPECT_EQ(Saved(NativeFormat), own);
+  ASSERT_EQ(ReadGeneralSgf(own), 1);
+  EXPECT_EQ(Saved(NativeFormat), "GRIDLET1.10->HHhiZZ");
+  // Any other text goes to the general reader, also one that ends in ";)":
+  // its setup stones are kept.
+  const char16_t* other = u"(;GM[4]FF[4]AB[aa];B[hh];W[ii];)";
   NewRecord();
-  ASSERT_EQ(ReadGeneralSgf(text), 1);
-  EXPECT_NE(Saved(NativeFormat), own);
+  EXPECT_EQ(ReadSgf(other), 0);
+  ASSERT_EQ(LoadRecordText(other), 1);
+  EXPECT_EQ(Saved(NativeFormat), "GRIDLET1.10->AaHHiiZZ");
 }
 
 TEST_F(GeneralSgfTest, VariationsBeyondFifteenAreLeftOut) {

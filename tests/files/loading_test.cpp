@@ -2,6 +2,9 @@
 // code page, and saves that fail leaving the old file as it was.
 #include "files_fixture.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 using LoadingTest = FilesTest;
@@ -24,17 +27,66 @@ TEST_F(LoadingTest, MissingFileFailsAndLeavesTheRecord) {
   EXPECT_EQ(DescribeRecord(), before);
 }
 
-TEST_F(LoadingTest, EmptyAndForeignFilesFailAndLeaveTheRecordEmpty) {
-  for (const std::string& bytes : {std::string(), std::string("just some text\r\n")}) {
-    BuildExample();
-    EXPECT_EQ(LoadBytes(bytes), 0);
-    EXPECT_EQ(NodesInUse(), 0);
-    EXPECT_EQ(CellAt(0, 0), Empty);
+TEST_F(LoadingTest, AFailedOpenKeepsTheRecordAndItsCurrentNode) {
+  // A record read from a file, stepped back to a node inside it.
+  ASSERT_EQ(LoadBytes("GRIDLET1.10->AaoOHHhiIIjjZZ02giZA03KK"), 1);
+  RewindToMoveNumber(3);
+  ASSERT_EQ(CurrentPath(), "current: 7,7 7,8 \n");
+  const std::string before = DescribeRecord();
+  const std::string text = Saved(NativeFormat);
+  const std::string diagram = Saved(DiagramFormat);
+  const std::string failing[] = {
+      std::string(),                                   // empty
+      "just some text\r\n",                            // no format
+      diagram,                                         // a position diagram, also a .txt
+      "(;GM[1]FF[4]SZ[19];B[pd];W[dp];B[pp];)",        // another game
+      "(;GM[4]FF[4]SZ[15]C[no move])",                 // nothing to load
+      "1 : \x8d\x95  0 - H\r\n",                       // a Hangame list of which no move reads
+  };
+  for (const std::string& bytes : failing) {
+    EXPECT_EQ(LoadBytes(bytes), 0) << bytes;
+    EXPECT_EQ(DescribeRecord(), before) << bytes;
+    EXPECT_EQ(Saved(NativeFormat), text) << bytes;
   }
-  BuildExample();
-  std::string diagram = Saved(DiagramFormat);
-  EXPECT_EQ(LoadBytes(diagram), 0);
+  // The text dispatch itself still starts from an empty record.
+  EXPECT_EQ(LoadRecordText(u"just some text"), 0);
   EXPECT_EQ(NodesInUse(), 0);
+}
+
+TEST_F(LoadingTest, ASideToMoveSetApartFromTheCurrentNodeIsKeptToo) {
+  PlayMove(7, 7);
+  SetLastColor(White);  // as the puzzle mode sets it
+  EXPECT_EQ(LoadBytes("no record"), 0);
+  EXPECT_EQ(GetLastColor(), White);
+  EXPECT_EQ(MainLine(), "B7,7");
+  EXPECT_EQ(CellAt(7, 7), Black);
+}
+
+TEST_F(LoadingTest, FilesOverTheCapAreRefusedBeforeAnythingIsRead) {
+  // Sparse files: their size costs no disk, but reading one would fill
+  // memory with it.
+  auto sparse = [&](const char* name, off_t size, const std::string& head) {
+    fs::path p = dir / name;
+    WriteBytes(p, head);
+    EXPECT_EQ(::truncate(p.c_str(), size), 0);
+    return Wide(p.string());
+  };
+  const std::string record = "GRIDLET1.10->HHhi";
+  const std::u16string huge = sparse("huge.txt", off_t{1} << 30, record);
+  const std::u16string over = sparse("over.txt", static_cast<off_t>(MaxRecordFileBytes) + 1, record);
+  const std::u16string atCap = sparse("cap.txt", static_cast<off_t>(MaxRecordFileBytes), record);
+  PlayMove(0, 0);
+  struct rusage usage;
+  ASSERT_EQ(::getrusage(RUSAGE_SELF, &usage), 0);
+  const long peakBefore = usage.ru_maxrss;  // KiB
+  EXPECT_EQ(LoadRecordFile(huge.c_str()), 0);
+  EXPECT_EQ(LoadRecordFile(over.c_str()), 0);
+  ASSERT_EQ(::getrusage(RUSAGE_SELF, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss - peakBefore, 32L * 1024);  // far less than either file
+  EXPECT_EQ(MainLine(), "B0,0");
+  // A file of exactly the cap loads.
+  EXPECT_EQ(LoadRecordFile(atCap.c_str()), 1);
+  EXPECT_EQ(MainLine(), "B7,7 W7,8");
 }
 
 TEST_F(LoadingTest, NulByteEndsTheText) {
@@ -63,6 +115,36 @@ TEST_F(LoadingTest, ForeignSgfInUtf8KeepsTheMoveAfterAComment) {
       {"\xEF\xBB\xBF" + game, "B7,7 W8,8 B8,7"},  // with a byte-order mark
       // Code page 932 (not UTF-8): "対局" as Shift-JIS stays what it was.
       {"(;FF[4]SZ[15]C[\x91\xce\x8b\xc7];B[hh];W[ii])", "B7,7 W8,8"},
+  };
+  for (const Case& c : cases) {
+    NewRecord();
+    EXPECT_EQ(LoadBytes(c.bytes), 1) << c.bytes;
+    EXPECT_EQ(MainLine(), c.line) << c.bytes;
+  }
+}
+
+TEST_F(LoadingTest, ForeignSgfIsReadInTheEncodingItNames) {
+  // Each comment ends in a byte that code page 932 takes for the first of
+  // two, with the "]" after it: read as code page 932 the comment would run
+  // on over the next move.
+  struct Case {
+    std::string bytes;
+    const char* line;
+  } cases[] = {
+      // 黑方禁 in GBK.
+      {"(;GM[4]FF[4]SZ[15]CA[GB2312];B[hh]C[\xBA\xDA\xB7\xBD\xBD\xFB];W[ih];B[ii];W[jj])",
+       "B7,7 W7,8 B8,8 W9,9"},
+      {"(;GM[4]CA[gbk];B[hh]C[\xBD\xFB];W[ih])", "B7,7 W7,8"},
+      {"(;GM[4]CA[GB18030];B[hh]C[\xBD\xFB];W[ih])", "B7,7 W7,8"},
+      // 黒 in EUC-JP, café in ISO-8859-1.
+      {"(;CA[EUC-JP];B[hh]C[\xB9\xF5];W[ii])", "B7,7 W8,8"},
+      {"(;CA[ISO-8859-1]SZ[15];B[hh]C[caf\xE9];W[ii])", "B7,7 W8,8"},
+      // UTF-8 that is not UTF-8 throughout: the bad byte is replaced.
+      {"(;CA[UTF-8];B[hh]C[\xE3\x81\x82\xE9];W[ii])", "B7,7 W8,8"},
+      // A name not known: today's choice, here UTF-8.
+      {"(;FF[4]CA[KOI8-R];B[hh]C[\xE3\x81\x82];W[ii])", "B7,7 W8,8"},
+      // Shift-JIS named, its second bytes "\" in the comment (ソ表).
+      {"(;CA[Shift_JIS];B[hh]C[\x83\x5C\x95\x5C];W[ii])", "B7,7 W8,8"},
   };
   for (const Case& c : cases) {
     NewRecord();

@@ -144,16 +144,25 @@ TEST_F(ReadersTest, RdfaRoundTripKeepsSetupVariationsAndCurrentNodeNotLabels) {
   EXPECT_EQ(loaded, DescribeRecord());
 }
 
-TEST_F(ReadersTest, RdfaStopsAtThePassAndEverythingAfterIt) {
-  BuildLineWithPass();  // B, W, pass, W
+TEST_F(ReadersTest, RdfaRoundTripKeepsPassesAndTheMovesAfterThem) {
+  // Main line B, W, pass of Black, W; a variation at move 2 that begins with
+  // a pass of White and goes on with two moves, current at its end; and a
+  // variation after the main-line pass.
+  BuildLineWithPass();
   StepBack();
-  StepBack();
-  PlayMove(0, 0);       // a variation after the pass in pre-order
-  std::string bytes = Saved(RdfaFormat);
+  PlayMove(0, 0);
+  RewindToMoveNumber(2);
+  AddPass();
+  PlayMove(9, 9);
+  PlayMove(10, 10);
+  const std::string before = DescribeRecord();
+  const std::string bytes = Saved(RdfaFormat);
+  EXPECT_EQ(bytes.substr(0, bytes.find('\r')),
+            ":RDFA8128:A1HHa2IHA3@@a4IIa4AAa2@@A3JJa4KK!---");
   NewRecord();
   ASSERT_EQ(LoadBytes(bytes), 1);
-  EXPECT_EQ(MainLine(), "B7,7 W7,8");
-  EXPECT_EQ(NodesInUse(), 2);
+  EXPECT_EQ(DescribeRecord(), before);
+  EXPECT_EQ(NodesInUse(), 8);
 }
 
 TEST_F(ReadersTest, RdfaUnits) {
@@ -177,6 +186,14 @@ TEST_F(ReadersTest, RdfaUnits) {
       {u":RDFA8128:A1HH!-", "B7,7", "current: 7,7 \n"},
       // A variation steps back to the node of move n - 1.
       {u":RDFA8128:A1HHa2IHA3IIa2GG!---", "B7,7 W7,8 B8,8", "current: 7,7 6,6 \n"},
+      // "@@" is a pass at its move number; the colour comes from alternation
+      // as for moves, and at a pass no second pass is put in.
+      {u":RDFA8128:A1HHa2@@A3II!---", "B7,7 P B8,8", "current: 7,7 -1,-1 8,8 \n"},
+      {u":RDFA8128:A1HHA2@@A3II", "B7,7 P B8,8", "current: \n"},
+      {u":RDFA8128:A1HHa2@@B3@@A3II", "B7,7 P B8,8", "current: \n"},
+      {u":RDFA8128:a1@@A2HH!---", "P W7,7", "current: -1,-1 7,7 \n"},
+      // A setup unit "@@" has no point: the data ends there.
+      {u":RDFA8128:A1HHa0@@a2IH", "B7,7", "current: \n"},
   };
   for (const Case& c : cases) {
     NewRecord();
@@ -273,7 +290,7 @@ TEST_F(ReadersTest, SgfRoundTripKeepsTheMainLineWithItsPasses) {
   EXPECT_EQ(CellAt(0, 0), White);
 }
 
-TEST_F(ReadersTest, SgfNodes) {
+TEST_F(ReadersTest, SgfTakesOnlyTheWritersShape) {
   struct Case {
     const char16_t* text;
     std::int32_t result;
@@ -281,21 +298,27 @@ TEST_F(ReadersTest, SgfNodes) {
   };
   const Case cases[] = {
       {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih];W[ii]\r\n;)", 1, "B7,7 W7,8 P W8,8"},
-      {u"(;GM[4];W[hh];)", 1, "P W7,7"},
-      // Root properties are never read; other nodes are read as moves.
-      {u"(;FF[4]C[;B[aa] is a comment];W[bb];)", 1, "B0,0 W1,1"},
-      // Passes "[]" and "[tt]" and a lowercase colour end the reading.
-      {u"(;;B[hh];W[];B[ii];)", 1, "B7,7"},
-      {u"(;;B[hh];W[tt];B[ii];)", 1, "B7,7"},
-      {u"(;;B[hh];w[ih];B[ii];)", 1, "B7,7"},
-      // Openings that fail: nothing is read.
+      // With a line break after it, and with another application value.
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih]\r\n;)\r\n", 1, "B7,7 W7,8"},
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih]\r\n;)\n", 1, "B7,7 W7,8"},
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET2.00];W[hh]\r\n\r\n;)", 1, "P W7,7"},
+      // A refused repeated colour leaves no pass behind.
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;B[hh]\r\n;)", 1, "B7,7"},
+      // Anything else is left to the general reader: other line breaks, two
+      // line breaks after the ending, a point off the board, a lower-case
+      // colour, a comment, another opening, no move at all.
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh];W[ih]\r\n;)", 0, ""},
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n\r\n;)\r\n\r\n", 0, ""},
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[pp]\r\n;)", 0, ""},
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;w[ih]\r\n;)", 0, ""},
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]C[x]\r\n;)", 0, ""},
+      {u"(;GM[4];W[hh];)", 0, ""},
+      {u"(;FF[4]C[;B[aa] is a comment];W[bb];)", 0, ""},
       {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10]\r\n;)", 0, ""},
-      {u"(;;B[hh];)\r\n", 0, ""},
-      {u"(;;B[hh]", 0, ""},
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;)x", 0, ""},
+      {u"(;;B[hh];)", 0, ""},
       {u"(;)", 0, ""},
-      {u" (;;B[hh];)", 0, ""},
-      // A node cut short by the end of the text.
-      {u"(;;B[h;)", 1, ""},
+      {u"", 0, ""},
   };
   for (const Case& c : cases) {
     NewRecord();

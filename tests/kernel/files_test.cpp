@@ -1,7 +1,9 @@
 // Files of the kernel layer: reading existing files only, and saving by
 // writing beside the old file and replacing it only after every write
 // succeeded.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -206,19 +208,18 @@ TEST_F(FilesTest, WithoutUnnamedFilesASaveGoesThroughAShortNameBesideTheTarget) 
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(OtherEntries({name}), 0);
 
-  // A full stick.
-  bool opened, written;
+  // A full stick: the gathered bytes fail at the close.
+  bool opened;
   BOOL closed;
   {
     FileSizeLimit limit(8);
     ASSERT_TRUE(limit.lowered());
     h = OpenForWrite(p);
     opened = h != INVALID_HANDLE_VALUE;
-    written = opened && Write(h, "a record too long for the limit");
+    if (opened) Write(h, "a record too long for the limit");
     closed = opened && CloseHandle(h);
   }
   EXPECT_TRUE(opened);
-  EXPECT_FALSE(written);
   EXPECT_FALSE(closed);
   EXPECT_EQ(Slurp(p), "the new record");
   EXPECT_EQ(OtherEntries({name}), 0);
@@ -283,7 +284,14 @@ TEST_F(FilesTest, ANameThatIsNoUtf8OpensAndSaves) {
 
 TEST_F(FilesTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
   // A child saves two records in turn, each in many pieces; it is killed at
-  // random moments. The file is always one of them, whole.
+  // random moments. The file is always one of them, whole, and what a killed
+  // save left beside it is gone after the next save.
+  struct Restore {
+    ~Restore() { UnnamedSaveFiles = true; }
+  } restore;
+  for (bool unnamed : {true, false}) {
+  UnnamedSaveFiles = unnamed;
+  SCOPED_TRACE(unnamed ? "unnamed files" : "short names");
   fs::path p = dir / "record.txt";
   const std::string a(20000, 'a');
   const std::string b(30000, 'b');
@@ -314,6 +322,13 @@ TEST_F(FilesTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
   // The saves were under way: both records were seen.
   EXPECT_GT(whole[0], 0);
   EXPECT_GT(whole[1], 0);
+  HANDLE h = OpenForWrite(p);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(Write(h, "last"));
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(Slurp(p), "last");
+  EXPECT_EQ(OtherEntries({"record.txt"}), 0);
+  }
 }
 
 TEST_F(FilesTest, JapaneseFileNamesArePassedAsUtf8) {
@@ -356,26 +371,158 @@ TEST_F(FilesTest, ReplacingALongerFileLeavesOnlyTheNewBytesAndKeepsItsMode) {
 }
 
 TEST_F(FilesTest, AFailedWriteReportsFailureAtTheCloseAndKeepsTheOldFile) {
-  fs::path p = dir / "keep.txt";
-  Spit(p, "the user's record");
-  bool first, second, third;
-  BOOL closed;
-  {
-    FileSizeLimit limit(8);  // a full disk
-    ASSERT_TRUE(limit.lowered());
-    HANDLE h = OpenForWrite(p);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    first = Write(h, "12345");
-    second = Write(h, "6789012345");
-    third = Write(h, "x");  // after a failure nothing more is written
-    closed = CloseHandle(h);
+  // Small pieces are gathered and fail when they go out at the close; a piece
+  // larger than what is gathered goes out at once and fails there, and
+  // nothing more is written after it.
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::vector<bool> written;
+  };
+  const Case cases[] = {
+      {"gathered", {"12345", "6789012345", "x"}, {true, true, true}},
+      {"at once", {"12345", std::string(100000, 'y'), "x"}, {true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path p = dir / "keep.txt";
+    Spit(p, "the user's record");
+    std::vector<bool> written;
+    BOOL closed;
+    {
+      FileSizeLimit limit(8);  // a full disk
+      ASSERT_TRUE(limit.lowered());
+      HANDLE h = OpenForWrite(p);
+      ASSERT_NE(h, INVALID_HANDLE_VALUE);
+      for (const std::string& piece : c.pieces) written.push_back(Write(h, piece));
+      closed = CloseHandle(h);
+    }
+    EXPECT_EQ(written, c.written);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(Slurp(p), "the user's record");
+    EXPECT_EQ(OtherEntries({"keep.txt"}), 0);
   }
-  EXPECT_TRUE(first);
-  EXPECT_FALSE(second);
-  EXPECT_FALSE(third);
-  EXPECT_FALSE(closed);
-  EXPECT_EQ(Slurp(p), "the user's record");
-  EXPECT_EQ(OtherEntries({"keep.txt"}), 0);
+}
+
+TEST_F(FilesTest, SmallWritesAreGatheredIntoFewSystemWrites) {
+  // A record goes out a pair of letters at a time: 2 KB in 1024 pieces, with
+  // one piece larger than what is gathered in the middle, kept in order.
+  fs::path p = dir / "pieces.txt";
+  std::string expected;
+  const unsigned long before = FileWriteCalls.load();
+  HANDLE h = OpenForWrite(p);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  for (int i = 0; i < 1024; ++i) {
+    const std::string piece{static_cast<char>('A' + i % 26), static_cast<char>('a' + i % 26)};
+    ASSERT_TRUE(Write(h, piece));
+    expected += piece;
+  }
+  EXPECT_EQ(FileWriteCalls.load() - before, 0u) << "nothing goes out before the close";
+  const std::string large(40000, '#');
+  ASSERT_TRUE(Write(h, large));
+  ASSERT_TRUE(Write(h, "end"));
+  expected += large + "end";
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(Slurp(p), expected);
+  EXPECT_LE(FileWriteCalls.load() - before, 3u);
+
+  // The whole 2 KB record alone: one write.
+  const unsigned long start = FileWriteCalls.load();
+  h = OpenForWrite(p);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  for (int i = 0; i < 1024; ++i) ASSERT_TRUE(Write(h, "HH"));
+  EXPECT_TRUE(CloseHandle(h));
+  EXPECT_EQ(FileWriteCalls.load() - start, 1u);
+  EXPECT_EQ(Slurp(p), std::string(2048, 'H'));
+}
+
+// A process that holds an exclusive flock on a file until it is killed, as
+// a save still under way in another program does.
+class LockHolder {
+ public:
+  explicit LockHolder(const fs::path& p) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      int fd = ::open(p.c_str(), O_RDWR);
+      char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+      (void)!::write(ready[1], &ok, 1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char ok = 0;
+    held_ = child_ > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 'y';
+    ::close(ready[0]);
+  }
+  ~LockHolder() { Release(); }
+  bool held() const { return held_; }
+  void Release() {
+    if (child_ <= 0) return;
+    ::kill(child_, SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+ private:
+  pid_t child_ = -1;
+  bool held_ = false;
+};
+
+TEST_F(FilesTest, ASaveRemovesLeftOverTemporaryFilesThatNoOneHolds) {
+  struct Restore {
+    ~Restore() { UnnamedSaveFiles = true; }
+  } restore;
+  for (bool unnamed : {true, false}) {
+    UnnamedSaveFiles = unnamed;
+    SCOPED_TRACE(unnamed ? "unnamed files" : "short names");
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    Spit(dir / ".gridlet-Ab12cd", "left by a killed save");
+    Spit(dir / ".gridlet-zz99ZZ", "");
+    Spit(dir / ".gridlet-Held01", "a save under way elsewhere");
+    // Not the temporary files' shape or kind: never touched.
+    Spit(dir / ".gridlet-abc", "mine");
+    Spit(dir / ".gridlet-abcdefg", "mine");
+    Spit(dir / "gridlet-Ab12cd", "mine");
+    fs::create_directory(dir / ".gridlet-Dir123");
+    fs::create_symlink(dir / "gridlet-Ab12cd", dir / ".gridlet-Lnk123");
+    LockHolder holder(dir / ".gridlet-Held01");
+    ASSERT_TRUE(holder.held());
+    // A save of this process still writing into the same folder.
+    UnnamedSaveFiles = false;
+    HANDLE other = OpenForWrite(dir / "other.txt");
+    UnnamedSaveFiles = unnamed;
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(Write(other, "other record"));
+
+    HANDLE h = OpenForWrite(dir / "record.txt");
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(Write(h, "record"));
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(Slurp(dir / "record.txt"), "record");
+    EXPECT_FALSE(fs::exists(dir / ".gridlet-Ab12cd"));
+    EXPECT_FALSE(fs::exists(dir / ".gridlet-zz99ZZ"));
+    EXPECT_EQ(Slurp(dir / ".gridlet-Held01"), "a save under way elsewhere");
+    EXPECT_EQ(Slurp(dir / ".gridlet-abc"), "mine");
+    EXPECT_EQ(Slurp(dir / ".gridlet-abcdefg"), "mine");
+    EXPECT_EQ(Slurp(dir / "gridlet-Ab12cd"), "mine");
+    EXPECT_TRUE(fs::is_directory(dir / ".gridlet-Dir123"));
+    EXPECT_TRUE(fs::is_symlink(dir / ".gridlet-Lnk123"));
+    EXPECT_TRUE(CloseHandle(other));
+    EXPECT_EQ(Slurp(dir / "other.txt"), "other record");
+
+    // Once its holder is gone, the file is left over too.
+    holder.Release();
+    h = OpenForWrite(dir / "record.txt");
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_FALSE(fs::exists(dir / ".gridlet-Held01"));
+    EXPECT_EQ(OtherEntries({"record.txt", "other.txt", ".gridlet-abc", ".gridlet-abcdefg",
+                            "gridlet-Ab12cd", ".gridlet-Dir123", ".gridlet-Lnk123"}),
+              0);
+  }
 }
 
 TEST_F(FilesTest, AFolderThatCannotBeWrittenRefusesTheOpenAndKeepsTheOldFile) {
@@ -448,6 +595,43 @@ TEST_F(FilesTest, SavingThroughALinkReplacesTheFileAndKeepsTheLink) {
   EXPECT_TRUE(CloseHandle(h));
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Slurp(target), "new");
+}
+
+TEST_F(FilesTest, SavingThroughALinkToNoFileYetCreatesTheFileItNames) {
+  // The link as the user made it: absolute, relative, or a link to a link.
+  struct Case {
+    const char* name;
+    std::string target;  // the text of the link at link.txt
+    fs::path created;
+  };
+  fs::create_directory(dir / "sub");
+  const Case cases[] = {
+      {"absolute", (dir / "sub" / "a.txt").string(), dir / "sub" / "a.txt"},
+      {"relative", "sub/b.txt", dir / "sub" / "b.txt"},
+      {"two links", "second.txt", dir / "sub" / "c.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path link = dir / "link.txt";
+    fs::remove(link);
+    fs::remove(dir / "second.txt");
+    fs::create_symlink(c.target, link);
+    if (std::string(c.name) == "two links") fs::create_symlink("sub/c.txt", dir / "second.txt");
+    HANDLE h = OpenForWrite(link);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(Write(h, "new"));
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link).string(), c.target);
+    EXPECT_EQ(Slurp(c.created), "new");
+    EXPECT_EQ(Slurp(link), "new");
+  }
+  // A link into a folder that does not exist cannot be saved; it stays.
+  fs::path link = dir / "nowhere.txt";
+  fs::create_symlink(dir / "no" / "such.txt", link);
+  EXPECT_EQ(OpenForWrite(link), INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::exists(dir / "no"));
 }
 
 TEST_F(FilesTest, HandlesOfTheWrongKindAreRefused) {

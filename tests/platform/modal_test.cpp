@@ -186,6 +186,54 @@ TEST_F(DialogTest, EscapeAndTheCloseBoxAreCancel) {
   EXPECT_EQ(LOWORD(Seen.commands[1]), IDCANCEL);
 }
 
+// A window manager that minimises a modal dialog minimises its owner with
+// it; either way both come back while the dialog waits for its answer.
+TEST_F(DialogTest, AMinimisedDialogComesBackWithItsOwner) {
+  for (bool ownerFirst : {false, true}) {
+    SCOPED_TRACE(ownerFirst ? "the owner alone minimised" : "the dialog minimised");
+    static int hookCalls;
+    static bool minimisedSeen;
+    static bool ownerWasMinimised;
+    static bool restored[2];
+    static bool which;
+    hookCalls = 0;
+    minimisedSeen = ownerWasMinimised = false;
+    restored[0] = restored[1] = false;
+    which = ownerFirst;
+    Seen = DialogSeen{};
+    TestSetDialogHook([](HWND dialog) {
+      ++hookCalls;
+      if (hookCalls == 1) {
+        // Openbox minimises the owner with the dialog; another window
+        // manager may minimise the owner alone.
+        if (!which) ProbeMinimize(dialog);
+        ProbeMinimize(Owner);
+        minimisedSeen = which || ProbeIsMinimized(dialog);
+        ownerWasMinimised = ProbeIsMinimized(Owner);
+      } else if (hookCalls == 5) {
+        restored[0] = !ProbeIsMinimized(dialog);
+        restored[1] = !ProbeIsMinimized(Owner);
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+      }
+    });
+    EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(105), Owner, StoppableDialog, 0), 9);
+    EXPECT_TRUE(minimisedSeen);
+    EXPECT_TRUE(ownerWasMinimised);
+    EXPECT_TRUE(restored[0]) << "the dialog is back";
+    EXPECT_TRUE(restored[1]) << "its owner is back";
+    TestSetDialogHook({});
+  }
+}
+
+// Outside a modal loop a minimised window stays so.
+TEST_F(DialogTest, AMinimisedWindowWithoutADialogStaysMinimised) {
+  ProbeMinimize(Owner);
+  TestPumpMessages();
+  ProbeProcessQtEvents();
+  EXPECT_TRUE(ProbeIsMinimized(Owner));
+}
+
 TEST_F(DialogTest, EndDialogDuringInitReturnsAtOnce) {
   INT_PTR result = DialogBoxParamW(
       nullptr, MAKEINTRESOURCEW(105), Owner,
@@ -264,9 +312,12 @@ struct RealPress {
   bool done = false;
   std::u16string text, title;
   int width = 0, titleWidth = 0;
+  bool minimised = false;      // the box and its owner were minimised
+  bool boxMinimised = false;   // the box was still minimised when pressed
 } Press;
 
 void PressBox(HWND window, UINT, UINT_PTR id, DWORD) {
+  Press.boxMinimised = ProbeIsMinimized(nullptr) || ProbeIsMinimized(window);
   if (ProbePressShownBox(Press.button, &Press.text, &Press.title, &Press.width, &Press.titleWidth)) {
     Press.done = true;
     KillTimer(window, id);
@@ -309,6 +360,24 @@ TEST_F(RealModalTest, PressedBoxEndsItsLoopWithTheButton) {
   ASSERT_NE(SetTimer(window, 1, 30, PressBox), 0u);
   EXPECT_EQ(MessageBoxW(window, u"done", u"", MB_OK | MB_ICONINFORMATION), IDOK);
   EXPECT_TRUE(Press.done);
+}
+
+void CALLBACK MinimiseBox(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  ProbeMinimize(nullptr);
+  ProbeMinimize(window);
+  Press.minimised = ProbeIsMinimized(nullptr) && ProbeIsMinimized(window);
+  SetTimer(window, 1, 100, PressBox);
+}
+
+TEST_F(RealModalTest, AMinimisedBoxComesBackWithItsOwner) {
+  Press = RealPress{};
+  ASSERT_NE(SetTimer(window, 2, 30, MinimiseBox), 0u);
+  EXPECT_EQ(MessageBoxW(window, u"済", u"", MB_OK | MB_ICONINFORMATION), IDOK);
+  EXPECT_TRUE(Press.minimised);
+  EXPECT_TRUE(Press.done);
+  EXPECT_FALSE(Press.boxMinimised) << "the box is back before it is answered";
+  EXPECT_FALSE(ProbeIsMinimized(window)) << "and so is its owner";
 }
 
 TEST_F(RealModalTest, ABoxWithAShortTextIsWideEnoughForItsTitle) {

@@ -282,7 +282,7 @@ TEST_F(WaitDialogTest, AutoAnswerWithoutAVcfLeavesTheRecordAtTheStart) {
   EXPECT_EQ(GetLastColor(), White) << "the attacker is still to move";
 }
 
-TEST_F(WaitDialogTest, StopDuringALongSearchGivesNoAnswer) {
+TEST_F(WaitDialogTest, StopDuringALongSearchGivesNoAnswerAndSaysSo) {
   SetUpPosition(EndlessSearch);
   ASSERT_EQ(EnterPuzzleMode(2), 1);
   const MoveNode* start = GetCurrentNode();
@@ -290,12 +290,26 @@ TEST_F(WaitDialogTest, StopDuringALongSearchGivesNoAnswer) {
   TestSetDialogHook([&](HWND dialog) {
     if (++turns == 3) SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   });
-  EXPECT_EQ(AutoAnswer(), 0);
+  EXPECT_EQ(AutoAnswer(), AutoAnswerStopped);
   EXPECT_GE(turns, 3);
   EXPECT_EQ(SolverResult, nullptr);
   EXPECT_EQ(GetCurrentNode(), start);
   EXPECT_EQ(ChildCountOf(start), 0);
   EXPECT_EQ(WorkerThread, nullptr);
+}
+
+// The flag still raised by an earlier "Stop" does not make a job that never
+// ran a stopped search: nothing was searched, so nothing was found.
+TEST_F(WaitDialogTest, AnAnswerThatCannotStartAfterAStopIsNoStop) {
+  SetUpPosition(PA);
+  ASSERT_EQ(EnterPuzzleMode(2), 1);
+  // A worker already held makes the answer's own worker fail to start.
+  ASSERT_EQ(StartWorker(GatedJob, nullptr), 1);
+  RequestCancel();
+  EXPECT_EQ(AutoAnswer(), 0);
+  EXPECT_EQ(SolverResult, nullptr);
+  Gate.store(1);
+  while (JobReturned.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace

@@ -287,4 +287,36 @@ TEST_F(TreeTest, GoToChildAtSearchesFromTheLastSlot) {
   EXPECT_EQ(GoToChildAt(5, 5), second);
 }
 
+TEST_F(TreeTest, ASnapshotPutBackIsTheSameRecordAfterAnyChange) {
+  PlaceSetupOrLabel(1, 0, 0);
+  PlayMove(7, 7);
+  PlayMove(7, 8);
+  MoveNode* second = GetCurrentNode();
+  PlayMove(8, 8);
+  StepBack();
+  PlaceSetupOrLabel(8, 3, 3);  // a labelled variation
+  SetLastColor(Black);         // the side to move apart from the node
+  const std::string board = Board();
+  static RecordSnapshot copy;
+  TakeRecordSnapshot(&copy);
+
+  NewRecord();
+  PlayMove(1, 1);
+  AddPass();
+  RestoreRecordSnapshot(&copy);
+  EXPECT_EQ(GetCurrentNode(), second);
+  EXPECT_EQ(GetLastColor(), Black);
+  EXPECT_EQ(GetNextMoveNumber(), 3);
+  EXPECT_EQ(Board(), board);
+  EXPECT_EQ(NodesInUse(), 4);
+  ASSERT_EQ(ChildCount(), 2);
+  EXPECT_EQ(LabelOf(ChildAt(1)), u'A');
+  // The nodes are the pool's own again: the record goes on working.
+  EXPECT_EQ(StepBack(), 1);
+  EXPECT_EQ(CellAt(7, 8), Empty);
+  EXPECT_EQ(StepForward(), 1);
+  EXPECT_EQ(StepForward(), 1);
+  EXPECT_EQ(CellAt(8, 8), Black);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "files/access.h"
 #include "puzzle/check.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
@@ -180,6 +181,102 @@ TEST_F(CommandTest, FailedSaveInAReadOnlyFolderWarnsAndKeepsTheOldFile) {
   ExpectBox(1, u"書き込みに失敗しました。", Warning);
   EXPECT_EQ(ReadWhole(path), "old content");
   chmod(folder.c_str(), 0755);
+}
+
+// --- A record named at the start ---------------------------------------------
+
+struct CommandLineCase {
+  const char16_t* line;  // null: no command line at all
+  int count;
+  std::u16string first;
+};
+
+TEST(CommandLine, SplitsAsThePlatformsProgramsDo) {
+  const std::u16string longName(5000, u'x');
+  const CommandLineCase cases[] = {
+      {nullptr, 0, u""},
+      {u"", 0, u""},
+      {u" \t  ", 0, u""},
+      {u"game.txt", 1, u"game.txt"},
+      {u"  /home/me/game.txt\t", 1, u"/home/me/game.txt"},
+      {u"\"my game.txt\"", 1, u"my game.txt"},
+      {u"a.txt b.txt", 2, u"a.txt"},
+      {u"\"a b\" \"c d\"", 2, u"a b"},
+      {u"\"\"", 1, u""},
+      {u"dir\\x.txt", 1, u"dir\\x.txt"},              // no quote after them: as they are
+      {u"\"say \\\"hi\\\".txt\"", 1, u"say \"hi\".txt"},  // \" is a quote of the name
+      {u"\"dir\\\\\"", 1, u"dir\\"},                 // \\ before the closing quote is one
+      {u"\"dir\\\\\\\"x\"", 1, u"dir\\\"x"},            // \\\" is \ and a quote
+      {u"a\"b c\"d", 1, u"ab cd"},
+      {longName.c_str(), 1, u""},                     // too long for any file name
+  };
+  for (const CommandLineCase& c : cases) {
+    WCHAR first[FileNameSize] = {u'?'};
+    const std::u16string shown = c.line ? std::u16string(c.line).substr(0, 40) : u"(null)";
+    SCOPED_TRACE(std::string(shown.begin(), shown.end()));
+    EXPECT_EQ(CommandLineArguments(c.line, first, FileNameSize), c.count);
+    EXPECT_EQ(std::u16string(first), c.first);
+  }
+  // The terminator counts: three characters fit in four, four do not.
+  WCHAR small[4];
+  EXPECT_EQ(CommandLineArguments(u"abc", small, 4), 1);
+  EXPECT_EQ(std::u16string(small), u"abc");
+  EXPECT_EQ(CommandLineArguments(u"abcd", small, 4), 1);
+  EXPECT_EQ(std::u16string(small), u"");
+}
+
+TEST_F(CommandTest, NoFileNamedAtTheStartChangesNothing) {
+  Play(7, 7);
+  Pump();
+  for (const char16_t* line : {static_cast<const char16_t*>(nullptr), u"", u"  "}) {
+    OpenStartRecord(line);
+    EXPECT_TRUE(ShownModals.empty());
+    EXPECT_EQ(Pump(), 0) << "not even a repaint";
+    EXPECT_EQ(CellAt(7, 7), Black);
+  }
+}
+
+TEST_F(CommandTest, ARecordNamedAtTheStartOpensWithoutABox) {
+  const std::string path = MakeFolder() + "/my \"first\" game.txt";
+  SaveThreeMoves(path);
+  Key(VK_DELETE);
+  Pump();
+  // Quoted as the platform layer hands the program's arguments on.
+  const std::u16string line = u"\"" + Wide(MadeFolders.back()) + u"/my \\\"first\\\" game.txt\"";
+  OpenStartRecord(line.c_str());
+  EXPECT_TRUE(ShownModals.empty());
+  EXPECT_GT(Pump(), 0);
+  ForwardToEnd();
+  EXPECT_EQ(CellAt(7, 7), Black);
+  EXPECT_EQ(CellAt(7, 8), White);
+  EXPECT_EQ(CellAt(8, 8), Black);
+}
+
+TEST_F(CommandTest, ARecordNamedAtTheStartThatCannotBeReadWarnsAsTheOpenCommandDoes) {
+  const std::string folder = MakeFolder();
+  {
+    std::ofstream other(folder + "/notes.txt", std::ios::binary);
+    other << "no record format begins like this";
+  }
+  const std::u16string cases[] = {
+      Wide(folder + "/missing.txt"),
+      Wide(folder + "/notes.txt"),
+      Wide(folder),                             // a folder
+      u"/" + std::u16string(5000, u'x'),        // longer than any name
+  };
+  for (const std::u16string& line : cases) {
+    ShownModals.clear();
+    Pump();
+    OpenStartRecord(line.c_str());
+    ASSERT_EQ(ShownModals.size(), 1u) << std::string(line.begin(), line.begin() + 30);
+    ExpectBox(0, u"読み込みに失敗しました。", Warning);
+    EXPECT_GT(Pump(), 0);
+  }
+  // Two names are none: as with two dropped files, nothing happens.
+  ShownModals.clear();
+  OpenStartRecord((Wide(folder + "/missing.txt") + u" " + Wide(folder + "/notes.txt")).c_str());
+  EXPECT_TRUE(ShownModals.empty());
+  EXPECT_EQ(Pump(), 0);
 }
 
 TEST_F(CommandTest, DroppingTwoFilesDoesNothing) {
@@ -445,9 +542,9 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST_F(CommandTest, StopEndsTheCompositionCheckWithoutAnAnswer) {
-  // Twelve closed threes, each with two fours that White blocks for good: no
-  // VCF, and a search of seconds.
+// Twelve closed threes, each with two fours that White blocks for good: no
+// VCF, and a search of seconds.
+void SetUpLongSearch() {
   const char* rows[] = {".......O.......", "OXXX..OXO.X.XXO", ".......X.......",
                         ".......X.......", "OX.XX.O.O..XXXO", "...............",
                         ".......O.......", "OXX.X.O.O.XX.XO", ".......O.......",
@@ -458,6 +555,10 @@ TEST_F(CommandTest, StopEndsTheCompositionCheckWithoutAnAnswer) {
       if (rows[row][col] == 'X') SetupStone(Black, row, col);
       if (rows[row][col] == 'O') SetupStone(White, row, col);
     }
+}
+
+TEST_F(CommandTest, StopEndsTheCompositionCheckWithoutAnAnswer) {
+  SetUpLongSearch();
   Command(1141);  // forbidden points shown while the worker runs
   Command(1111);
   ASSERT_EQ(CurrentMode, PuzzleMode);
@@ -475,6 +576,28 @@ TEST_F(CommandTest, StopEndsTheCompositionCheckWithoutAnAnswer) {
   EXPECT_EQ(ChildCountOf(start), 0);
   EXPECT_EQ(WorkerThread, nullptr);
   EXPECT_EQ(PollActive, 0);
+}
+
+// Stop is no verdict: the box says that the search was stopped, not that
+// there is no VCF, and no time box follows.
+TEST_F(CommandTest, StopEndsTheAutomaticAnswerAndSaysSo) {
+  SetUpLongSearch();
+  Command(1111);
+  ASSERT_EQ(CurrentMode, PuzzleMode);
+  const MoveNode* start = GetCurrentNode();
+  int turns = 0;
+  TestSetDialogHook([&](HWND dialog) {
+    if (++turns == 3) SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  Command(1311);
+  EXPECT_GE(turns, 3);
+  ASSERT_EQ(ShownModals.size(), 2u);
+  ExpectBox(1, u"自動解答を中止しました。", Info);
+  EXPECT_EQ(GetCurrentNode(), start);
+  EXPECT_EQ(ChildCountOf(start), 0);
+  EXPECT_EQ(WorkerThread, nullptr);
+  EXPECT_EQ(PollActive, 0);
+  EXPECT_GT(Pump(), 0);
 }
 
 TEST_F(CommandTest, ForbiddenPointsItemChecksInEveryMenu) {

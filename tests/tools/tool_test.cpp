@@ -83,11 +83,8 @@ TEST_F(ToolTest, ConvertsAFolderOfRecordsThroughEveryFormat) {
       if (std::string(format) == "native") {
         EXPECT_EQ(again, original);
       } else if (std::string(format) == "rdfa") {
-        // Up to the first pass.
-        std::string line = NativeMainLine(original);
-        std::size_t pass = line.find("Z0");
-        EXPECT_EQ(NativeMainLine(again), line.substr(0, pass == std::string::npos ? line.size() : pass))
-            << in;
+        // The whole main line, passes included (no labels stand on it).
+        EXPECT_EQ(NativeMainLine(again), NativeMainLine(original)) << in;
       } else {
         // Hangame and SGF: the main line, passes put back from the colours.
         EXPECT_EQ(NativeMainLine(again), NativeMainLine(original)) << in << " " << format;
@@ -272,6 +269,11 @@ TEST_F(ToolTest, OptionsGoAnywhereInEitherForm) {
     EXPECT_EQ(run.status, 0) << args[1] << run.err;
     EXPECT_EQ(run.out, "E8\n") << args[1];
   }
+  // Also where the environment asks getopt not to reorder the arguments.
+  std::string strict = "POSIXLY_CORRECT=1 " + Quote(GRIDLET_TOOL) + " vcf " + Quote(Path("three.txt")) +
+                       " -a black >" + Quote(Path("strict.out"));
+  EXPECT_EQ(std::system(strict.c_str()), 0);
+  EXPECT_EQ(Slurp(Path("strict.out")), "E8\n");
 }
 
 TEST_F(ToolTest, HelpAndVersionAnswerOnStdoutWithZero) {

@@ -2,8 +2,10 @@
 // saving, zero-filled memory, local time and ticks, threads over std::thread,
 // MulDiv and wsprintfW, code page 932 through iconv, character classes
 // through ICU. No window system.
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -27,6 +29,7 @@
 #include "platform/win.h"
 
 bool UnnamedSaveFiles = true;
+std::atomic<unsigned long> FileWriteCalls{0};
 
 namespace {
 
@@ -40,12 +43,18 @@ struct KernelObject {
   int kind;
 };
 
+// Bytes a file being written gathers before they go to the system in one
+// write: a whole record in most saves.
+constexpr std::size_t WriteBufferSize = 16384;
+
 // A file open for reading (fd only), or a new file being written: the bytes
 // go to a new file in the folder of finalPath, and the close renames it over
 // finalPath only when nothing failed. The new file has no name until then
 // (O_TMPFILE, linked at the close) where the file system allows, so that a
 // process killed while writing leaves nothing behind; elsewhere it is
-// tempPath from the start.
+// tempPath from the start. Either way it carries an exclusive flock from its
+// creation until after the rename, which tells a file still being written
+// from one that a killed save left behind.
 struct FileObject {
   KernelObject base;
   int fd;
@@ -54,6 +63,8 @@ struct FileObject {
   bool unnamed;
   std::string tempPath;
   std::string finalPath;
+  std::size_t buffered = 0;              // bytes of buffer not yet written
+  std::unique_ptr<char[]> buffer;        // WriteBufferSize bytes while writing
 };
 
 struct ThreadState {
@@ -133,6 +144,7 @@ bool NameToPath(LPCWSTR name, std::string* path) {
 
 bool WriteAll(int fd, const char* data, std::size_t count) {
   while (count > 0) {
+    FileWriteCalls.fetch_add(1, std::memory_order_relaxed);
     ssize_t n = ::write(fd, data, count);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -168,15 +180,109 @@ std::string TempNameBeside(const std::string& target) {
   return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + name;
 }
 
-// Creates a new file with a temporary name beside target; its fd, or -1.
+// Takes the exclusive lock that marks a file of a save as in use. A file
+// system without flock gives none, and then no save removes the file either.
+// false when another holds the lock.
+bool LockSaveFile(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    return errno != EWOULDBLOCK;
+  }
+  return true;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Creates a new file with a temporary name beside target, locked; its fd,
+// or -1. Between the creation and the lock another save may take the new
+// file for a left-over one and remove it: the name must still be this file
+// once the lock is held, or the next name is tried.
 int CreateTempFile(const std::string& target, std::string* temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     *temp = TempNameBeside(target);
     int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST) return -1;
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    struct stat mine, named;
+    if (LockSaveFile(fd) && ::fstat(fd, &mine) == 0 && ::lstat(temp->c_str(), &named) == 0 &&
+        SameFile(mine, named)) {
+      return fd;
+    }
+    ::close(fd);
   }
   return -1;
+}
+
+// ".gridlet-" and six letters or digits, as TempNameBeside makes them.
+bool IsTempName(const char* name) {
+  if (std::strncmp(name, ".gridlet-", 9) != 0) return false;
+  for (int i = 9; i < 15; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  return name[15] == 0;
+}
+
+// Removes from folder the temporary files of saves that were killed before
+// their rename: regular files of this user, of the temporary files' name,
+// that no one holds locked. A save still writing holds its lock, and a
+// file this cannot lock or look at is left alone.
+void RemoveLeftOverTempFiles(const std::string& folder) {
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  DIR* dir = ::fdopendir(dirFd);
+  if (dir == nullptr) {
+    ::close(dirFd);
+    return;
+  }
+  while (const struct dirent* entry = ::readdir(dir)) {
+    if (!IsTempName(entry->d_name)) continue;
+    const int fd = ::openat(dirFd, entry->d_name,
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held, named;
+    bool stale = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid();
+    while (stale && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EINTR) stale = false;
+    }
+    // Locked, the name can no longer change: a save renames its file only
+    // while it holds the lock.
+    if (stale && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(held, named)) {
+      ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// The name a save writes to: a symbolic link is followed to the file it
+// names, which need not exist yet, so that the save replaces or creates that
+// file and the link stays. A loop of links, or one longer than the system
+// follows, leaves the last name reached.
+std::string SaveTarget(const std::string& path) {
+  std::string name = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(name.c_str(), target, sizeof target - 1);
+    if (n <= 0) break;
+    target[n] = 0;
+    if (target[0] == '/') {
+      name = target;
+    } else {
+      const std::string::size_type slash = name.rfind('/');
+      name = (slash == std::string::npos ? std::string() : name.substr(0, slash + 1)) + target;
+    }
+  }
+  char resolved[PATH_MAX];
+  if (::realpath(name.c_str(), resolved) != nullptr) name = resolved;
+  return name;
 }
 
 // Gives the unnamed file open at fd a temporary name beside target.
@@ -329,15 +435,14 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWO
       return INVALID_HANDLE_VALUE;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FileObject* file = new FileObject{{KindFile}, fd, false, false, false, {}, path};
+    FileObject* file = new FileObject{{KindFile}, fd, false, false, false, {}, path, 0, nullptr};
     return file;
   }
 
   if (access == GENERIC_WRITE && creation == CREATE_ALWAYS) {
     // Write through a link to the file it names, so that the rename replaces
     // the file and not the link.
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) != nullptr) path = resolved;
+    path = SaveTarget(path);
     struct stat st;
     bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists) {
@@ -351,16 +456,20 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWO
     std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     // Created with 0666 so that the umask applies as for any new file, or
     // given the old file's mode.
+    RemoveLeftOverTempFiles(folder);
     bool unnamed = true;
     std::string temp;
     int fd = UnnamedSaveFiles ? ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
-    if (fd < 0) {
+    if (fd >= 0) {
+      LockSaveFile(fd);  // no one else can see it yet
+    } else {
       unnamed = false;
       fd = CreateTempFile(path, &temp);
     }
     if (fd < 0) return INVALID_HANDLE_VALUE;
     if (exists) ::fchmod(fd, st.st_mode & 07777);
-    FileObject* file = new FileObject{{KindFile}, fd, true, false, unnamed, temp, path};
+    FileObject* file = new FileObject{{KindFile}, fd, true, false, unnamed, temp, path, 0, nullptr};
+    file->buffer.reset(new char[WriteBufferSize]);
     return file;
   }
   return INVALID_HANDLE_VALUE;
@@ -398,15 +507,38 @@ BOOL ReadFile(HANDLE h, void* buffer, DWORD count, DWORD* read, void*) {
   return TRUE;
 }
 
+// Writes what the buffer of a file being written holds; false when a
+// write failed, and then the save has failed.
+static bool FlushWriteBuffer(FileObject* file) {
+  if (file->failed) return false;
+  if (file->buffered > 0 && !WriteAll(file->fd, file->buffer.get(), file->buffered)) {
+    file->failed = true;
+  }
+  file->buffered = 0;
+  return !file->failed;
+}
+
+// The bytes are gathered in the buffer; a write that fails later, when the
+// buffer goes out or at the close, fails the close.
 BOOL WriteFile(HANDLE h, const void* buffer, DWORD count, DWORD* written, void*) {
   FileObject* file = AsFile(h);
   if (written) *written = 0;
   if (file == nullptr || !file->writing) return FALSE;
   if (file->failed) return FALSE;
-  if (!WriteAll(file->fd, static_cast<const char*>(buffer), count)) {
-    file->failed = true;
-    return FALSE;
+  const char* bytes = static_cast<const char*>(buffer);
+  if (count > WriteBufferSize - file->buffered) {
+    if (!FlushWriteBuffer(file)) return FALSE;
+    if (count >= WriteBufferSize) {
+      if (!WriteAll(file->fd, bytes, count)) {
+        file->failed = true;
+        return FALSE;
+      }
+      if (written) *written = count;
+      return TRUE;
+    }
   }
+  std::memcpy(file->buffer.get() + file->buffered, bytes, count);
+  file->buffered += count;
   if (written) *written = count;
   return TRUE;
 }
@@ -415,15 +547,19 @@ BOOL CloseHandle(HANDLE h) {
   if (FileObject* file = AsFile(h)) {
     BOOL ok = TRUE;
     if (file->writing) {
-      bool good = !file->failed && ::fsync(file->fd) == 0;
+      bool good = FlushWriteBuffer(file) && ::fsync(file->fd) == 0;
       bool named = !file->unnamed;
       if (good && file->unnamed) named = good = LinkTempFile(file->fd, file->finalPath, &file->tempPath);
+      // The lock lives as long as any descriptor of the file: this one keeps
+      // it over the rename, after the close has told whether all went well.
+      const int held = ::dup(file->fd);
       if (::close(file->fd) != 0) good = false;
       if (good && ::rename(file->tempPath.c_str(), file->finalPath.c_str()) != 0) good = false;
       if (!good) {
         if (named) ::unlink(file->tempPath.c_str());
         ok = FALSE;
       }
+      if (held >= 0) ::close(held);
     } else if (::close(file->fd) != 0) {
       ok = FALSE;
     }

@@ -1,10 +1,55 @@
 // The program's entry on Linux: the Qt application around the program's
-// wWinMain. The command line is handed on empty: the program takes none.
+// wWinMain. The arguments that Qt leaves are handed on as one command line,
+// each quoted as the platform's programs expect to split it again.
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/names.h"
 #include "platform/win.h"
+
+namespace {
+
+// An argument as it is written on a command line: as it is when it holds no
+// blank, tab or quote; otherwise in quotes, where a quote and the
+// backslashes before a quote or before the closing quote are escaped by a
+// backslash each.
+std::u16string Quoted(const std::u16string& argument) {
+  if (!argument.empty() && argument.find_first_of(u" \t\"") == std::u16string::npos) return argument;
+  std::u16string out = u"\"";
+  std::size_t backslashes = 0;
+  for (char16_t c : argument) {
+    if (c == u'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == u'"' ? 2 * backslashes + 1 : backslashes, u'\\');
+    backslashes = 0;
+    out.push_back(c);
+  }
+  out.append(2 * backslashes, u'\\');
+  out.push_back(u'"');
+  return out;
+}
+
+// The arguments after the program's name, names of files as the file calls
+// take them (bytes that are no UTF-8 kept as U+DC80 ... U+DCFF).
+std::u16string CommandLine(int argc, char** argv) {
+  std::u16string line;
+  for (int i = 1; i < argc; ++i) {
+    std::vector<WCHAR> wide(std::strlen(argv[i]) + 1);
+    if (!FileNameToWide(argv[i], wide.data(), static_cast<int>(wide.size()))) continue;
+    if (i > 1) line.push_back(u' ');
+    line += Quoted(wide.data());
+  }
+  return line;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -15,7 +60,8 @@ int main(int argc, char** argv) {
   if (translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     application.installTranslator(&translator);
   }
-  static WCHAR commandLine[1] = {0};
-  return wWinMain(reinterpret_cast<HINSTANCE>(&application), nullptr, commandLine,
+  // Qt has taken out the options it knows (-platform, -display, ...).
+  std::u16string commandLine = CommandLine(argc, argv);
+  return wWinMain(reinterpret_cast<HINSTANCE>(&application), nullptr, commandLine.data(),
                   SW_SHOWDEFAULT);
 }

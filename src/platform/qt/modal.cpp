@@ -136,6 +136,53 @@ void TakeFocus(QWidget* window, QWidget* control) {
   retry->start();
 }
 
+// A modal window is a dialog transient for its owner (Qt marks a dialog with
+// a parent so), yet some window managers offer to minimise it all the same:
+// openbox gives every dialog a minimise button whatever its type and hints
+// say, and minimises the owner with it, which leaves nothing of the program
+// on the screen while it waits for an answer. The owner takes no input then,
+// as a disabled window cannot be minimised by its user either. So while the
+// modal window is shown, a minimise of it or of its owner is undone at once:
+// both come back and the modal window takes the focus again.
+class KeepModalShown : public QObject {
+ public:
+  KeepModalShown(QWidget* modal, QWidget* owner) : QObject(modal), modal_(modal), owner_(owner) {
+    modal->installEventFilter(this);
+    if (owner) owner->installEventFilter(this);
+  }
+  ~KeepModalShown() override {
+    if (owner_) owner_->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange && !pending_) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && widget->isMinimized() && modal_ && modal_->isVisible()) {
+        // After the window system has finished the change.
+        pending_ = true;
+        QTimer::singleShot(0, this, [this]() {
+          pending_ = false;
+          Restore();
+        });
+      }
+    }
+    return false;
+  }
+
+ private:
+  void Restore() {
+    if (!modal_ || !modal_->isVisible()) return;
+    if (owner_ && owner_->isMinimized()) owner_->showNormal();
+    if (modal_->isMinimized()) modal_->showNormal();
+    TakeFocus(modal_, modal_->focusWidget());
+  }
+
+  QPointer<QWidget> modal_;
+  QPointer<QWidget> owner_;
+  bool pending_ = false;
+};
+
 // ---------------------------------------------------------------------------
 // Template dialogs
 // ---------------------------------------------------------------------------
@@ -307,6 +354,7 @@ BOOL RunFileDialog(OPENFILENAMEW* record, bool save) {
     result = code;
   });
   Disable(owner);
+  new KeepModalShown(dialog, OwnerWidget(owner));
   dialog->show();
   RunModalLoop(nullptr, &ended);
   QStringList chosen = dialog->selectedFiles();
@@ -396,6 +444,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT flags) {
   bool ended = false;
   QObject::connect(box, &QDialog::finished, [&ended](int) { ended = true; });
   Disable(owner);
+  new KeepModalShown(box, OwnerWidget(owner));
   box->show();
   SetDialogFrameHints(box, true);
   // The box takes the keyboard, with or without a window manager to hand
@@ -472,6 +521,7 @@ INT_PTR DialogBoxParamW(HINSTANCE, LPCWSTR templateName, HWND owner, DLGPROC pro
   INT_PTR focusFirst = SendMessageW(dialog, WM_INITDIALOG, 0, parameter);
   if (!run.ended && FindWindowRecord(dialog) && widget) {
     widget->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    new KeepModalShown(widget, OwnerWidget(owner));
     widget->show();
     SetDialogFrameHints(widget, closeBox);
     TakeFocus(widget, focusFirst ? firstControl : nullptr);

@@ -61,6 +61,12 @@ bool ProbePressShownBox(int button, std::u16string* text, std::u16string* title,
 // through Qt's event processing as well.
 bool ProbeFinishShownFileDialog(const std::u16string& name);
 
+// The window system minimises a window (a null window: the visible message
+// box), as a window manager's minimise button does; and whether one is
+// minimised now.
+void ProbeMinimize(HWND window);
+bool ProbeIsMinimized(HWND window);
+
 int ProbeMenuBarHeight();
 bool ProbeHasMaximiseBox(HWND window);
 bool ProbeAcceptsDrops(HWND window);

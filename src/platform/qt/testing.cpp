@@ -227,6 +227,32 @@ bool ProbePressShownBox(int button, std::u16string* text, std::u16string* title,
   return false;
 }
 
+namespace {
+
+QWidget* MinimizeTarget(HWND window) {
+  if (window) {
+    WindowRecord* record = FindWindowRecord(window);
+    return record ? record->frame.data() : nullptr;
+  }
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ProbeMinimize(HWND window) {
+  if (QWidget* widget = MinimizeTarget(window))
+    widget->setWindowState(widget->windowState() | Qt::WindowMinimized);
+}
+
+bool ProbeIsMinimized(HWND window) {
+  QWidget* widget = MinimizeTarget(window);
+  return widget && widget->isMinimized();
+}
+
 bool ProbeFinishShownFileDialog(const std::u16string& name) {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<QFileDialog*>(widget);
