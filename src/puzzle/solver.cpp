@@ -678,9 +678,11 @@ std::int32_t VcfSearcher::IsStopRequested() const { return tables->Cancelled() ?
 // The worker's search
 // ---------------------------------------------------------------------------
 
+// Made once and never destroyed: a worker still searching while the program
+// ends must not find its tables gone.
 VcfSearcher& WorkerSearcher() {
-  static VcfSearcher searcher(&CancelFlag);
-  return searcher;
+  static VcfSearcher* const searcher = new VcfSearcher(&CancelFlag);
+  return *searcher;
 }
 
 std::int32_t* RunVcfSearch() {

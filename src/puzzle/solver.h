@@ -152,7 +152,7 @@ extern SolverCounters SolverStats;
 // ---------------------------------------------------------------------------
 
 // The searcher of the worker and the composer's check, polling CancelFlag;
-// made on first use. One thread at a time.
+// made on first use and kept for the program's run. One thread at a time.
 VcfSearcher& WorkerSearcher();
 
 // WorkerSearcher's search of WorkBoard with LastColor as the defender; its

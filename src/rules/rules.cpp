@@ -5,7 +5,7 @@
 // plain inlined loops over the board's cells with the board size held in a
 // local: the range test is the same as IsOffBoard, done without a call. The
 // static functions take the cell array; the operations without a board are
-// the same on WorkBoard.
+// the same on WorkBoard (inline in the header).
 #include "rules/rules.h"
 
 RenjuBoard WorkBoard;
@@ -102,8 +102,8 @@ static inline std::int32_t Fours(const std::int32_t* cells, std::int32_t colour,
   return total;
 }
 
-static std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
-                              std::int32_t size);
+static inline std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
+                                     std::int32_t size);
 
 // CountThrees over the directions whose bit is set in directions, stopping
 // as soon as limit directions have a three (IsForbidden only asks whether
@@ -243,15 +243,25 @@ static std::int32_t LongestRun(const std::int32_t* cells, std::int32_t colour, s
   return best;
 }
 
-static std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
-                              std::int32_t size) {
-  const std::int32_t shapes = PointShapes(cells, row, col, size);
+// 1 when a Black stone at (row, col) makes exactly five in some direction.
+static bool MakesFive(const std::int32_t* cells, std::int32_t row, std::int32_t col,
+                      std::int32_t size) {
+  for (std::int32_t d = 0; d < DirectionCount; ++d) {
+    if (Run(cells, d, Black, row, col, size) == 5) return true;
+  }
+  return false;
+}
+
+// The full test of a point whose shapes allow a forbidden move, kept out of
+// line: most points never get here, and the quick look before it stays small.
+[[gnu::noinline]] static std::int32_t FullForbiddenTest(std::int32_t* cells, std::int32_t row,
+                                                      std::int32_t col, std::int32_t size,
+                                                      std::int32_t shapes) {
   const bool mayOverline = LinesWith(shapes, LineMayOverline) != 0;
   const bool mayDoubleFour = LinesWith(shapes, LineMayDoubleFour) != 0 ||
                              LineCount(LinesWith(shapes, LineMayFour)) >= 2;
   const std::int32_t threeLines = LinesWith(shapes, LineMayThree);
   const bool mayDoubleThree = LineCount(threeLines) >= 2;
-  if (!mayOverline && !mayDoubleFour && !mayDoubleThree) return 0;
   std::int32_t& cell = Cell(cells, row, col);
   const std::int32_t saved = cell;
   cell = Black;
@@ -265,10 +275,27 @@ static std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_
   } else if (mayDoubleThree && Threes(cells, Black, row, col, 2, threeLines, size) >= 2) {
     result = 1;
   }
+  // Exactly five wins whatever else the stone makes. Asked only of a stone
+  // found forbidden, so at every level of the recursion (the key points of
+  // threes included) and at no cost to the others.
+  if (result != 0 && MakesFive(cells, row, col, size)) result = 0;
   // The nested tests restored their own cells, so this reference is still
   // the cell of (row, col).
   cell = saved;
   return result;
+}
+
+static inline std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
+                                     std::int32_t size) {
+  const std::int32_t shapes = PointShapes(cells, row, col, size);
+  // No overline, no two lines that may hold a four, no line that may hold
+  // two, and no two lines that may hold a three: nothing to test.
+  const bool mayForbid = LinesWith(shapes, LineMayOverline) != 0 ||
+                         LinesWith(shapes, LineMayDoubleFour) != 0 ||
+                         LineCount(LinesWith(shapes, LineMayFour)) >= 2 ||
+                         LineCount(LinesWith(shapes, LineMayThree)) >= 2;
+  if (!mayForbid) return 0;
+  return FullForbiddenTest(cells, row, col, size, shapes);
 }
 
 void CopyGridToBoard(RenjuBoard& board) {
@@ -280,8 +307,6 @@ void CopyGridToBoard(RenjuBoard& board) {
   }
   board.lastColor = GetLastColor();
 }
-
-void CopyGridToWorkBoard() { CopyGridToBoard(WorkBoard); }
 
 std::int32_t LineLength(const RenjuBoard& board, std::int32_t d, std::int32_t colour,
                         std::int32_t row, std::int32_t col) {
@@ -329,9 +354,6 @@ std::int32_t IsForbidden(RenjuBoard& board, std::int32_t row, std::int32_t col) 
 }
 
 std::int32_t IsForbiddenPoint(RenjuBoard& board, std::int32_t row, std::int32_t col) {
-  for (std::int32_t d = 0; d < DirectionCount; ++d) {
-    if (LineLength(board, d, Black, row, col) == 5) return 0;
-  }
   return IsForbidden(board, row, col);
 }
 
@@ -358,46 +380,4 @@ std::int32_t CountFoursOnBoard(const RenjuBoard& board, std::int32_t colour,
     }
   }
   return n > 2 ? 2 : n;
-}
-
-// ---------------------------------------------------------------------------
-// The same on WorkBoard
-// ---------------------------------------------------------------------------
-
-std::int32_t LineLength(std::int32_t d, std::int32_t colour, std::int32_t row, std::int32_t col) {
-  return LineLength(WorkBoard, d, colour, row, col);
-}
-
-std::int32_t LongestLine(std::int32_t colour, std::int32_t row, std::int32_t col) {
-  return LongestLine(WorkBoard, colour, row, col);
-}
-
-std::int32_t LineOfFiveOnBoard() { return LineOfFiveOnBoard(WorkBoard); }
-
-std::int32_t FourPointsInDirection(std::int32_t colour, std::int32_t row, std::int32_t col,
-                                   std::int32_t d, std::int32_t* firstPoint,
-                                   std::int32_t* secondPoint) {
-  return FourPointsInDirection(WorkBoard, colour, row, col, d, firstPoint, secondPoint);
-}
-
-std::int32_t CountFours(std::int32_t colour, std::int32_t row, std::int32_t col,
-                        std::int32_t* firstPoint, std::int32_t* secondPoint) {
-  return CountFours(WorkBoard, colour, row, col, firstPoint, secondPoint);
-}
-
-std::int32_t CountThrees(std::int32_t colour, std::int32_t row, std::int32_t col) {
-  return CountThrees(WorkBoard, colour, row, col);
-}
-
-std::int32_t IsForbidden(std::int32_t row, std::int32_t col) {
-  return IsForbidden(WorkBoard, row, col);
-}
-
-std::int32_t IsForbiddenPoint(std::int32_t row, std::int32_t col) {
-  return IsForbiddenPoint(WorkBoard, row, col);
-}
-
-std::int32_t CountFoursOnBoard(std::int32_t colour, std::int32_t* firstPoint,
-                               std::int32_t* secondPoint) {
-  return CountFoursOnBoard(WorkBoard, colour, firstPoint, secondPoint);
 }

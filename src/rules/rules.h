@@ -7,7 +7,7 @@
 // judge and the solver play whole lines on their board; BoardGrid and the
 // move tree are never touched. Black wins only with exactly five, White with
 // five or more; a Black move that makes an overline, a double four or a
-// double three is forbidden.
+// double three is forbidden, unless it makes exactly five.
 //
 // Threads: a board belongs to one thread at a time. WorkBoard is used by the
 // user-interface thread (puzzle entry, judge) and by the worker (VCF search),
@@ -112,7 +112,7 @@ extern RenjuBoard WorkBoard;
 // board := BoardGrid over the used square, setup stones included, every
 // other cell Empty; lastColor := LastColor.
 void CopyGridToBoard(RenjuBoard& board);
-void CopyGridToWorkBoard();  // the same on WorkBoard
+inline void CopyGridToWorkBoard() { CopyGridToBoard(WorkBoard); }
 
 // The run of colour through (row, col) in direction d, counting the point
 // itself as one stone whatever it holds and at most four cells per side:
@@ -120,7 +120,10 @@ void CopyGridToWorkBoard();  // the same on WorkBoard
 // a stone there would make.
 std::int32_t LineLength(const RenjuBoard& board, std::int32_t d, std::int32_t colour,
                         std::int32_t row, std::int32_t col);
-std::int32_t LineLength(std::int32_t d, std::int32_t colour, std::int32_t row, std::int32_t col);
+inline std::int32_t LineLength(std::int32_t d, std::int32_t colour, std::int32_t row,
+                               std::int32_t col) {
+  return LineLength(WorkBoard, d, colour, row, col);
+}
 
 // The longest LineLength over the directions 0..3, except that a direction
 // with exactly five stops the walk and returns the best of the directions
@@ -128,11 +131,13 @@ std::int32_t LineLength(std::int32_t d, std::int32_t colour, std::int32_t row, s
 // overline.
 std::int32_t LongestLine(const RenjuBoard& board, std::int32_t colour, std::int32_t row,
                          std::int32_t col);
-std::int32_t LongestLine(std::int32_t colour, std::int32_t row, std::int32_t col);
+inline std::int32_t LongestLine(std::int32_t colour, std::int32_t row, std::int32_t col) {
+  return LongestLine(WorkBoard, colour, row, col);
+}
 
 // 1 when a line of five or more stones of either colour is on the board.
 std::int32_t LineOfFiveOnBoard(const RenjuBoard& board);
-std::int32_t LineOfFiveOnBoard();
+inline std::int32_t LineOfFiveOnBoard() { return LineOfFiveOnBoard(WorkBoard); }
 
 // ---------------------------------------------------------------------------
 // Fours, threes and forbidden moves
@@ -153,9 +158,11 @@ std::int32_t LineOfFiveOnBoard();
 std::int32_t FourPointsInDirection(const RenjuBoard& board, std::int32_t colour, std::int32_t row,
                                    std::int32_t col, std::int32_t d, std::int32_t* firstPoint,
                                    std::int32_t* secondPoint);
-std::int32_t FourPointsInDirection(std::int32_t colour, std::int32_t row, std::int32_t col,
-                                   std::int32_t d, std::int32_t* firstPoint,
-                                   std::int32_t* secondPoint);
+inline std::int32_t FourPointsInDirection(std::int32_t colour, std::int32_t row, std::int32_t col,
+                                          std::int32_t d, std::int32_t* firstPoint,
+                                          std::int32_t* secondPoint) {
+  return FourPointsInDirection(WorkBoard, colour, row, col, d, firstPoint, secondPoint);
+}
 
 // The fours through the stone over the four directions, with one pair
 // (cleared first) shared by all of them: 0..8. After 1 or more, firstPoint is
@@ -163,33 +170,43 @@ std::int32_t FourPointsInDirection(std::int32_t colour, std::int32_t row, std::i
 // -1 when there was one only.
 std::int32_t CountFours(const RenjuBoard& board, std::int32_t colour, std::int32_t row,
                         std::int32_t col, std::int32_t* firstPoint, std::int32_t* secondPoint);
-std::int32_t CountFours(std::int32_t colour, std::int32_t row, std::int32_t col,
-                        std::int32_t* firstPoint, std::int32_t* secondPoint);
+inline std::int32_t CountFours(std::int32_t colour, std::int32_t row, std::int32_t col,
+                               std::int32_t* firstPoint, std::int32_t* secondPoint) {
+  return CountFours(WorkBoard, colour, row, col, firstPoint, secondPoint);
+}
 
 // The directions (0..4) in which the stone has a three: a point next to its
 // run, within three cells, that would make an open four and, for Black, is
 // not itself forbidden.
 std::int32_t CountThrees(RenjuBoard& board, std::int32_t colour, std::int32_t row,
                          std::int32_t col);
-std::int32_t CountThrees(std::int32_t colour, std::int32_t row, std::int32_t col);
+inline std::int32_t CountThrees(std::int32_t colour, std::int32_t row, std::int32_t col) {
+  return CountThrees(WorkBoard, colour, row, col);
+}
 
 // 1 when a Black stone at (row, col) would be forbidden: overline, then
-// double four, then double three. The cell may be empty or already hold the
+// double four, then double three; but never where the stone makes exactly
+// five, which wins. That holds at every level: a three whose key point makes
+// exactly five is a true three. The cell may be empty or already hold the
 // Black stone being judged; it is restored either way.
 std::int32_t IsForbidden(RenjuBoard& board, std::int32_t row, std::int32_t col);
-std::int32_t IsForbidden(std::int32_t row, std::int32_t col);
+inline std::int32_t IsForbidden(std::int32_t row, std::int32_t col) {
+  return IsForbidden(WorkBoard, row, col);
+}
 
-// The forbidden points a player is shown: 1 when Black may not play at the
-// empty point, by IsForbidden, except where the stone makes exactly five,
-// which wins (read alone, the five's two empty ends count as a double four;
-// the judge and the solver never ask there, since a five ends the line).
+// The forbidden points a player is shown: IsForbidden at the empty point,
+// the same test as the judge's and the search's.
 std::int32_t IsForbiddenPoint(RenjuBoard& board, std::int32_t row, std::int32_t col);
-std::int32_t IsForbiddenPoint(std::int32_t row, std::int32_t col);
+inline std::int32_t IsForbiddenPoint(std::int32_t row, std::int32_t col) {
+  return IsForbiddenPoint(WorkBoard, row, col);
+}
 
 // The fours of colour on the whole board: 0 none, 1 one, 2 two or more
 // different ones. The pair is that of the last four counted (for an open
 // four both ends), or (-1, -1).
 std::int32_t CountFoursOnBoard(const RenjuBoard& board, std::int32_t colour,
                                std::int32_t* firstPoint, std::int32_t* secondPoint);
-std::int32_t CountFoursOnBoard(std::int32_t colour, std::int32_t* firstPoint,
-                               std::int32_t* secondPoint);
+inline std::int32_t CountFoursOnBoard(std::int32_t colour, std::int32_t* firstPoint,
+                                      std::int32_t* secondPoint) {
+  return CountFoursOnBoard(WorkBoard, colour, firstPoint, secondPoint);
+}

@@ -128,6 +128,40 @@ TEST_F(JobThreadTest, RequestCancelStopsALongSearchOnTheWorker) {
   EXPECT_NE(WorkBoardPicture(), start);
 }
 
+TEST_F(JobThreadTest, BoardsAndSearchersOfTheirOwnWorkWhileTheWorkerSearches) {
+  // The worker searches WorkBoard for a long time; meanwhile this thread,
+  // as the painter and the tool do, judges and searches boards of its own
+  // with a searcher of its own. Nothing may be shared: the answers are the
+  // worker-free ones, and ThreadSanitizer sees no race.
+  SetUpPosition(PC);
+  RenjuBoard painted;
+  CopyGridToBoard(painted);
+  SetUpPosition(PA);
+  RenjuBoard own;
+  CopyGridToBoard(own);
+  own.lastColor = White;
+  const RenjuBoard start = own;
+  SetUpPosition(EndlessSearch);
+  CopyGridToWorkBoard();
+  SetLastColor(White);
+  ASSERT_EQ(StartWorker(SolverThreadProc, nullptr), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  VcfSearcher searcher(nullptr);
+  for (int round = 0; round < 50; ++round) {
+    own = start;
+    const std::int32_t* answer = searcher.Search(own);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer[0], P(7, 4));
+    EXPECT_EQ(answer[1], -1);
+    EXPECT_EQ(IsForbiddenPoint(painted, 7, 7), 1) << "PC's double three";
+  }
+  EXPECT_EQ(IsWorkerRunning(), 1) << "the worker's search cannot have ended by itself";
+  RequestCancel();
+  ASSERT_TRUE(WaitForWorkerEnd(std::chrono::seconds(60)));
+  CloseWorkerHandle();
+  EXPECT_EQ(SolverResult, nullptr);
+}
+
 TEST_F(JobThreadTest, TheSolversAnswerIsPublishedByTheThreadsEnd) {
   SetUpPosition(PA);
   CopyGridToWorkBoard();

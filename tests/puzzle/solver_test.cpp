@@ -3,6 +3,7 @@
 // search leaves on WorkBoard and in SolverStack.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,50 @@ TEST_F(SolverTest, KeptDeadEndsAnswerOnlyForTheMovesTheyWereProvenWith) {
   EXPECT_EQ(searcher.LimitReached(), 0);
   ASSERT_EQ(searcher.Search(WorkBoard, NoMoveLimit, DeadEndTable::Fresh), nullptr);
   EXPECT_EQ(searcher.Stats().nodes, first.nodes) << "a fresh table knows nothing";
+}
+
+// A searcher of one's own on a board of one's own: the worker's answer and
+// path, and nothing of the worker's (WorkBoard, SolverStack, SolverStats) is
+// touched.
+TEST_F(SolverTest, ASearcherOfItsOwnAnswersAsTheWorkersAndLeavesItsStateAlone) {
+  VcfSearcher searcher(nullptr);
+  for (const AnswerCase& c : answerCases) {
+    Prepare(c.board, c.defender);
+    RenjuBoard own;
+    CopyGridToBoard(own);
+    const std::vector<int> expected = Answer(RunVcfSearch());
+    const std::vector<int> stack(SolverStack, SolverStack + SolverStackSize);
+    const SolverCounters stats = SolverStats;
+    const std::string workBoard = WorkBoardPicture();
+    EXPECT_EQ(Answer(searcher.Search(own)), expected) << c.what;
+    EXPECT_EQ(std::vector<int>(searcher.Path(), searcher.Path() + SolverStackSize), stack)
+        << c.what;
+    EXPECT_EQ(searcher.Stats().nodes, stats.nodes) << c.what;
+    EXPECT_EQ(SolverStats.nodes, stats.nodes) << c.what;
+    EXPECT_EQ(std::vector<int>(SolverStack, SolverStack + SolverStackSize), stack) << c.what;
+    EXPECT_EQ(WorkBoardPicture(), workBoard) << c.what;
+  }
+}
+
+TEST_F(SolverTest, EachSearcherPollsItsOwnFlag) {
+  std::atomic<std::int32_t> stop{1};
+  VcfSearcher stopped(&stop);
+  Prepare(PA, White);
+  RenjuBoard own;
+  CopyGridToBoard(own);
+  EXPECT_EQ(stopped.Search(own), nullptr);
+  EXPECT_EQ(stopped.Stats().nodes, 0u) << "stopped after the setup";
+  EXPECT_EQ(stopped.IsStopRequested(), 1);
+  // The worker's flag is down: the worker's search answers.
+  EXPECT_EQ(Answer(RunVcfSearch()), std::vector<int>{P(7, 4)});
+  stop.store(0);
+  CopyGridToBoard(own);
+  EXPECT_EQ(Answer(stopped.Search(own)), std::vector<int>{P(7, 4)});
+  // And the other way round.
+  CancelFlag.store(1);
+  CopyGridToBoard(own);
+  EXPECT_EQ(Answer(stopped.Search(own)), std::vector<int>{P(7, 4)});
+  EXPECT_EQ(RunVcfSearch(), nullptr);
 }
 
 TEST_F(SolverTest, SolverThreadProcPublishesTheAnswerAndReturnsItsParameter) {

@@ -99,7 +99,17 @@ int RefCountThrees(int colour, int row, int col) {
   return total;
 }
 
+// Renju's five rule: a Black move that makes exactly five wins, so it is
+// never forbidden, at any level of the recursion through the threes. Cleared
+// only to count the points where the rule decides.
+bool RefFiveWins = true;
+
 int RefIsForbidden(int row, int col) {
+  if (RefFiveWins) {
+    for (int d = 0; d < 4; ++d) {
+      if (RefLineLength(d, Black, row, col) == 5) return 0;
+    }
+  }
   const int saved = RefCell(row, col);
   RefCell(row, col) = Black;
   int first = -1, second = -1;
@@ -135,8 +145,11 @@ void MakePosition(std::mt19937& random, int stones) {
 }
 
 // Every operation at every empty point of WorkBoard against the reference
-// on a copy; the number of forbidden points seen is added to forbiddenSeen.
-void CompareEveryPoint(long* forbiddenSeen) {
+// on a copy; the number of forbidden points seen is added to forbiddenSeen,
+// and, when fiveDecided is given, the number of points that make no five
+// themselves but whose verdict the five rule changes deeper in the
+// recursion (a three whose key point makes five) to it.
+void CompareEveryPoint(long* forbiddenSeen, long* fiveDecided = nullptr) {
   for (int i = 0; i < MaxBoardSize * MaxBoardSize; ++i) Ref[i] = WorkBoard[i];
   const std::string before = WorkBoardPicture();
   for (int row = 0; row < BoardSize; ++row) {
@@ -144,6 +157,13 @@ void CompareEveryPoint(long* forbiddenSeen) {
       if (RefCell(row, col) != Empty) continue;
       const int expected = RefIsForbidden(row, col);
       *forbiddenSeen += expected;
+      if (fiveDecided != nullptr) {
+        bool makesFive = false;
+        for (int d = 0; d < 4; ++d) makesFive |= RefLineLength(d, Black, row, col) == 5;
+        RefFiveWins = false;
+        *fiveDecided += !makesFive && RefIsForbidden(row, col) != expected;
+        RefFiveWins = true;
+      }
       ASSERT_EQ(IsForbidden(row, col), expected) << "(" << row << ", " << col << ")\n" << before;
       for (int colour = Black; colour <= White; ++colour) {
         RefCell(row, col) = colour;
@@ -209,6 +229,60 @@ TEST(RulesReferenceTest, CrowdedBoardsAndTheEdgesMatchThePlainAlgorithm) {
     if (::testing::Test::HasFatalFailure()) return;
   }
   EXPECT_GT(forbiddenSeen, 4000) << forbiddenSeen;
+}
+
+// Positions where Black already has a four: the points where Black makes
+// exactly five, and the threes whose key point makes it, are where the five
+// rule decides. A game-like cluster, then Black fours laid into it.
+TEST(RulesReferenceTest, PositionsWhereBlackHasAFourMatchThePlainAlgorithm) {
+  NewRecord();
+  std::mt19937 random(18005);
+  long forbiddenSeen = 0;
+  long fiveDecided = 0;
+  int positions = 0;
+  for (int attempt = 0; attempt < 5000 && positions < 1000; ++attempt) {
+    MakePosition(random, 20 + attempt % 40);
+    // Two to four fours: four Black stones in a five-cell window of empty
+    // cells, the fifth left empty; none may leave a five on the board.
+    const int fours = 2 + static_cast<int>(random() % 3);
+    for (int laid = 0, tries = 0; laid < fours && tries < 200; ++tries) {
+      const int d = static_cast<int>(random() % 4);
+      const int row = static_cast<int>(random() % 15);
+      const int col = static_cast<int>(random() % 15);
+      const int gap = static_cast<int>(random() % 5);
+      int cells[5];
+      bool fits = true;
+      for (int k = 0; k < 5 && fits; ++k) {
+        const int r = row + k * DirRow[d];
+        const int c = col + k * DirCol[d];
+        fits = !IsOffBoard(r, c) && WorkBoard[r * MaxBoardSize + c] != White;
+        cells[k] = r * MaxBoardSize + c;
+      }
+      if (!fits) continue;
+      int saved[5];
+      for (int k = 0; k < 5; ++k) saved[k] = WorkBoard[cells[k]];
+      if (saved[gap] != Empty) continue;
+      for (int k = 0; k < 5; ++k) {
+        if (k != gap) WorkBoard[cells[k]] = Black;
+      }
+      if (LineOfFiveOnBoard()) {
+        for (int k = 0; k < 5; ++k) WorkBoard[cells[k]] = saved[k];
+        continue;
+      }
+      ++laid;
+    }
+    std::int32_t first = -1;
+    std::int32_t second = -1;
+    if (CountFoursOnBoard(Black, &first, &second) == 0) continue;
+    ++positions;
+    CompareEveryPoint(&forbiddenSeen, &fiveDecided);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_EQ(positions, 1000);
+  EXPECT_GT(forbiddenSeen, 1000) << forbiddenSeen;
+  // The five rule must decide inside the recursion, not only at the points
+  // that make five themselves.
+  EXPECT_GT(fiveDecided, 40) << fiveDecided;
 }
 
 }  // namespace

@@ -188,8 +188,8 @@ TEST_F(PaintTest, PuzzleModeShowsOnlyBoardCoordinatesAndStones) {
 constexpr COLORREF ForbiddenRed = RGB(255, 0, 0);
 
 // A double three at (7, 7) and an overline at (11, 5). At (2, 5) Black makes
-// exactly five, which IsForbidden counts as forbidden (each end of the five
-// is a completion point) but which is a win: never marked.
+// exactly five (each end of the five reads as a completion point), which is
+// a win: never marked.
 const int DoubleThreeAndOverline[][2] = {{6, 7}, {7, 6}, {7, 8}, {8, 7}, {11, 2}, {11, 3}, {11, 4},
                                          {11, 6}, {11, 7}, {2, 3}, {2, 4}, {2, 6}, {2, 7}};
 
@@ -246,6 +246,19 @@ TEST_F(ForbiddenPaintTest, CrossesOnTheDoubleThreeAndTheOverlineAtTwoCellSizes) 
     EXPECT_LT(doubleThree, CellSize * CellSize / 4) << cell;
     EXPECT_GE(doubleThree, 4 * (CellSize / 5) * (2 + CellSize / 40)) << cell;
   }
+}
+
+TEST_F(ForbiddenPaintTest, AThreeWhoseKeyPointMakesFiveCounts) {
+  // Black F8 I8 J8 G6 G7 G9 G10 I6 F9: H7 makes the three G6-H7-I8 and the
+  // three I6-H7-F9, whose key point G8 makes exactly five down column G and
+  // wins: H7 is a double three. G8 itself is a five, never marked.
+  const int stones[][2] = {{7, 5}, {7, 8}, {7, 9}, {5, 6}, {6, 6}, {8, 6}, {9, 6}, {5, 8}, {8, 5}};
+  NewRecord();
+  for (const auto& stone : stones) ClickWith({VK_CONTROL}, stone[0], stone[1]);
+  Command(1141);
+  Pump();
+  ExpectCross(6, 7);
+  EXPECT_EQ(CountInCell(7, 6, ForbiddenRed), 0);
 }
 
 TEST_F(ForbiddenPaintTest, UncheckedThePictureIsTheOneWithoutTheItem) {
