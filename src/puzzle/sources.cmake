@@ -1,9 +1,11 @@
-# Core: the judge, the solver, the composer's check and the thread half of the
+# Core: the judge, the solver, the composer's check, the VCT search and its proof's record writer and the thread half of the
 # background job.
 list(APPEND GRIDLET_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/judge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vct.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vct_record.cpp
   ${CMAKE_CURRENT_LIST_DIR}/job.cpp)
 # App: the wait dialog, its poll timer, the automatic answer and the time box.
 list(APPEND GRIDLET_APP_SOURCES ${CMAKE_CURRENT_LIST_DIR}/wait_dialog.cpp)
