@@ -5,6 +5,7 @@
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
+#include "puzzle/vct_job.h"
 #include "puzzle/wait_dialog.h"
 #include "record/record.h"
 #include "rules/rules.h"
@@ -12,66 +13,6 @@
 std::int32_t PartnerDefends = 0;
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// The worker's search by threes and what its jobs leave behind
-// ---------------------------------------------------------------------------
-
-// Made on the user-interface thread before the first job that uses it, kept
-// for the program's run (its tables are allocated once); polls CancelFlag.
-VctSearcher& WorkerVctSearcher() {
-  static VctSearcher* const searcher = new VctSearcher(&CancelFlag);
-  return *searcher;
-}
-
-// The position a job searches, copied before the worker starts.
-RenjuBoard VctBoard;
-
-// The answer by threes. VctAnswerResult stays VctAnswerFailed when the job
-// does not run.
-std::int32_t VctAnswerResult = VctAnswerFailed;
-VctProof VctAnswerProof;
-
-DWORD VctAnswerJob(void* parameter) {
-  VctAnswerResult =
-      WorkerVctSearcher().SolveWithProof(VctBoard, VctAnswerLimit, VctThreatDepth, &VctAnswerProof);
-  return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(parameter));
-}
-
-// The wait dialog's caption while the answer runs: the limit being searched.
-void VctAnswerCaption(WCHAR* text) {
-  const std::int32_t depth = WorkerVctSearcher().SearchDepth();
-  if (depth <= 0) {
-    wsprintfW(text, u"しばらくおまちください");
-  } else {
-    wsprintfW(text, u"しばらくおまちください（%d手）", depth);
-  }
-}
-
-// The judge by threes: the line from the start, PointIndex values.
-std::int32_t JudgedLine[NodePoolSize];
-std::int32_t JudgedCount = 0;
-VctVerdict JudgeResult = VctJudgeFailed;
-std::int32_t JudgeMoveNumber = 0;
-
-DWORD VctJudgeJob(void* parameter) {
-  JudgeResult = WorkerVctSearcher().JudgeLine(VctBoard, JudgedLine, JudgedCount, VctAnswerLimit,
-                                              VctThreatDepth, &JudgeMoveNumber);
-  return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(parameter));
-}
-
-// The partner: the attacker's move on VctBoard (the position before it)
-// with the moves left. PartnerResult.wins stays NotRun when the job does
-// not run.
-constexpr std::int32_t NotRun = -2;
-std::int32_t PartnerMove = -1;
-std::int32_t PartnerLimit = 0;
-VctMoveAnswer PartnerResult = {VctMoveNeither, NotRun, -1, 0};
-
-DWORD PartnerJob(void* parameter) {
-  PartnerResult = WorkerVctSearcher().AnswerMove(VctBoard, PartnerMove, PartnerLimit, VctThreatDepth);
-  return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(parameter));
-}
 
 // A block the defender may play against the attacker's four at point (the
 // stone on board): the first completion point that is legal for it, or -1
@@ -140,17 +81,28 @@ CheckOutcome CompositionCheck(HWND owner, HINSTANCE instance) {
 // By threes
 // ---------------------------------------------------------------------------
 
+// The wait dialog's caption while the answer runs: the limit being searched.
+static void VctAnswerCaption(WCHAR* text) {
+  const std::int32_t depth = WorkerVctSearcher().SearchDepth();
+  if (depth <= 0) {
+    wsprintfW(text, u"しばらくおまちください");
+  } else {
+    wsprintfW(text, u"しばらくおまちください（%d手）", depth);
+  }
+}
+
 VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance) {
   ReturnToPuzzleStart();
-  VctBoard = WorkBoard;
-  VctBoard.lastColor = PuzzleStartColor;
-  VctAnswerResult = VctAnswerFailed;
+  VctJobStart = WorkBoard;
+  VctJobStart.lastColor = PuzzleStartColor;
+  VctAnswerResult = VctJobNotRun;
   VctAnswerProof.nodeCount = 0;
   WorkerVctSearcher();  // made here, before the worker and the caption read it
-  const WaitJob job = {VctAnswerJob, nullptr, VctAnswerCaption, 0};
+  const WaitJob job = {VctAnswerThreadProc, nullptr, VctAnswerCaption, 0};
   if (RunWaitJob(owner, instance, job) == 0) return {VctAnswerFailed, 0};
   const std::int32_t result = VctAnswerResult;
-  VctAnswerResult = VctAnswerFailed;
+  VctAnswerResult = VctJobNotRun;
+  if (result == VctJobNotRun) return {VctAnswerFailed, 0};
   if (result <= 0 || VctAnswerProof.nodeCount <= 1) return {result <= 0 ? result : VctNone, 0};
   std::int32_t line[2 * VctMaxLimit + 2];
   const std::int32_t moves = ProofMainLine(VctAnswerProof, line, 2 * VctMaxLimit + 2);
@@ -168,7 +120,7 @@ VctJudgeOutcome VctJudge(HWND owner, HINSTANCE instance) {
   MoveNode* const start = GetCurrentNode();
   // The path from the start down to where the cursor was, then the main
   // line below it. A pass ends the line: it has no point to judge.
-  JudgedCount = 0;
+  VctJobLineCount = 0;
   std::int32_t depth = 0;
   const MoveNode* node = end;
   while (node != nullptr && node != start) {
@@ -176,37 +128,36 @@ VctJudgeOutcome VctJudge(HWND owner, HINSTANCE instance) {
     node = node->parent;
   }
   if (node == start && depth <= NodePoolSize) {
-    JudgedCount = depth;
+    VctJobLineCount = depth;
     node = end;
     for (std::int32_t i = depth - 1; i >= 0; --i) {
-      JudgedLine[i] = node->row == -1 ? -1 : ToPointIndex(node->row, node->col);
+      VctJobLine[i] = node->row == -1 ? -1 : ToPointIndex(node->row, node->col);
       node = node->parent;
     }
-    for (node = end->children[0]; node != nullptr && JudgedCount < NodePoolSize;
+    for (node = end->children[0]; node != nullptr && VctJobLineCount < NodePoolSize;
          node = node->children[0]) {
-      JudgedLine[JudgedCount++] = node->row == -1 ? -1 : ToPointIndex(node->row, node->col);
+      VctJobLine[VctJobLineCount++] = node->row == -1 ? -1 : ToPointIndex(node->row, node->col);
     }
-    for (std::int32_t i = 0; i < JudgedCount; ++i) {
-      if (JudgedLine[i] == -1) {
-        JudgedCount = i;
+    for (std::int32_t i = 0; i < VctJobLineCount; ++i) {
+      if (VctJobLine[i] == -1) {
+        VctJobLineCount = i;
         break;
       }
     }
   }
-  VctBoard = WorkBoard;
-  VctBoard.lastColor = PuzzleStartColor;
-  JudgeResult = VctJudgeFailed;
-  JudgeMoveNumber = 0;
+  VctJobStart = WorkBoard;
+  VctJobStart.lastColor = PuzzleStartColor;
+  VctJudgeResult = VctJobNotRun;
+  VctJudgeMoveNumber = 0;
   WorkerVctSearcher();
-  CancelFlag.store(0);
-  const WaitJob job = {VctJudgeJob, nullptr, nullptr, PartnerGraceMs};
+  const WaitJob job = {VctJudgeThreadProc, nullptr, nullptr, PartnerGraceMs};
   const std::int32_t ran = RunWaitJob(owner, instance, job);
   // Back to where the cursor was; at the start the attacker is to move.
   JumpToNode(end);
   if (end == start) SetLastColor(PuzzleStartColor);
-  if (ran == 0) return {VctJudgeFailed, 0};
-  const VctJudgeOutcome outcome = {JudgeResult, JudgeMoveNumber};
-  JudgeResult = VctJudgeFailed;
+  const VctJudgeOutcome outcome = {ran == 0 ? VctJobNotRun : VctJudgeResult, VctJudgeMoveNumber};
+  VctJudgeResult = VctJobNotRun;
+  if (outcome.verdict == VctJobNotRun) return {VctJudgeFailed, 0};
   return outcome;
 }
 
@@ -222,19 +173,25 @@ PartnerOutcome PartnerAnswer(HWND owner, HINSTANCE instance) {
   if (GetNextMoveNumber() <= PuzzleStartNumber) return outcome;
   outcome.moveNumber = JudgedMoveNumber();
   const std::int32_t move = ToPointIndex(node->row, node->col);
-  CopyGridToBoard(VctBoard);
-  VctBoard[node->row * MaxBoardSize + node->col] = Empty;
-  VctBoard.lastColor = attacker ^ 3;
-  PartnerMove = move;
-  PartnerLimit = VctAnswerLimit - outcome.moveNumber + 1;
-  PartnerResult = {VctMoveNeither, NotRun, -1, 0};
+  CopyGridToBoard(VctJobBefore);
+  VctJobBefore[node->row * MaxBoardSize + node->col] = Empty;
+  VctJobBefore.lastColor = attacker ^ 3;
+  VctJobMove = move;
+  VctJobMoveNumber = outcome.moveNumber;
+  // The start: the stones of the moves after it lifted.
+  VctJobStart = VctJobBefore;
+  for (const MoveNode* up = node->parent; up != nullptr && up->moveNumber >= PuzzleStartNumber;
+       up = up->parent) {
+    if (up->row != -1) VctJobStart[up->row * MaxBoardSize + up->col] = Empty;
+  }
+  VctPartnerResult = {VctMoveNeither, VctJobNotRun, -1, 0};
   WorkerVctSearcher();
-  const WaitJob job = {PartnerJob, nullptr, nullptr, PartnerGraceMs};
+  const WaitJob job = {VctPartnerThreadProc, nullptr, nullptr, PartnerGraceMs};
   const std::int32_t ran = RunWaitJob(owner, instance, job);
-  const VctMoveAnswer answer = PartnerResult;
-  PartnerResult = {VctMoveNeither, NotRun, -1, 0};
+  const VctMoveAnswer answer = VctPartnerResult;
+  VctPartnerResult = {VctMoveNeither, VctJobNotRun, -1, 0};
   outcome.kind = answer.kind;
-  if (ran == 0 || answer.wins == NotRun) {
+  if (ran == 0 || answer.wins == VctJobNotRun) {
     outcome.action = PartnerAction::Failed;
     return outcome;
   }
@@ -252,7 +209,7 @@ PartnerOutcome PartnerAnswer(HWND owner, HINSTANCE instance) {
   // against any other four the defender still blocks it.
   std::int32_t reply = answer.reply;
   if (reply == -1) {
-    RenjuBoard& after = VctBoard;
+    RenjuBoard& after = VctJobBefore;
     after[node->row * MaxBoardSize + node->col] = attacker;
     if (!LineOfFiveOnBoard(after)) reply = LegalBlock(after, attacker, move);
     if (reply == -1) {

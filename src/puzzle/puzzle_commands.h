@@ -21,6 +21,7 @@
 #include "platform/win.h"
 #include "puzzle/check.h"
 #include "puzzle/vct.h"
+#include "puzzle/vct_job.h"
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -32,13 +33,6 @@ constexpr std::int32_t AutoAnswerStopped = 2;
 // CompositionCheck: the check could not run (the wait dialog could not be
 // made).
 constexpr CheckOutcome CheckNotRun = -2;
-
-// The searches by threes: iterative deepening up to this many attacker
-// moves, with threats of depth 1 (fours, threes and White's moves that make
-// a four Black may not block).
-constexpr std::int32_t VctAnswerLimit = 15;
-constexpr std::int32_t VctThreatDepth = VctDefaultThreatDepth;
-static_assert(VctAnswerLimit <= VctMaxLimit, "the search takes limits up to VctMaxLimit");
 
 // The partner's search and the judge by threes run on the worker; the
 // window waits this long for them before it shows the wait dialog.
@@ -89,9 +83,17 @@ struct VctAnswerOutcome {
 };
 VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance);
 
+// The puzzle's own limit, which the judge and the partner count the moves
+// left from, is the smallest number of attacker moves in which the attacker
+// wins from the start (iterative deepening up to VctAnswerLimit; none: no
+// move wins). It is found on the worker the first time a start is judged or
+// answered, and kept for that start; an automatic answer finds it as well.
+//
 // The judge by threes of the line on the board: the moves from the start to
-// CurrentNode, then the main line below it. The record and the cursor stay
-// as they were. verdict: VctNotAThreat ... VctWinningShape, VctJudgeStopped,
+// CurrentNode, then the main line below it; the attacker's move n is judged
+// with the puzzle's limit less n - 1 moves left. The record and the cursor
+// stay as they were. Runs on the worker, behind the wait dialog when it
+// takes longer than PartnerGraceMs. verdict: VctNotAThreat ... VctWinningShape, VctJudgeStopped,
 // or VctJudgeFailed (the job could not run); moveNumber: the attacker move
 // at which the judge stopped (a defender's move shares the number of the
 // attacker's move before it), 0 with no move at all.
@@ -120,7 +122,7 @@ struct PartnerOutcome {
 
 // The partner's answer to the move just played (CurrentNode). Only a move
 // of the attacker below the puzzle's start is answered; the attacker's
-// moves left are VctAnswerLimit less the moves before it. The search runs
+// moves left are the puzzle's limit less the attacker's moves before it. The search runs
 // on the worker and shows the wait dialog only when it takes longer than
 // PartnerGraceMs.
 PartnerOutcome PartnerAnswer(HWND owner, HINSTANCE instance);
