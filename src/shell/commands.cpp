@@ -294,7 +294,6 @@ void VctJudgeCommand() {
 void VctAutoAnswerCommand() {
   if (AskBeforeAnswer(u"三追い勝ちの正解手順を表示します。") == 0) return;
   const VctAnswerOutcome outcome = VctAutoAnswer(MainWindow(), AppInstance());
-  InvalidateBoard();
   if (outcome.result == VctAnswerFailed) {
     ShowWarningMessage(u"三追い自動解答の実行に失敗しました。");
   } else if (outcome.result == VctStopped) {
@@ -311,6 +310,7 @@ void VctAutoAnswerCommand() {
     ShowInfoMessage(CommandText);
     ShowElapsedTime(static_cast<std::int32_t>(LastJobMilliseconds()));
   }
+  InvalidateBoard();
 }
 
 // The check mark of "受け手を担当" in both menu bars of PuzzleMode.
