@@ -349,6 +349,40 @@ TEST_F(VctCommandTest, ThePartnerLeavesTheDefendersMovesToTheUser) {
   EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 4);
 }
 
+TEST_F(VctCommandTest, ALongPartnerSearchShowsTheWaitDialogAndStopLeavesTheMoveUnanswered) {
+  StartPuzzle(LongVctSearch, WhiteAttacks);
+  Command(PartnerItem);
+  int turns = 0;
+  TestSetDialogHook([&](HWND dialog) {
+    if (++turns == 1) SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  LeftClick(0, 14);
+  TestSetDialogHook({});
+  EXPECT_GT(turns, 0) << "the search ran longer than a moment: the dialog shows";
+  EXPECT_TRUE(ShownModals.empty());
+  EXPECT_EQ(CellAt(0, 14), White);
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 1) << "no reply after Stop";
+}
+
+TEST_F(VctCommandTest, AQuickPartnerAnswerShowsNoDialog) {
+  StartPuzzle(WhiteDoubleThree, WhiteAttacks);
+  Command(PartnerItem);
+  int turns = 0;
+  TestSetDialogHook([&](HWND) { ++turns; });
+  LeftClick(8, 6);
+  TestSetDialogHook({});
+  EXPECT_EQ(turns, 0);
+  EXPECT_EQ(CellAt(4, 6), Black);
+}
+
+TEST_F(VctCommandTest, TheJudgeFindsAForbiddenMoveOfABlackAttacker) {
+  StartPuzzle(PC, BlackAttacks);
+  LeftClick(7, 7);  // a double three
+  Command(VctJudgeItem);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"[1手目]\r\n禁手を打っています。", Info);
+}
+
 TEST_F(VctCommandTest, ThePartnerPlaysTheForcedBlocksOfAPuzzleByFours) {
   StartPuzzle(PA, BlackAttacks);  // Black wins with the open four at (7, 4)
   Command(PartnerItem);
