@@ -14,6 +14,15 @@
 //                     answer, or one that differs from the reference's, fails
 //                     the run.
 //   Solve/suite       every position of the suite in one iteration.
+//   Solve/<file>      also for each position of large.tsv (searches of
+//                     seconds), three iterations, not in Solve/suite.
+//   Check/<file>      the composer's check of each position of the suite and
+//                     of checks.tsv (which gives its verdict: a wrong one
+//                     fails the run), with the time of the search without a
+//                     limit on the same position (vcfMs) and the ratio of the
+//                     two (overVcf).
+//   SetUp/suite       a search's set-up alone on every position: the time
+//                     per set-up.
 //   IsForbidden/suite IsForbidden on every empty point of every position:
 //                     the time per point.
 //
@@ -31,6 +40,7 @@
 #include <vector>
 
 #include "files/formats.h"
+#include "puzzle/check.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
@@ -49,6 +59,10 @@ struct SuitePosition {
 };
 
 std::vector<SuitePosition> Suite;
+// The check's positions beyond the suite; expected is the verdict.
+std::vector<SuitePosition> CheckPositions;
+// Searches of seconds, timed alone, not in Solve/suite.
+std::vector<SuitePosition> LargePositions;
 
 std::string PointName(std::int32_t index) {
   std::int32_t row = 0;
@@ -93,10 +107,10 @@ bool LoadPosition(const std::string& folder, SuitePosition* position) {
   return true;
 }
 
-bool LoadSuite(const std::string& folder) {
-  std::ifstream manifest(folder + "/answers.tsv");
+bool LoadList(const std::string& folder, const char* name, std::vector<SuitePosition>* list) {
+  std::ifstream manifest(folder + "/" + name);
   if (!manifest) {
-    std::fprintf(stderr, "%s/answers.tsv: cannot be read\n", folder.c_str());
+    std::fprintf(stderr, "%s/%s: cannot be read\n", folder.c_str(), name);
     return false;
   }
   InstallRecordFiles();
@@ -109,7 +123,7 @@ bool LoadSuite(const std::string& folder) {
     std::getline(fields, attacker, '\t');
     std::getline(fields, answer, '\t');
     if (attacker != "black" && attacker != "white") {
-      std::fprintf(stderr, "answers.tsv: bad attacker in: %s\n", line.c_str());
+      std::fprintf(stderr, "%s: bad attacker in: %s\n", name, line.c_str());
       return false;
     }
     SuitePosition position;
@@ -117,10 +131,15 @@ bool LoadSuite(const std::string& folder) {
     position.defender = attacker == "black" ? White : Black;
     position.expected = answer;
     if (!LoadPosition(folder, &position)) return false;
-    Suite.push_back(position);
+    list->push_back(position);
   }
   NewRecord();
-  return !Suite.empty();
+  return !list->empty();
+}
+
+bool LoadSuite(const std::string& folder) {
+  return LoadList(folder, "answers.tsv", &Suite) && LoadList(folder, "checks.tsv", &CheckPositions) &&
+         LoadList(folder, "large.tsv", &LargePositions);
 }
 
 void PutOnWorkBoard(const SuitePosition& position) {
@@ -182,6 +201,47 @@ void BM_Solve(benchmark::State& state, const SuitePosition* position) {
       referenceSeconds * static_cast<double>(state.iterations()) / searchSeconds;
 }
 
+// The check on its own board and searcher, as the tool runs it; the search
+// without a limit timed beside it by the same clock.
+void BM_Check(benchmark::State& state, const SuitePosition* position, bool verdictOnly) {
+  CancelFlag.store(0);
+  static VcfSearcher searcher(nullptr);
+  static RenjuBoard board;
+  CheckOutcome outcome = CheckNoVcf;
+  double checkSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PutOnWorkBoard(*position);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    WorkBoard.lastColor = position->defender;
+    outcome = CheckComposition(WorkBoard, searcher, &WorkCheck);
+    checkSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const char* verdict = outcome == CheckUnique ? "unique" : outcome == CheckNotUnique ? "not unique" : "none";
+  if (verdictOnly ? position->expected != verdict
+                  : (position->expected == "none") != (outcome == CheckNoVcf)) {
+    state.SkipWithError((std::string("check gives ") + verdict).c_str());
+    return;
+  }
+  // The search without a limit, as often as needed for a tenth of a second.
+  double vcfSeconds = 0;
+  int runs = 0;
+  while (vcfSeconds < 0.1 && runs < 100000) {
+    for (std::int32_t i = 0; i < BoardCells; ++i) board.cells[i] = position->board[i];
+    board.lastColor = position->defender;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(searcher.Search(board));
+    vcfSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++runs;
+  }
+  const double checkMs = checkSeconds * 1e3 / static_cast<double>(state.iterations());
+  const double vcfMs = vcfSeconds * 1e3 / runs;
+  state.counters["moves"] = AttackerMoves(WorkCheck.line);
+  state.counters["vcfMs"] = vcfMs;
+  state.counters["overVcf"] = checkMs / vcfMs;
+}
+
 void BM_SolveSuite(benchmark::State& state) {
   CancelFlag.store(0);
   std::uint64_t nodes = 0;
@@ -196,6 +256,26 @@ void BM_SolveSuite(benchmark::State& state) {
   }
   state.counters["nodes"] =
       benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
+}
+
+// A search's set-up alone (its incremental board state and the defender's
+// four at the start), on every suite position: a search with no move
+// allowed ends right after it.
+void BM_SetUp(benchmark::State& state) {
+  static VcfSearcher searcher(nullptr);
+  static RenjuBoard board;
+  std::uint64_t searches = 0;
+  for (auto _ : state) {
+    for (const SuitePosition& position : Suite) {
+      for (std::int32_t i = 0; i < BoardCells; ++i) board.cells[i] = position.board[i];
+      board.lastColor = position.defender;
+      benchmark::DoNotOptimize(searcher.Search(board, 0));
+      ++searches;
+    }
+  }
+  // Seconds per set-up.
+  state.counters["perSetUp"] = benchmark::Counter(
+      static_cast<double>(searches), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_IsForbidden(benchmark::State& state) {
@@ -234,6 +314,20 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("Solve/suite", BM_SolveSuite)->Unit(benchmark::kMillisecond);
+  for (const SuitePosition& position : LargePositions) {
+    benchmark::RegisterBenchmark(("Solve/" + position.file).c_str(), BM_Solve, &position)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  }
+  for (const SuitePosition& position : Suite) {
+    benchmark::RegisterBenchmark(("Check/" + position.file).c_str(), BM_Check, &position, false)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const SuitePosition& position : CheckPositions) {
+    benchmark::RegisterBenchmark(("Check/" + position.file).c_str(), BM_Check, &position, true)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("SetUp/suite", BM_SetUp)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("IsForbidden/suite", BM_IsForbidden)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

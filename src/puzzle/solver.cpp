@@ -22,9 +22,11 @@
 //   in one run of c). The windows' stone counts are kept as stones are put
 //   down and lifted; a point without such a window is passed over unjudged.
 //   The same counts skip the judgement of a block that cannot make a four.
-// - Cheapest test first. A candidate is a four before it is judged for
-//   Black's forbidden moves: a point that is no four, or a forbidden one, is
-//   passed over alike.
+// - Cheapest test first. A candidate is a four, its block judged and its
+//   child looked up in the dead-end table, before it is judged for Black's
+//   forbidden moves: a point that is no four, a refuted four, a known dead
+//   end and a forbidden point are passed over alike, so only a four that
+//   would win or be searched needs the forbidden test.
 // A four whose block makes a four the attacker cannot stop, and one whose
 // child is a known dead end, are passed over within the scan without
 // stepping into them; the cancellation flag is read after every real step
@@ -33,6 +35,7 @@
 #include "puzzle/solver.h"
 
 #include <cstring>
+#include <new>
 
 #include "puzzle/job.h"
 
@@ -98,23 +101,36 @@ inline void ToggleKey(PositionKey* key, int cell, std::int32_t colour) {
 // ---------------------------------------------------------------------------
 // Dead-end memory
 // ---------------------------------------------------------------------------
-// A fixed table of 2^DeadEndBucketBits buckets of four entries, one cache
-// line each: 4 MiB, 262,144 dead ends. That is a hundred times the largest
-// search of the benchmark suite (about 2,200 dead ends) and still fits in
-// the processor's last-level cache; a search that outgrows it stays exact
-// and only finds some dead ends again. It is never cleared: every search
-// takes a new generation and an entry of an older one counts as empty. When
-// a bucket is full, the entry that cost least to find is replaced.
+// A table of buckets of four entries, one cache line each. It starts at
+// 2^16 buckets (4 MiB, 262,144 dead ends: a hundred times the largest search
+// of the benchmark suite, about 2,200 dead ends, and within the processor's
+// last-level cache). When the dead ends of one generation fill half of it,
+// it grows fourfold, up to 2^20 buckets (64 MiB, 4 million dead ends), the
+// entries of the generation moved over; that happens at most twice in a
+// searcher's life, the larger table is kept, and a failed allocation keeps
+// the table as it is. Searches with many independent threes store millions
+// of dead ends (three ways each of thirteen threes can stand: 1.6 million);
+// in 4 MiB they thrash. A search that outgrows the largest table stays exact
+// and only finds some dead ends again. The table is never cleared: every
+// search takes a new generation and an entry of an older one counts as
+// empty. When a bucket is full, the entry that cost least to find is
+// replaced.
 
-constexpr int DeadEndBucketBits = 16;
+constexpr int MinDeadEndBucketBits = 16;
+constexpr int MaxDeadEndBucketBits = 20;
+constexpr int DeadEndGrowthBits = 2;
 constexpr int DeadEndWays = 4;
+constexpr std::uint32_t GenerationLimit = 1u << 24;
 
 struct DeadEnd {
-  std::uint64_t check;      // second key of the level; meaningful only in this generation
-  std::uint32_t generation; // search that stored it; 0: never used
-  std::uint16_t work;       // levels entered below it, capped
-  std::uint16_t movesLeft;  // the moves it was proven with; AnyMoves: any number
+  std::uint64_t check;          // second key of the level; meaningful only in this generation
+  std::uint32_t generation : 24;  // search that stored it; 0: never used
+  std::uint32_t spread : 8;       // bucket bits beyond the smallest table's, for growing
+  std::uint16_t work;           // levels entered below it, capped
+  std::uint16_t movesLeft;      // the moves it was proven with; AnyMoves: any number
 };
+static_assert(sizeof(DeadEnd) == 16, "four entries a cache line");
+static_assert(MaxDeadEndBucketBits - MinDeadEndBucketBits <= 8, "spread holds the bits grown by");
 
 constexpr std::uint16_t AnyMoves = 0xffff;
 // A limit of more moves than a board has empty points cuts no line short;
@@ -172,6 +188,15 @@ constexpr int PassOver = 0;  // no four, forbidden, refuted, or a known dead end
 constexpr int StepDown = 1;  // a four whose line is to be searched
 constexpr int Win = 2;       // a four that cannot be blocked
 
+// The fours of a candidate counted ahead of its judgement.
+struct Fours {
+  std::int32_t point;
+  std::int32_t count;
+  std::int32_t first;
+  std::int32_t second;
+};
+constexpr int CandidateBatch = 8;
+
 struct Step {
   std::int32_t block;    // the four's completion point, the defender's reply
   std::int32_t pending;  // the completion point of the block's own four, or -1
@@ -198,7 +223,9 @@ constexpr int MaxLevels = SolverStackSize / 2 + 1;
 // ---------------------------------------------------------------------------
 
 struct VcfSearcher::Tables {
-  DeadEndBucket deadEnds[std::size_t{1} << DeadEndBucketBits];
+  DeadEndBucket* deadEnds;     // 2^bucketBits buckets
+  int bucketBits;
+  std::uint64_t generationEntries;  // entries of this generation in the table
   std::uint32_t generation;
   std::int32_t generationSize;  // the board size of the generation's positions
 
@@ -209,6 +236,7 @@ struct VcfSearcher::Tables {
   std::int16_t cellWindows[BoardCells][MaxWindowsPerCell];
   std::uint8_t cellWindowCount[BoardCells];
   std::int32_t windowsBuiltFor;
+  std::int32_t windowCount;
 
   // PointIndex to board cell, row and column, and back (-1 off the board).
   std::int16_t pointCell[BoardCells];
@@ -228,8 +256,41 @@ struct VcfSearcher::Tables {
 
   bool Cancelled() const { return cancel != nullptr && cancel->load() != 0; }
 
+  // The bucket index in the largest table; the table's own index is its
+  // leading bits.
+  static std::uint64_t FullIndex(const PositionKey& key) {
+    return Mix(key.bucket) >> (64 - MaxDeadEndBucketBits);
+  }
+
   DeadEndBucket& BucketOf(const PositionKey& key) {
-    return deadEnds[Mix(key.bucket) >> (64 - DeadEndBucketBits)];
+    return deadEnds[FullIndex(key) >> (MaxDeadEndBucketBits - bucketBits)];
+  }
+
+  // The table four times as large, with this generation's entries; kept as
+  // it is when the allocation fails.
+  void Grow() {
+    const int bits = bucketBits + DeadEndGrowthBits;
+    DeadEndBucket* grown = new (std::nothrow) DeadEndBucket[std::size_t{1} << bits]();
+    if (grown == nullptr) return;
+    const std::size_t buckets = std::size_t{1} << bucketBits;
+    const std::uint64_t spreadMask = (std::uint64_t{1} << (MaxDeadEndBucketBits - bucketBits)) - 1;
+    for (std::size_t i = 0; i < buckets; ++i) {
+      for (const DeadEnd& e : deadEnds[i].way) {
+        if (e.generation != generation) continue;
+        const std::uint64_t full = (std::uint64_t{i} << (MaxDeadEndBucketBits - bucketBits)) |
+                                   (e.spread & spreadMask);
+        DeadEndBucket& to = grown[full >> (MaxDeadEndBucketBits - bits)];
+        for (DeadEnd& slot : to.way) {
+          if (slot.generation == 0) {
+            slot = e;
+            break;
+          }
+        }
+      }
+    }
+    delete[] deadEnds;
+    deadEnds = grown;
+    bucketBits = bits;
   }
 
   // Whether the level is a dead end with movesLeft moves left.
@@ -268,21 +329,30 @@ struct VcfSearcher::Tables {
         }
         if (e.work < target->work) target = &e;
       }
+      if (target->generation != generation) ++generationEntries;
     } else if (target->movesLeft >= moves) {
       return;
     }
     target->check = key.check;
-    target->generation = generation;
+    target->generation = generation & (GenerationLimit - 1);
+    target->spread = static_cast<std::uint32_t>(FullIndex(key) & 0xff);
     target->work = cost;
     target->movesLeft = moves;
     ++stats.memoStores;
+    // Half full with this generation's dead ends: four times the room.
+    if (bucketBits < MaxDeadEndBucketBits &&
+        generationEntries > (std::uint64_t{DeadEndWays} << bucketBits) / 2) {
+      Grow();
+    }
   }
 
   void NewGeneration() {
-    if (++generation == 0) {
-      // After 2^32 searches the tags come round again: forget everything once.
-      for (DeadEndBucket& bucket : deadEnds) {
-        for (DeadEnd& e : bucket.way) e.generation = 0;
+    generationEntries = 0;
+    if (++generation == GenerationLimit) {
+      // After 2^24 searches the tags come round again: forget everything once.
+      const std::size_t buckets = std::size_t{1} << bucketBits;
+      for (std::size_t i = 0; i < buckets; ++i) {
+        for (DeadEnd& e : deadEnds[i].way) e.generation = 0;
       }
       generation = 1;
     }
@@ -318,6 +388,7 @@ struct VcfSearcher::Tables {
       }
     }
     windowsBuiltFor = size;
+    windowCount = w;
   }
 
   void MarkWindow(int w, std::int32_t colour, int change) {
@@ -378,7 +449,9 @@ struct VcfSearcher::Tables {
 
   // The board's incremental part from its cells, and a new generation unless
   // the last one is to be kept (and was of the same board size).
-  void SetUp(std::int32_t size, bool keep) {
+  // Returns whether some window holds four stones of the defender and none
+  // of the attacker: without one, the defender has no four.
+  bool SetUp(std::int32_t size, bool keep) {
     if (windowsBuiltFor != size) BuildWindows(size);
     RenjuBoard& b = *board;
     std::memset(b.windowStones, 0, sizeof b.windowStones);
@@ -396,10 +469,15 @@ struct VcfSearcher::Tables {
         ToggleKey(&b.key, cell, colour);
       }
     }
+    bool defenderFour = false;
+    for (int w = 0; w < windowCount && !defenderFour; ++w) {
+      defenderFour = b.windowStones[w][defender] == 4 && b.windowStones[w][attacker] == 0;
+    }
     if (!keep || generationSize != size) {
       NewGeneration();
       generationSize = size;
     }
+    return defenderFour;
   }
 
   // CountFours of the stone at (row, col), leaving out the lines that had no
@@ -419,7 +497,9 @@ struct VcfSearcher::Tables {
     return total;
   }
 
-  int TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step, bool* cut);
+  int TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step, bool* cut,
+                   const Fours* counted = nullptr);
+  void CountCandidate(std::int32_t point, Fours* counted);
   std::int32_t NextPlayable(std::int32_t from, std::int32_t points) const;
   const std::int32_t* Run(RenjuBoard& searched, std::int32_t limit, bool keep);
 };
@@ -429,8 +509,28 @@ struct VcfSearcher::Tables {
 // included); leaves the board as it found it. Sets *cut when the four is
 // passed over only for want of moves (a line below it would be too long),
 // or for a dead end proven within a limit.
+// The fours of the attacker's stone at point, counted ahead of its
+// judgement, and the dead-end bucket of its likeliest child (the block makes
+// no four) fetched meanwhile; the board is left as it was.
+void VcfSearcher::Tables::CountCandidate(std::int32_t point, Fours* counted) {
+  RenjuBoard& b = *board;
+  const std::int32_t row = pointRow[point];
+  const std::int32_t col = pointCol[point];
+  const int cell = row * MaxBoardSize + col;
+  b.cells[cell] = attacker;
+  counted->point = point;
+  counted->count = FoursInHotLines(attacker, row, col, cell, &counted->first, &counted->second);
+  b.cells[cell] = Empty;
+  if (counted->count != 0 && counted->second == -1) {
+    PositionKey child = b.key;
+    ToggleKey(&child, cell, attacker);
+    ToggleKey(&child, pointCell[counted->first], defender);
+    __builtin_prefetch(&BucketOf(LevelKey(child, -1)));
+  }
+}
+
 int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step,
-                                      bool* cut) {
+                                      bool* cut, const Fours* counted) {
   ++stats.candidates;
   RenjuBoard& b = *board;
   const std::int32_t row = pointRow[point];
@@ -439,9 +539,20 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
   b.cells[cell] = attacker;
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
+  std::int32_t fours = 0;
+  if (counted != nullptr) {
+    fours = counted->count;
+    firstPoint = counted->first;
+    secondPoint = counted->second;
+  } else {
+    fours = FoursInHotLines(attacker, row, col, cell, &firstPoint, &secondPoint);
+  }
   int outcome = PassOver;
-  if (FoursInHotLines(attacker, row, col, cell, &firstPoint, &secondPoint) == 0 ||
-      (attacker == Black && IsForbidden(b, row, col))) {
+  // A Black attacker's stone is tested for forbidden last, only where the
+  // four would win or be stepped into: where it is passed over anyway (a
+  // refuted four, a known dead end, no move left) the test cannot change
+  // the outcome.
+  if (fours == 0) {
     outcome = PassOver;
   } else if (secondPoint != -1) {
     outcome = Win;  // two completion points: one block cannot stop them
@@ -498,6 +609,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
       }
     }
   }
+  if (outcome != PassOver && attacker == Black && IsForbidden(b, row, col)) outcome = PassOver;
   b.cells[cell] = Empty;
   return outcome;
 }
@@ -537,8 +649,9 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
   std::int32_t secondPoint = -1;
   // The entry test has made sure the defender has at most one four, with a
   // single completion point.
-  if (CountFoursOnBoard(searched, defender, &firstPoint, &secondPoint) != 0) path[0] = firstPoint;
-  SetUp(size, keep);
+  if (SetUp(size, keep) && CountFoursOnBoard(searched, defender, &firstPoint, &secondPoint) != 0) {
+    path[0] = firstPoint;
+  }
   if (Cancelled()) return nullptr;
 
   std::int32_t level = 0;
@@ -571,10 +684,25 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
         outcome = TryCandidate(point, current.movesLeft, &step, &current.cut);
       }
     } else {
-      for (point = NextPlayable(resume, points); point != -1;
-           point = NextPlayable(point + 1, points)) {
-        outcome = TryCandidate(point, current.movesLeft, &step, &current.cut);
-        if (outcome != PassOver) break;
+      // In batches: the fours of a few candidates are counted first, so
+      // that the dead-end buckets of their children are fetched together
+      // instead of one after the other; then they are judged in order.
+      Fours batch[CandidateBatch];
+      std::int32_t next = NextPlayable(resume, points);
+      point = -1;
+      while (next != -1 && outcome == PassOver) {
+        int n = 0;
+        for (; n < CandidateBatch && next != -1; ++n) {
+          CountCandidate(next, &batch[n]);
+          next = NextPlayable(next + 1, points);
+        }
+        for (int i = 0; i < n; ++i) {
+          outcome = TryCandidate(batch[i].point, current.movesLeft, &step, &current.cut, &batch[i]);
+          if (outcome != PassOver) {
+            point = batch[i].point;
+            break;
+          }
+        }
       }
     }
 
@@ -632,12 +760,17 @@ std::int32_t AttackerMoves(const std::int32_t* line) {
 }
 
 VcfSearcher::VcfSearcher(const std::atomic<std::int32_t>* cancel) : tables(new Tables()) {
+  tables->deadEnds = new DeadEndBucket[std::size_t{1} << MinDeadEndBucketBits]();
+  tables->bucketBits = MinDeadEndBucketBits;
   tables->cancel = cancel;
   tables->generationSize = 0;
   for (std::int32_t& entry : tables->path) entry = -1;
 }
 
-VcfSearcher::~VcfSearcher() { delete tables; }
+VcfSearcher::~VcfSearcher() {
+  delete[] tables->deadEnds;
+  delete tables;
+}
 
 const std::int32_t* VcfSearcher::Search(RenjuBoard& board) {
   return tables->Run(board, NoMoveLimit, false);

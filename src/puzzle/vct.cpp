@@ -154,6 +154,9 @@ struct VctSearcher::Impl {
   // Windows holding four stones of a colour and none of the other, per
   // colour: while 0, the colour has no five point.
   std::int32_t fourWindows[3] = {0, 0, 0};
+  // Windows holding three or more stones of a colour and none of the other:
+  // while 0, the colour has no four to play, so no VCF.
+  std::int32_t hotWindows[3] = {0, 0, 0};
 
   std::int32_t pointCell[BoardCells];  // PointIndex -> board cell
   std::int32_t cellPoint[BoardCells];  // board cell -> PointIndex, -1 off the square
@@ -197,16 +200,22 @@ struct VctSearcher::Impl {
     return (stones[Black] == 4 && stones[White] == 0 ? 1 : 0) |
            (stones[White] == 4 && stones[Black] == 0 ? 2 : 0);
   }
+  static int HotBits(const std::uint8_t* stones) {
+    return (stones[Black] >= 3 && stones[White] == 0 ? 1 : 0) |
+           (stones[White] >= 3 && stones[Black] == 0 ? 2 : 0);
+  }
 
   void Count(int cell, std::int32_t colour, int change) {
     for (int k = 0; k < cellWindowCount[cell]; ++k) {
       std::uint8_t* stones = windowStones[cellWindows[cell][k]];
-      const int before = FourBits(stones);
+      const int before = FourBits(stones) | HotBits(stones) << 2;
       stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
-      const int after = FourBits(stones);
+      const int after = FourBits(stones) | HotBits(stones) << 2;
       if (before == after) continue;
       fourWindows[Black] += (after & 1) - (before & 1);
-      fourWindows[White] += (after >> 1) - (before >> 1);
+      fourWindows[White] += (after >> 1 & 1) - (before >> 1 & 1);
+      hotWindows[Black] += (after >> 2 & 1) - (before >> 2 & 1);
+      hotWindows[White] += (after >> 3 & 1) - (before >> 3 & 1);
     }
   }
 
@@ -239,6 +248,7 @@ struct VctSearcher::Impl {
     threatDepth = depthOfThreats < 1 ? 1 : depthOfThreats > VctMaxLimit ? VctMaxLimit : depthOfThreats;
     std::memset(windowStones, 0, sizeof windowStones);
     fourWindows[Black] = fourWindows[White] = 0;
+    hotWindows[Black] = hotWindows[White] = 0;
     key = {0, 0};
     for (std::int32_t p = 0; p < points; ++p) {
       const int cell = pointCell[p];
@@ -309,21 +319,37 @@ struct VctSearcher::Impl {
   // is exact up to it).
   std::int32_t FivePoints(std::int32_t colour, std::int32_t* out, std::int32_t capacity) {
     if (fourWindows[colour] == 0) return 0;
-    std::int32_t n = 0;
-    const std::int32_t other = colour ^ 3;
-    for (std::int32_t p = 0; p < points; ++p) {
-      if (At(p) != Empty) continue;
-      const int cell = pointCell[p];
-      bool candidate = false;
-      for (int k = 0; k < cellWindowCount[cell] && !candidate; ++k) {
-        const std::uint8_t* stones = windowStones[cellWindows[cell][k]];
-        candidate = stones[colour] == 4 && stones[other] == 0;
-      }
-      if (candidate && MakesFive(colour, p)) {
-        if (n < capacity) out[n] = p;
-        ++n;
+    // The empty cells of the windows with four stones of colour, marked,
+    // then read in row-major order.
+    const int bit = colour == Black ? 1 : 2;
+    std::int32_t found[MaxWindows];
+    std::int32_t candidates = 0;
+    for (int w = 0; w < windowCount; ++w) {
+      if ((FourBits(windowStones[w]) & bit) == 0) continue;
+      for (int j = 0; j < WindowLength; ++j) {
+        const std::int32_t p = cellPoint[windowCells[w][j]];
+        if (At(p) == Empty && !fiveMarks[p]) {
+          fiveMarks[p] = 1;
+          found[candidates++] = p;
+        }
       }
     }
+    std::int32_t n = 0;
+    std::int32_t best[2] = {-1, -1};
+    for (std::int32_t i = 0; i < candidates; ++i) {
+      const std::int32_t p = found[i];
+      fiveMarks[p] = 0;
+      if (!MakesFive(colour, p)) continue;
+      ++n;
+      // Keep the smallest points, in order.
+      if (best[0] == -1 || p < best[0]) {
+        best[1] = best[0];
+        best[0] = p;
+      } else if (best[1] == -1 || p < best[1]) {
+        best[1] = p;
+      }
+    }
+    for (std::int32_t i = 0; i < capacity && i < 2 && i < n; ++i) out[i] = best[i];
     return n;
   }
 
@@ -433,7 +459,97 @@ struct VctSearcher::Impl {
     return works;
   }
 
+  // The windows through the empty point with three or more attacker stones
+  // and no defender stone, and the distinct empty cells of those windows
+  // besides the point (a White stone there makes five or more): *others of
+  // them (0, 1 or 2: two or more), one of them in *other.
+  int HotThrough(std::int32_t point, std::int32_t* other, int* others) const {
+    const int cell = pointCell[point];
+    const int bit = attacker == Black ? 1 : 2;
+    int n = 0;
+    *other = -1;
+    *others = 0;
+    for (int k = 0; k < cellWindowCount[cell]; ++k) {
+      const int w = cellWindows[cell][k];
+      if ((HotBits(windowStones[w]) & bit) == 0) continue;
+      ++n;
+      for (int j = 0; j < WindowLength; ++j) {
+        const int c = windowCells[w][j];
+        if (c == cell || board.cells[c] != Empty) continue;
+        if (*other == -1) {
+          *other = cellPoint[c];
+          *others = 1;
+        } else if (cellPoint[c] != *other) {
+          *others = 2;
+        }
+      }
+    }
+    return n;
+  }
+
+  // 1 when the attacker's stone on the empty point p (no five point of the
+  // attacker's on the board, none of the defender's) is a winning shape, as
+  // JudgeStep judges it. A Black winning shape is an open four or a four and
+  // a four, each needing two windows hot for Black through p; for White two
+  // such windows with two different empty cells give two completion points,
+  // and a single one gives a four that wins where Black may not block it.
+  bool WinningShapeAt(std::int32_t p) {
+    std::int32_t other = -1;
+    int others = 0;
+    const int hot = HotThrough(p, &other, &others);
+    if (hot == 0) return false;
+    if (attacker == White) {
+      if (others >= 2) return true;
+      if (other == -1) return false;
+      board.cells[pointCell[p]] = White;
+      const bool forbidden = IsForbidden(board, RowOf(other), ColOf(other)) != 0;
+      board.cells[pointCell[p]] = Empty;
+      return forbidden;
+    }
+    if (hot < 2) return false;
+    std::int32_t first = -1;
+    std::int32_t second = -1;
+    return Judge(attacker, p, -1, &first, &second) == WinningShape;
+  }
+
   // --- the VCF --------------------------------------------------------------
+
+  // The VCF of one move: the first point in row-major order where the
+  // attacker's stone is a winning shape (JudgeStep), or -1; where the
+  // defender has a five point only that point is tried. The attacker has no
+  // five point. Only points of windows with three attacker stones and no
+  // defender stone can make a four.
+  std::int32_t OneMoveWin() {
+    std::int32_t theirs[2];
+    const std::int32_t n = FivePoints(defender, theirs, 2);
+    if (n >= 2) return -1;
+    std::int32_t first = -1;
+    std::int32_t second = -1;
+    if (n == 1) {
+      return Judge(attacker, theirs[0], theirs[0], &first, &second) == WinningShape ? theirs[0] : -1;
+    }
+    const int bit = attacker == Black ? 1 : 2;
+    std::int32_t candidates[BoardCells];
+    std::int32_t count = 0;
+    for (int w = 0; w < windowCount; ++w) {
+      if ((HotBits(windowStones[w]) & bit) == 0) continue;
+      for (int j = 0; j < WindowLength; ++j) {
+        const std::int32_t p = cellPoint[windowCells[w][j]];
+        if (At(p) == Empty && !fiveMarks[p]) {
+          fiveMarks[p] = 1;
+          candidates[count++] = p;
+        }
+      }
+    }
+    std::int32_t best = -1;
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::int32_t p = candidates[i];
+      fiveMarks[p] = 0;
+      if (best != -1 && p > best) continue;
+      if (WinningShapeAt(p)) best = p;
+    }
+    return best;
+  }
 
   // 1 when the attacker has a VCF of at most limit moves from the board (no
   // five point of the attacker, at most one of the defender's), 0 not, -1
@@ -454,6 +570,28 @@ struct VctSearcher::Impl {
     if (entry != nullptr && line != nullptr && (entry->vcfNone == Always || limit <= entry->vcfNone)) {
       ++stats.vcfCacheHits;
       return 0;
+    }
+    if (hotWindows[attacker] == 0) {
+      // No four anywhere: no VCF at any limit.
+      if (useTable) Find(true)->vcfNone = Always;
+      return 0;
+    }
+    if (limit == 1) {
+      // One move: the first winning shape in row-major order, or the block.
+      const std::int32_t w = OneMoveWin();
+      if (w == -1) {
+        if (useTable) {
+          entry = Find(true);
+          if (entry->vcfNone == Unknown) entry->vcfNone = 1;
+        }
+        return 0;
+      }
+      if (line != nullptr) {
+        line->move[0] = w;
+        line->count = 1;
+      }
+      if (useTable) Find(true)->vcfMin = 1;
+      return 1;
     }
     ++stats.vcfSearches;
     board.lastColor = defender;
@@ -497,32 +635,33 @@ struct VctSearcher::Impl {
 
   // --- threats --------------------------------------------------------------
 
-  // Scratch marks over the points, all 0 between uses.
+  // Scratch marks over the points, all 0 between uses: one set for the
+  // replies and the threats, one for the five points (read while the first
+  // is in use).
   std::uint8_t marks[BoardCells] = {};
+  std::uint8_t fiveMarks[BoardCells] = {};
 
   void CollectSpecial(std::int32_t* out, std::int32_t* count) {
     *count = 0;
-    const std::int32_t other = defender;
     for (std::int32_t p = 0; p < points; ++p) {
       if (At(p) != Empty) continue;
-      const int cell = pointCell[p];
-      bool hot = false;
-      for (int k = 0; k < cellWindowCount[cell] && !hot; ++k) {
-        const std::uint8_t* stones = windowStones[cellWindows[cell][k]];
-        hot = stones[attacker] >= 3 && stones[other] == 0;
+      std::int32_t other = -1;
+      int others = 0;
+      const int hot = HotThrough(p, &other, &others);
+      if (hot == 0) continue;
+      if (attacker == White) {
+        // One completion point, which may turn forbidden.
+        if (others == 1 && MayDoubleThree(other)) out[(*count)++] = p;
+        continue;
       }
-      if (!hot) continue;
+      if (hot < 2) continue;
       std::int32_t first = -1;
       std::int32_t second = -1;
-      board.cells[cell] = attacker;
+      board.cells[pointCell[p]] = attacker;
       const std::int32_t fours = CountFours(board, attacker, RowOf(p), ColOf(p), &first, &second);
-      board.cells[cell] = Empty;
-      if (fours == 0) continue;
-      if (attacker == Black) {
-        if (second != -1) out[(*count)++] = p;  // forbidden, or it would be a win already
-      } else if (second == -1 && MayDoubleThree(first)) {
-        out[(*count)++] = p;
-      }
+      board.cells[pointCell[p]] = Empty;
+      // Two completion points: forbidden, or it would be a win already.
+      if (fours != 0 && second != -1) out[(*count)++] = p;
     }
   }
 
@@ -565,9 +704,7 @@ struct VctSearcher::Impl {
         continue;
       }
       if (bestFive != -1 || (bestShape != -1 && p > bestShape)) continue;
-      std::int32_t first = -1;
-      std::int32_t second = -1;
-      if (Judge(attacker, p, -1, &first, &second) == WinningShape) bestShape = p;
+      if (WinningShapeAt(p)) bestShape = p;
     }
     Lift(m);
     const std::int32_t w = bestFive != -1 ? bestFive : bestShape;
@@ -616,27 +753,46 @@ struct VctSearcher::Impl {
       }
       return n;
     }
+    // Marks: 1, the reply may break the winning move itself (replayed); 2,
+    // it may only make a four of the defender's (then the line fails on the
+    // block that the four asks for).
     bool everyReply = threat->count != 1;
     const std::int32_t w = threat->move[0];
     if (!everyReply) {
-      marks[w] = 1;
-      MarkLines(w, marks);
       std::int32_t first = -1;
       std::int32_t second = -1;
       Judge(attacker, w, -1, &first, &second);
       if (attacker == Black) {
+        // An open four: only its two ends and the move's own point break it,
+        // unless a White stone could make the point a double three.
         everyReply = MayDoubleThree(w);
-      } else if (second == -1 && first != -1) {
+        marks[first] = marks[second] = 1;
+      } else if (second != -1) {
+        // Two completion points or more: each one's window, through w.
+        std::int32_t other = -1;
+        const int cell = pointCell[w];
+        for (int k = 0; k < cellWindowCount[cell]; ++k) {
+          const int win = cellWindows[cell][k];
+          if ((HotBits(windowStones[win]) & 2) == 0) continue;
+          for (int j = 0; j < WindowLength; ++j) {
+            if (board.cells[windowCells[win][j]] == Empty) marks[cellPoint[windowCells[win][j]]] = 1;
+          }
+        }
+        (void)other;
+      } else {
         // A four that wins because Black may not block it.
         marks[first] = 1;
         MarkLines(first, marks);
         everyReply = MayDoubleThree(first);
       }
-      // Replies that make a four of the defender's.
+      marks[w] = 1;
       for (int win = 0; win < windowCount && !everyReply; ++win) {
         const std::uint8_t* stones = windowStones[win];
         if (stones[defender] < 3 || stones[attacker] != 0) continue;
-        for (int j = 0; j < WindowLength; ++j) marks[cellPoint[windowCells[win][j]]] = 1;
+        for (int j = 0; j < WindowLength; ++j) {
+          std::uint8_t& mark = marks[cellPoint[windowCells[win][j]]];
+          if (mark == 0) mark = 2;
+        }
       }
     }
     const bool marked = !everyReply;
@@ -648,7 +804,8 @@ struct VctSearcher::Impl {
         continue;
       }
       Put(p, defender);
-      const bool works = LineWorks(*threat);
+      std::int32_t none[1];
+      const bool works = marked && marks[p] == 2 ? FivePoints(defender, none, 1) == 0 : LineWorks(*threat);
       Lift(p);
       if (works) {
         ++stats.cutReplies;

@@ -197,8 +197,9 @@ void ShowElapsedTime(std::int32_t milliseconds) {
   MessageBoxW(MainWindow(), text, u"", MB_ICONINFORMATION);
 }
 
-// The composer's check: the report of alternatives, one "[n手目]" line per
-// attacker move that has some. A report too long for the box ends in "…".
+// The composer's check: the verdict, the length of the shortest line in
+// attacker moves, and one "[n手目]" line per attacker move that has
+// alternatives. A report too long for the box ends in "…".
 static WCHAR CheckReport[4096];
 constexpr int CheckReportSize = sizeof CheckReport / sizeof CheckReport[0];
 
@@ -217,6 +218,9 @@ static void BuildCheckReport(CheckOutcome outcome) {
   CheckReport[0] = 0;
   AppendText(CheckReport, CheckReportSize,
              outcome == CheckUnique ? u"余詰はありません。" : u"余詰があります。");
+  WCHAR length[64];
+  wsprintfW(length, u"\r\n最短手順：%d手", AttackerMoves(CheckLine));
+  AppendText(CheckReport, CheckReportSize, length);
   for (std::int32_t move = 0; move < MaxCheckMoves && CheckLine[2 * move] != -1; ++move) {
     WCHAR line[1024];
     wsprintfW(line, u"\r\n[%d手目]", move + 1);

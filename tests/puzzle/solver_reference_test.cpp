@@ -22,9 +22,11 @@
 
 #include "../rules/board_picture.h"
 #include "files/formats.h"
+#include "puzzle/check.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
 #include "record/record.h"
+#include "reference_check.h"
 #include "reference_solver.h"
 #include "rules/rules.h"
 #include "text/text.h"
@@ -48,9 +50,9 @@ std::string AnswerText(const std::int32_t* answer) {
   return text;
 }
 
-// Every suite position: the tuned search gives the answer of answers.tsv
-// (the plain search's, recorded once), and the reference agrees where it
-// finishes within the budget.
+// Every suite position: the tuned search gives the answer and the shortest
+// line of answers.tsv (the plain search's, recorded once), and the
+// reference agrees, also within limits, where it finishes within the budget.
 TEST(SolverReferenceTest, TheBenchmarkSuite) {
   InstallRecordFiles();
   const std::string folder = GRIDLET_BENCH_POSITIONS;
@@ -63,10 +65,11 @@ TEST(SolverReferenceTest, TheBenchmarkSuite) {
   while (std::getline(manifest, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
-    std::string file, attacker, expected;
+    std::string file, attacker, expected, shortest;
     std::getline(fields, file, '\t');
     std::getline(fields, attacker, '\t');
     std::getline(fields, expected, '\t');
+    std::getline(fields, shortest, '\t');
     const std::int32_t defender = attacker == "black" ? White : Black;
     static WCHAR name[4096];
     ASSERT_NE(Utf8ToWide((folder + "/" + file).c_str(), name, 4096), nullptr);
@@ -87,7 +90,10 @@ TEST(SolverReferenceTest, TheBenchmarkSuite) {
     std::printf("%s: reference %s after %llu steps\n", file.c_str(),
                 verdict == SearchesAgree ? "agrees" : "gave up",
                 static_cast<unsigned long long>(ReferenceSteps));
-    // The shortest line, and limits around it.
+    // The shortest line, and limits around the first line's length.
+    CopyGridToWorkBoard();
+    WorkBoard.lastColor = defender;
+    EXPECT_EQ(AnswerText(WorkerSearcher().SearchShortest(WorkBoard)), shortest) << file;
     CopyGridToWorkBoard();
     EXPECT_NE(CompareShortestWithReference(budget, &report), SearchesDiffer) << file << ": " << report;
     const std::int32_t moves = (static_cast<std::int32_t>(std::count(expected.begin(), expected.end(), ' ')) + 2) / 2;
@@ -241,6 +247,49 @@ TEST(SolverReferenceTest, GeneratedPuzzlesWithinLimitsAndShortest) {
   EXPECT_GT(compared, trials / 5);
   EXPECT_GT(shorter, trials / 200);
   EXPECT_GT(cutOff, trials / 100);
+}
+
+// The composer's check against its definition on the plain search, on
+// generated puzzles: the same shortest line, the same alternatives at every
+// move. The set must hold sound and unsound puzzles, and alternatives past
+// the first move.
+TEST(SolverReferenceTest, GeneratedPuzzlesCheckAsDefined) {
+  NewRecord();
+  std::mt19937 random(static_cast<std::uint32_t>(Setting("GRIDLET_REFERENCE_SEED", 20261222) + 2));
+  const std::uint64_t budget = Budget(4000);
+  const int trials = static_cast<int>(Setting("GRIDLET_REFERENCE_TRIALS", 10000)) / 2;
+  int compared = 0;
+  int unique = 0;
+  int notUnique = 0;
+  int later = 0;  // alternatives at a move after the first
+  for (int trial = 0; trial < trials; ++trial) {
+    if (!MakePuzzle(random, trial)) continue;
+    const std::string start = WorkBoardPicture();
+    const char* report = "";
+    const std::int32_t verdict = CompareCheckWithReference(budget, &report);
+    ASSERT_NE(verdict, 0) << "trial " << trial << ": " << report << "\n" << start;
+    ASSERT_EQ(WorkBoardPicture(), start) << "trial " << trial;
+    if (verdict != 1) continue;
+    ++compared;
+    const CheckOutcome outcome = CheckComposition(WorkBoard, WorkerSearcher(), &WorkCheck);
+    unique += outcome == CheckUnique;
+    notUnique += outcome == CheckNotUnique;
+    for (std::int32_t move = 1; move < MaxCheckMoves && WorkCheck.line[2 * move] != -1; ++move) {
+      for (std::int32_t point = 0; point < SolverStackSize; ++point) {
+        if (WorkCheck.alternatives[move][point]) {
+          ++later;
+          move = MaxCheckMoves;
+          break;
+        }
+      }
+    }
+  }
+  std::printf("checks compared %d (unique %d, not unique %d, with alternatives after move 1 %d)\n",
+              compared, unique, notUnique, later);
+  EXPECT_GT(compared, trials / 5);
+  EXPECT_GT(unique, trials / 100);
+  EXPECT_GT(notUnique, trials / 100);
+  EXPECT_GT(later, 0);
 }
 
 }  // namespace

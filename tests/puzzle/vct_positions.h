@@ -12,7 +12,7 @@
 inline void MakeVctPosition(std::mt19937& random, std::int32_t attacker) {
   for (std::int32_t& cell : WorkBoard) cell = Empty;
   std::normal_distribution<double> around(7.0, 2.2 + 0.1 * static_cast<double>(random() % 10));
-  const int stones = 6 + static_cast<int>(random() % 30);
+  const int stones = 10 + static_cast<int>(random() % 40);
   int placed = 0;
   for (int tries = 0; placed < stones && tries < 20000; ++tries) {
     const int row = static_cast<int>(around(random) + 0.5);
@@ -22,7 +22,7 @@ inline void MakeVctPosition(std::mt19937& random, std::int32_t attacker) {
     ++placed;
   }
   static const char* const shapes[] = {".xx..", ".x.x.", "oxx..", ".xxx.o", "x.x", "xx", ".x..x."};
-  const int groups = 2 + static_cast<int>(random() % 4);
+  const int groups = 1 + static_cast<int>(random() % 3);
   for (int i = 0; i < groups; ++i) {
     const char* shape = shapes[random() % 7];
     const int d = static_cast<int>(random() % 4);

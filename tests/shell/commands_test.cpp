@@ -529,14 +529,21 @@ TEST_P(CompositionTest, RunsBehindTheWaitDialogPlaysTheAnswerAndReports) {
 INSTANTIATE_TEST_SUITE_P(
     Puzzles, CompositionTest,
     ::testing::Values(
-        CompositionCase{"Unique", {{7, 5}, {7, 6}, {7, 7}}, {{7, 3}}, u"余詰はありません。", 1},
+        CompositionCase{"Unique", {{7, 5}, {7, 6}, {7, 7}}, {{7, 3}}, u"余詰はありません。\r\n最短手順：1手", 1},
         CompositionCase{"AlternativeAtTheFirstMove", {{7, 5}, {7, 6}, {7, 7}}, {},
-                        u"余詰があります。\r\n[1手目] I8", 1},
+                        u"余詰があります。\r\n最短手順：1手\r\n[1手目] I8", 1},
         CompositionCase{"AlternativeAtTheSecondMove",
                         {{4, 9}, {5, 9}, {6, 9}, {7, 7}, {7, 8}},
                         {{3, 9}},
-                        u"余詰があります。\r\n[2手目] K8",
+                        u"余詰があります。\r\n最短手順：2手\r\n[2手目] K8",
                         3},
+        // The first line in row-major order, J7 J8 E8, takes two moves; the
+        // check plays the shortest, E8, and finds I8 beside it.
+        CompositionCase{"TheShortestLineIsPlayed",
+                        {{7, 5}, {7, 6}, {7, 7}, {3, 9}, {4, 9}, {5, 9}},
+                        {{6, 8}, {8, 5}, {2, 9}},
+                        u"余詰があります。\r\n最短手順：1手\r\n[1手目] I8",
+                        1},
         CompositionCase{"NoVcf", {{7, 7}}, {}, u"四追い勝ちが見つかりません。", 0}),
     [](const ::testing::TestParamInfo<CompositionCase>& info) {
       return std::string(info.param.name);
