@@ -74,11 +74,16 @@ constexpr ResourceMenuEntry PuzzleMenuEntries[] = {
     POPUP(u"ゲーム"),
       ITEM(u"編集", 1101),
       ITEM(u"禁点表示", 1141),
+      ITEM(u"受け手を担当", 1151),
     END,
     POPUP(u"四追い"),
       ITEM(u"判定", 1301),
       ITEM(u"自動解答", 1311),
       ITEM(u"余詰検討", 1321),
+    END,
+    POPUP(u"三追い"),
+      ITEM(u"判定", 1331),
+      ITEM(u"自動解答", 1341),
     END,
     POPUP(u"ヘルプ"),
       ITEM(u"ヘルプ", 1001),
@@ -87,7 +92,9 @@ constexpr ResourceMenuEntry PuzzleMenuEntries[] = {
 };
 
 // 1141 "禁点表示" shows Black's forbidden points while checked (unchecked at
-// start-up); 1321 "余詰検討" is the composer's check of the puzzle.
+// start-up); 1321 "余詰検討" is the composer's check of the puzzle; 1151
+// "受け手を担当" lets the program defend while checked (unchecked at start-up);
+// 1331 and 1341 are the judge and the automatic answer by threes.
 
 // 121 and 122: English twins of 111 and 112. They are loaded at start-up but
 // never attached; 1121 and 1131 have no handler.
@@ -122,11 +129,16 @@ constexpr ResourceMenuEntry EnglishPuzzleMenuEntries[] = {
     POPUP(u"Game"),
       ITEM(u"Edit", 1101),
       ITEM(u"Forbidden points", 1141),
+      ITEM(u"Computer defends", 1151),
     END,
     POPUP(u"VCF"),
       ITEM(u"Judge", 1301),
       ITEM(u"Answer", 1311),
       ITEM(u"Check", 1321),
+    END,
+    POPUP(u"VCT"),
+      ITEM(u"Judge", 1331),
+      ITEM(u"Answer", 1341),
     END,
     POPUP(u"Help"),
       ITEM(u"Help", 1001),

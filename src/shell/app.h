@@ -54,6 +54,10 @@ void ShowInfoMessage(const WCHAR* text);     // OK, information icon
 void ShowWarningMessage(const WCHAR* text);  // OK, warning icon
 std::int32_t AskConfirmation(const WCHAR* text);  // OK/Cancel, question icon; 1 for OK
 
+// Shows "経過時間=hh:mm:ss" (capped at 99:59:59) in an information box, as
+// after a found answer.
+void ShowElapsedTime(std::int32_t milliseconds);
+
 // ---------------------------------------------------------------------------
 // Window procedure
 // ---------------------------------------------------------------------------
@@ -102,6 +106,12 @@ void JudgeCommand();                      // 1301
 void AutoAnswerCommand();                 // 1311
 void ForbiddenPointsCommand();            // 1141 "禁点表示": marks on or off
 void CompositionCheckCommand();           // 1321 "余詰検討"
+void PartnerItemCommand();                // 1151 "受け手を担当": the partner on or off
+void VctJudgeCommand();                   // 1331 "三追い" "判定"
+void VctAutoAnswerCommand();              // 1341 "三追い" "自動解答"
+// The partner's answer to the attacker's move just played in PuzzleMode,
+// with its box; nothing while "受け手を担当" is unchecked.
+void PartnerMoveCommand();
 
 // Invalidates the whole main window with erasing; the repaint comes as WM_PAINT.
 void InvalidateBoard();

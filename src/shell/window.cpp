@@ -115,6 +115,9 @@ void JudgeMenuCommand(UINT) { JudgeCommand(); }
 void AnswerCommand(UINT) { AutoAnswerCommand(); }
 void ForbiddenCommand(UINT) { ForbiddenPointsCommand(); }
 void CheckCommand(UINT) { CompositionCheckCommand(); }
+void PartnerCommand(UINT) { PartnerItemCommand(); }
+void VctJudgeMenuCommand(UINT) { VctJudgeCommand(); }
+void VctAnswerCommand(UINT) { VctAutoAnswerCommand(); }
 
 // Each handler decides itself whether to repaint.
 struct CommandBinding {
@@ -129,6 +132,8 @@ constexpr CommandBinding CommandTable[] = {
     {1201, 1201, OpenCommand},       {1211, 1215, SaveRecordCommand},
     {1301, 1301, JudgeMenuCommand},  {1311, 1311, AnswerCommand},
     {1141, 1141, ForbiddenCommand},  {1321, 1321, CheckCommand},
+    {1151, 1151, PartnerCommand},    {1331, 1331, VctJudgeMenuCommand},
+    {1341, 1341, VctAnswerCommand},
 };
 
 // The menu bar shown decides which commands can come; the mode is not checked.
