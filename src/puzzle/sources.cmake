@@ -7,7 +7,11 @@ list(APPEND GRIDLET_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vct.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vct_record.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vct_job.cpp
   ${CMAKE_CURRENT_LIST_DIR}/job.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forbidden_points.cpp)
-# App: the wait dialog, its poll timer, the automatic answer and the time box.
-list(APPEND GRIDLET_APP_SOURCES ${CMAKE_CURRENT_LIST_DIR}/wait_dialog.cpp)
+# App: the wait dialog with its poll timer, and the puzzle commands that run
+# their searches behind it.
+list(APPEND GRIDLET_APP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/wait_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/puzzle_commands.cpp)

@@ -21,6 +21,7 @@ enum CommandId : UINT {
   CommandUnboundGame = 1121,
   CommandUnboundCpuGame = 1131,
   CommandForbiddenPoints = 1141,  // "禁点表示", a checked item
+  CommandPartner = 1151,          // "受け手を担当", a checked item: the program defends
   CommandOpen = 1201,
   // The five saves in the order of the format indices (files/formats.h):
   // format = id - CommandSaveNative.
@@ -32,6 +33,8 @@ enum CommandId : UINT {
   CommandJudge = 1301,
   CommandAutoAnswer = 1311,
   CommandCompositionCheck = 1321,  // "余詰検討"
+  CommandVctJudge = 1331,          // "三追い" "判定"
+  CommandVctAutoAnswer = 1341,     // "三追い" "自動解答"
 };
 
 // Menu bars: the two of the modes, and English twins loaded but never shown.

@@ -76,11 +76,16 @@ constexpr ResourceMenuEntry PuzzleMenuEntries[] = {
     POPUP(u"ゲーム"),
       ITEM(u"編集", CommandEditMode),
       ITEM(u"禁点表示", CommandForbiddenPoints),
+      ITEM(u"受け手を担当", CommandPartner),
     END,
     POPUP(u"四追い"),
       ITEM(u"判定", CommandJudge),
       ITEM(u"自動解答", CommandAutoAnswer),
       ITEM(u"余詰検討", CommandCompositionCheck),
+    END,
+    POPUP(u"三追い"),
+      ITEM(u"判定", CommandVctJudge),
+      ITEM(u"自動解答", CommandVctAutoAnswer),
     END,
     POPUP(u"ヘルプ"),
       ITEM(u"ヘルプ", CommandHelp),
@@ -89,7 +94,9 @@ constexpr ResourceMenuEntry PuzzleMenuEntries[] = {
 };
 
 // "禁点表示" shows Black's forbidden points while checked (unchecked at
-// start-up); "余詰検討" is the composer's check of the puzzle.
+// start-up); "余詰検討" is the composer's check of the puzzle; "受け手を担当"
+// lets the program defend while checked (unchecked at start-up); "三追い"
+// holds the judge and the automatic answer by threes.
 
 // MenuEnglishEdit and MenuEnglishPuzzle: English twins of the two. They are
 // loaded at start-up but never attached; the two unbound items have no handler.
@@ -124,11 +131,16 @@ constexpr ResourceMenuEntry EnglishPuzzleMenuEntries[] = {
     POPUP(u"Game"),
       ITEM(u"Edit", CommandEditMode),
       ITEM(u"Forbidden points", CommandForbiddenPoints),
+      ITEM(u"Computer defends", CommandPartner),
     END,
     POPUP(u"VCF"),
       ITEM(u"Judge", CommandJudge),
       ITEM(u"Answer", CommandAutoAnswer),
       ITEM(u"Check", CommandCompositionCheck),
+    END,
+    POPUP(u"VCT"),
+      ITEM(u"Judge", CommandVctJudge),
+      ITEM(u"Answer", CommandVctAutoAnswer),
     END,
     POPUP(u"Help"),
       ITEM(u"Help", CommandHelp),

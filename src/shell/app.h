@@ -57,6 +57,10 @@ void ShowInfoMessage(const WCHAR* text);     // OK, information icon
 void ShowWarningMessage(const WCHAR* text);  // OK, warning icon
 std::int32_t AskConfirmation(const WCHAR* text);  // OK/Cancel, question icon; 1 for OK
 
+// Shows "経過時間=hh:mm:ss" (capped at 99:59:59) in an information box, as
+// after a found answer.
+void ShowElapsedTime(std::int32_t milliseconds);
+
 // ---------------------------------------------------------------------------
 // Window procedure
 // ---------------------------------------------------------------------------
@@ -110,6 +114,12 @@ void JudgeCommand();                      // CommandJudge
 void AutoAnswerCommand();                 // CommandAutoAnswer
 void ForbiddenPointsCommand();            // CommandForbiddenPoints "禁点表示": marks on or off
 void CompositionCheckCommand();           // CommandCompositionCheck "余詰検討"
+void PartnerItemCommand();                // CommandPartner "受け手を担当": the partner on or off
+void VctJudgeCommand();                   // CommandVctJudge "三追い" "判定"
+void VctAutoAnswerCommand();              // CommandVctAutoAnswer "三追い" "自動解答"
+// The partner's answer to the attacker's move just played in PuzzleMode,
+// with its box; nothing while "受け手を担当" is unchecked.
+void PartnerMoveCommand();
 
 // Invalidates the whole main window with erasing; the repaint comes as WM_PAINT.
 void InvalidateBoard();

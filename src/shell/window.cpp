@@ -118,6 +118,9 @@ void JudgeMenuCommand(UINT) { JudgeCommand(); }
 void AnswerCommand(UINT) { AutoAnswerCommand(); }
 void ForbiddenCommand(UINT) { ForbiddenPointsCommand(); }
 void CheckCommand(UINT) { CompositionCheckCommand(); }
+void PartnerCommand(UINT) { PartnerItemCommand(); }
+void VctJudgeMenuCommand(UINT) { VctJudgeCommand(); }
+void VctAnswerCommand(UINT) { VctAutoAnswerCommand(); }
 
 // Each handler decides itself whether to repaint.
 struct CommandBinding {
@@ -137,6 +140,9 @@ constexpr CommandBinding CommandTable[] = {
     {CommandAutoAnswer, CommandAutoAnswer, AnswerCommand},
     {CommandForbiddenPoints, CommandForbiddenPoints, ForbiddenCommand},
     {CommandCompositionCheck, CommandCompositionCheck, CheckCommand},
+    {CommandPartner, CommandPartner, PartnerCommand},
+    {CommandVctJudge, CommandVctJudge, VctJudgeMenuCommand},
+    {CommandVctAutoAnswer, CommandVctAutoAnswer, VctAnswerCommand},
 };
 
 const CommandBinding* FindCommand(UINT id) {

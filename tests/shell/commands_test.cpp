@@ -582,7 +582,7 @@ TEST_F(CommandTest, StopEndsTheCompositionCheckWithoutAnAnswer) {
   EXPECT_EQ(GetCurrentNode(), start);
   EXPECT_EQ(ChildCountOf(start), 0);
   EXPECT_EQ(WorkerThread, nullptr);
-  EXPECT_EQ(PollActive, 0);
+  EXPECT_EQ(CurrentWaitDialogState().pollActive, 0);
 }
 
 // Stop is no verdict: the box says that the search was stopped, not that
@@ -603,7 +603,7 @@ TEST_F(CommandTest, StopEndsTheAutomaticAnswerAndSaysSo) {
   EXPECT_EQ(GetCurrentNode(), start);
   EXPECT_EQ(ChildCountOf(start), 0);
   EXPECT_EQ(WorkerThread, nullptr);
-  EXPECT_EQ(PollActive, 0);
+  EXPECT_EQ(CurrentWaitDialogState().pollActive, 0);
   EXPECT_GT(Pump(), 0);
 }
 

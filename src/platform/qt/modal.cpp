@@ -549,6 +549,13 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   return FALSE;
 }
 
+BOOL SetWindowTextW(HWND window, LPCWSTR text) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->frame) return FALSE;
+  record->frame->setWindowTitle(ShownTitle(text, record->owner));
+  return TRUE;
+}
+
 // ===========================================================================
 // File dialogs
 // ===========================================================================
