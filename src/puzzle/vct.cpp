@@ -266,6 +266,7 @@ struct VctSearcher::Impl {
       generation = 1;
     }
     keepDeadEnds = false;
+    for (std::int32_t& p : refuter) p = -1;
     stats = {};
   }
 
@@ -729,33 +730,47 @@ struct VctSearcher::Impl {
 
   // --- replies --------------------------------------------------------------
 
-  // The replies after the attacker's move (on the board) that do not lose at
-  // once, in row-major order, into out. threat: the line of the move when it
-  // is a threat, null for the block of rule 2. Returns their count, or -1
-  // when the defender makes five (refute: its first five point).
-  std::int32_t Replies(const Line* threat, std::int32_t* out, std::int32_t* refute) {
+  // Which empty points are replies after the attacker's move (on the board)
+  // that do not lose at once. Prepared once per move by PrepareReplies, then
+  // asked point by point (IsReply), so that a search that stops at the first
+  // refutation tests no more points than it searches. The marks live in the
+  // filter, not in the searcher: the searches between two questions use the
+  // searcher's own.
+  struct ReplyFilter {
+    const Line* threat;  // the move's line, or null (the block of rule 2)
+    bool everyReply;     // every legal point is replayed against the line
+    std::uint8_t marks[BoardCells];
+  };
+
+  // What the replies are: the defender makes five (*point its first five
+  // point), none is left (every one leaves a five point or more), exactly
+  // *point, or the points that pass IsReply.
+  enum class ReplyKind { DefenderFive, None, One, Scan };
+
+  // threat: the line of the move when it is a threat, null for the block of
+  // rule 2.
+  ReplyKind PrepareReplies(const Line* threat, ReplyFilter* filter, std::int32_t* point) {
     std::int32_t fives[2];
     if (FivePoints(defender, fives, 1) != 0) {
-      *refute = fives[0];
-      return -1;
+      *point = fives[0];
+      return ReplyKind::DefenderFive;
     }
-    std::int32_t n = 0;
     std::int32_t ours[2];
     const std::int32_t attackerFives = FivePoints(attacker, ours, 2);
-    if (attackerFives >= 2) return 0;  // every reply leaves a five
+    if (attackerFives >= 2) return ReplyKind::None;  // every reply leaves a five
     if (attackerFives == 1) {
-      if (LegalReply(ours[0])) out[n++] = ours[0];
-      return n;
+      if (!LegalReply(ours[0])) return ReplyKind::None;
+      *point = ours[0];
+      return ReplyKind::One;
     }
-    if (threat == nullptr) {
-      for (std::int32_t p = 0; p < points; ++p) {
-        if (LegalReply(p)) out[n++] = p;
-      }
-      return n;
-    }
+    filter->threat = threat;
+    filter->everyReply = false;
+    if (threat == nullptr) return ReplyKind::Scan;
     // Marks: 1, the reply may break the winning move itself (replayed); 2,
     // it may only make a four of the defender's (then the line fails on the
     // block that the four asks for).
+    std::uint8_t* marks = filter->marks;
+    std::memset(marks, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
     bool everyReply = threat->count != 1;
     const std::int32_t w = threat->move[0];
     if (!everyReply) {
@@ -769,7 +784,6 @@ struct VctSearcher::Impl {
         marks[first] = marks[second] = 1;
       } else if (second != -1) {
         // Two completion points or more: each one's window, through w.
-        std::int32_t other = -1;
         const int cell = pointCell[w];
         for (int k = 0; k < cellWindowCount[cell]; ++k) {
           const int win = cellWindows[cell][k];
@@ -778,7 +792,6 @@ struct VctSearcher::Impl {
             if (board.cells[windowCells[win][j]] == Empty) marks[cellPoint[windowCells[win][j]]] = 1;
           }
         }
-        (void)other;
       } else {
         // A four that wins because Black may not block it.
         marks[first] = 1;
@@ -795,25 +808,55 @@ struct VctSearcher::Impl {
         }
       }
     }
-    const bool marked = !everyReply;
-    if (everyReply) std::memset(marks, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
-    for (std::int32_t p = 0; p < points; ++p) {
-      if (At(p) != Empty) continue;
-      if (marked && !marks[p]) {
+    filter->everyReply = everyReply;
+    return ReplyKind::Scan;
+  }
+
+  // 1 when the empty or occupied point p is a reply of a Scan that does not
+  // lose at once.
+  bool IsReply(const ReplyFilter& filter, std::int32_t p) {
+    if (At(p) != Empty) return false;
+    if (filter.threat != nullptr) {
+      const bool marked = !filter.everyReply;
+      if (marked && !filter.marks[p]) {
         ++stats.cutReplies;
-        continue;
+        return false;
       }
       Put(p, defender);
       std::int32_t none[1];
-      const bool works = marked && marks[p] == 2 ? FivePoints(defender, none, 1) == 0 : LineWorks(*threat);
+      const bool works =
+          marked && filter.marks[p] == 2 ? FivePoints(defender, none, 1) == 0 : LineWorks(*filter.threat);
       Lift(p);
       if (works) {
         ++stats.cutReplies;
-        continue;
+        return false;
       }
-      if (LegalReply(p)) out[n++] = p;
     }
-    if (marked) std::memset(marks, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
+    return LegalReply(p);
+  }
+
+  // The replies after the attacker's move (on the board) that do not lose at
+  // once, in row-major order, into out. Returns their count, or -1 when the
+  // defender makes five (refute: its first five point).
+  std::int32_t Replies(const Line* threat, std::int32_t* out, std::int32_t* refute) {
+    ReplyFilter filter;
+    std::int32_t point = -1;
+    switch (PrepareReplies(threat, &filter, &point)) {
+      case ReplyKind::DefenderFive:
+        *refute = point;
+        return -1;
+      case ReplyKind::None:
+        return 0;
+      case ReplyKind::One:
+        out[0] = point;
+        return 1;
+      case ReplyKind::Scan:
+        break;
+    }
+    std::int32_t n = 0;
+    for (std::int32_t p = 0; p < points; ++p) {
+      if (IsReply(filter, p)) out[n++] = p;
+    }
     return n;
   }
 
@@ -822,13 +865,59 @@ struct VctSearcher::Impl {
   std::int32_t AllWin(const std::int32_t* replies, std::int32_t count, std::int32_t limit,
                       std::int32_t* refute) {
     for (std::int32_t i = 0; i < count; ++i) {
-      if (Cancelled()) return -1;
-      ++stats.replies;
-      Put(replies[i], defender);
-      const std::int32_t w = Win(limit);
-      Lift(replies[i]);
+      const std::int32_t w = ReplyWins(replies[i], limit);
       if (w != 1) {
         *refute = replies[i];
+        return w;
+      }
+    }
+    return 1;
+  }
+
+  // 1 when the attacker wins within limit after the defender's reply, 0
+  // not, -1 stopped.
+  std::int32_t ReplyWins(std::int32_t reply, std::int32_t limit) {
+    if (Cancelled()) return -1;
+    ++stats.replies;
+    Put(reply, defender);
+    const std::int32_t w = Win(limit);
+    Lift(reply);
+    return w;
+  }
+
+  // The last reply found to refute a move at each limit: tried first by
+  // EveryReplyWins.
+  std::int32_t refuter[VctMaxLimit + 1];
+
+  // 1 when every reply after the attacker's move (on the board) that does not
+  // lose at once leaves a win within limit, 0 not, -1 stopped; threat as for
+  // Replies. Only the verdict is asked for, and it is the same in any order of
+  // the replies (any refutation decides it; a win needs all), so the reply
+  // that refuted the last move refuted at this limit is tried first, then the
+  // rest in row-major order, each tested as it comes.
+  std::int32_t EveryReplyWins(const Line* threat, std::int32_t limit) {
+    ReplyFilter filter;
+    std::int32_t point = -1;
+    switch (PrepareReplies(threat, &filter, &point)) {
+      case ReplyKind::DefenderFive:
+        return 0;
+      case ReplyKind::None:
+        return 1;
+      case ReplyKind::One:
+        return ReplyWins(point, limit);
+      case ReplyKind::Scan:
+        break;
+    }
+    const std::int32_t first = refuter[limit];
+    if (first >= 0 && first < points && IsReply(filter, first)) {
+      const std::int32_t w = ReplyWins(first, limit);
+      if (w != 1) return w;
+    }
+    for (std::int32_t p = 0; p < points; ++p) {
+      if (p == first || !IsReply(filter, p)) continue;
+      const std::int32_t w = ReplyWins(p, limit);
+      if (w != 1) {
+        if (w == 0) refuter[limit] = p;
         return w;
       }
     }
@@ -894,8 +983,6 @@ struct VctSearcher::Impl {
       if (v == 1 && choice) *choice = {vcfLine.move[0], VctByVcf, {}, false};
       return v;
     }
-    std::int32_t replies[BoardCells];
-    std::int32_t refute = -1;
     if (defenderFives == 1) {
       const std::int32_t f = theirs[0];
       if (attacker == Black && IsForbidden(board, RowOf(f), ColOf(f))) {
@@ -909,8 +996,7 @@ struct VctSearcher::Impl {
         r = 1;
         for (std::int32_t p = 0; p < points && r == 1; ++p) r = LegalReply(p) ? 0 : 1;
       } else {
-        const std::int32_t n = Replies(nullptr, replies, &refute);
-        r = n < 0 ? 0 : n == 0 ? 1 : AllWin(replies, n, limit - 1, &refute);
+        r = EveryReplyWins(nullptr, limit - 1);
       }
       Lift(f);
       if (r == 1 && choice) *choice = {f, VctByBlock, {}, false};
@@ -941,8 +1027,7 @@ struct VctSearcher::Impl {
           continue;
         }
       }
-      const std::int32_t n = Replies(&line, replies, &refute);
-      const std::int32_t r = n < 0 ? 0 : n == 0 ? 1 : AllWin(replies, n, limit - 1, &refute);
+      const std::int32_t r = EveryReplyWins(&line, limit - 1);
       Lift(m);
       if (r < 0) return r;
       if (r == 1) {
