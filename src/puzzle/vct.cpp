@@ -151,12 +151,17 @@ struct VctSearcher::Impl {
   std::uint8_t windowStones[MaxWindows][3];
   std::int32_t windowCount = 0;
   std::int32_t windowsFor = 0;
-  // Windows holding four stones of a colour and none of the other, per
-  // colour: while 0, the colour has no five point.
-  std::int32_t fourWindows[3] = {0, 0, 0};
-  // Windows holding three or more stones of a colour and none of the other:
-  // while 0, the colour has no four to play, so no VCF.
-  std::int32_t hotWindows[3] = {0, 0, 0};
+  // The windows of four kinds, each kept as a list in no order (with each
+  // window's place in it): bit k of FourBits | HotBits << 2 is kind k, so
+  // kinds 0 and 1 are the windows holding four stones of Black, of White,
+  // and none of the other's (without one a colour has no five point); 2 and
+  // 3 those holding three or more (without one a colour has no four to
+  // play, so no VCF). The searches read only these windows.
+  std::int16_t kindList[4][MaxWindows];
+  std::int16_t kindSlot[4][MaxWindows];
+  std::int32_t kindCount[4] = {0, 0, 0, 0};
+  static int FourKind(std::int32_t colour) { return colour - 1; }
+  static int HotKind(std::int32_t colour) { return colour + 1; }
 
   std::int32_t pointCell[BoardCells];  // PointIndex -> board cell
   std::int32_t cellPoint[BoardCells];  // board cell -> PointIndex, -1 off the square
@@ -211,11 +216,18 @@ struct VctSearcher::Impl {
       const int before = FourBits(stones) | HotBits(stones) << 2;
       stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
       const int after = FourBits(stones) | HotBits(stones) << 2;
-      if (before == after) continue;
-      fourWindows[Black] += (after & 1) - (before & 1);
-      fourWindows[White] += (after >> 1 & 1) - (before >> 1 & 1);
-      hotWindows[Black] += (after >> 2 & 1) - (before >> 2 & 1);
-      hotWindows[White] += (after >> 3 & 1) - (before >> 3 & 1);
+      for (int changed = before ^ after; changed != 0; changed &= changed - 1) {
+        const int kind = __builtin_ctz(static_cast<unsigned>(changed));
+        const std::int16_t w = cellWindows[cell][k];
+        if ((after >> kind & 1) != 0) {
+          kindSlot[kind][w] = static_cast<std::int16_t>(kindCount[kind]);
+          kindList[kind][kindCount[kind]++] = w;
+        } else {
+          const std::int16_t moved = kindList[kind][--kindCount[kind]];
+          kindList[kind][kindSlot[kind][w]] = moved;
+          kindSlot[kind][moved] = kindSlot[kind][w];
+        }
+      }
     }
   }
 
@@ -247,8 +259,7 @@ struct VctSearcher::Impl {
     attacker = defender ^ 3;
     threatDepth = depthOfThreats < 1 ? 1 : depthOfThreats > VctMaxLimit ? VctMaxLimit : depthOfThreats;
     std::memset(windowStones, 0, sizeof windowStones);
-    fourWindows[Black] = fourWindows[White] = 0;
-    hotWindows[Black] = hotWindows[White] = 0;
+    for (std::int32_t& n : kindCount) n = 0;
     key = {0, 0};
     for (std::int32_t p = 0; p < points; ++p) {
       const int cell = pointCell[p];
@@ -319,14 +330,14 @@ struct VctSearcher::Impl {
   // The five points of colour in row-major order (at most capacity; the count
   // is exact up to it).
   std::int32_t FivePoints(std::int32_t colour, std::int32_t* out, std::int32_t capacity) {
-    if (fourWindows[colour] == 0) return 0;
+    const int kind = FourKind(colour);
+    if (kindCount[kind] == 0) return 0;
     // The empty cells of the windows with four stones of colour, marked,
-    // then read in row-major order.
-    const int bit = colour == Black ? 1 : 2;
+    // then kept smallest first.
     std::int32_t found[MaxWindows];
     std::int32_t candidates = 0;
-    for (int w = 0; w < windowCount; ++w) {
-      if ((FourBits(windowStones[w]) & bit) == 0) continue;
+    for (int i = 0; i < kindCount[kind]; ++i) {
+      const int w = kindList[kind][i];
       for (int j = 0; j < WindowLength; ++j) {
         const std::int32_t p = cellPoint[windowCells[w][j]];
         if (At(p) == Empty && !fiveMarks[p]) {
@@ -529,11 +540,11 @@ struct VctSearcher::Impl {
     if (n == 1) {
       return Judge(attacker, theirs[0], theirs[0], &first, &second) == WinningShape ? theirs[0] : -1;
     }
-    const int bit = attacker == Black ? 1 : 2;
+    const int kind = HotKind(attacker);
     std::int32_t candidates[BoardCells];
     std::int32_t count = 0;
-    for (int w = 0; w < windowCount; ++w) {
-      if ((HotBits(windowStones[w]) & bit) == 0) continue;
+    for (int i = 0; i < kindCount[kind]; ++i) {
+      const int w = kindList[kind][i];
       for (int j = 0; j < WindowLength; ++j) {
         const std::int32_t p = cellPoint[windowCells[w][j]];
         if (At(p) == Empty && !fiveMarks[p]) {
@@ -572,7 +583,7 @@ struct VctSearcher::Impl {
       ++stats.vcfCacheHits;
       return 0;
     }
-    if (hotWindows[attacker] == 0) {
+    if (kindCount[HotKind(attacker)] == 0) {
       // No four anywhere: no VCF at any limit.
       if (useTable) Find(true)->vcfNone = Always;
       return 0;
@@ -799,9 +810,9 @@ struct VctSearcher::Impl {
         everyReply = MayDoubleThree(first);
       }
       marks[w] = 1;
-      for (int win = 0; win < windowCount && !everyReply; ++win) {
-        const std::uint8_t* stones = windowStones[win];
-        if (stones[defender] < 3 || stones[attacker] != 0) continue;
+      const int hot = HotKind(defender);
+      for (int i = 0; i < kindCount[hot] && !everyReply; ++i) {
+        const int win = kindList[hot][i];
         for (int j = 0; j < WindowLength; ++j) {
           std::uint8_t& mark = marks[cellPoint[windowCells[win][j]]];
           if (mark == 0) mark = 2;
