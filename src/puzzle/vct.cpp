@@ -942,6 +942,12 @@ struct VctSearcher::Impl {
     if (limit < 1) return 0;
     if (Cancelled()) return -1;
     ++stats.nodes;
+    if (limit == 1) {
+      // A win in one move is found faster than the table is read: limit 1
+      // is neither looked up nor stored.
+      bool always = false;
+      return Decide(1, &always, nullptr);
+    }
     if (TableEntry* e = Find(false)) {
       if ((e->winMin != Unknown && limit >= e->winMin) || e->failMax == Always ||
           limit <= e->failMax) {
@@ -989,7 +995,7 @@ struct VctSearcher::Impl {
       return 0;
     }
     Line vcfLine;
-    const std::int32_t v = Vcf(limit, choice ? &vcfLine : nullptr, true);
+    const std::int32_t v = Vcf(limit, choice ? &vcfLine : nullptr, limit > 1);
     if (v != 0) {
       if (v == 1 && choice) *choice = {vcfLine.move[0], VctByVcf, {}, false};
       return v;
