@@ -112,6 +112,26 @@ struct alignas(64) TableBucket {
 constexpr int MaxWindowsPerCell = DirectionCount * WindowLength;
 constexpr std::int32_t MaxLine = 2 * VctMaxLimit + 2;
 
+// The kinds of a window (see VctSearcher::Impl::kindList) by its Black and
+// White stone counts: bit 0 four of Black, 1 four of White, 2 three or more
+// of Black, 3 of White, each with none of the other's.
+struct KindTable {
+  std::uint8_t bits[WindowLength + 1][WindowLength + 1];
+};
+
+constexpr KindTable MakeKindTable() {
+  KindTable t{};
+  for (int b = 0; b <= WindowLength; ++b) {
+    for (int w = 0; w <= WindowLength; ++w) {
+      t.bits[b][w] = static_cast<std::uint8_t>((b == 4 && w == 0 ? 1 : 0) | (w == 4 && b == 0 ? 2 : 0) |
+                                               (b >= 3 && w == 0 ? 4 : 0) | (w >= 3 && b == 0 ? 8 : 0));
+    }
+  }
+  return t;
+}
+
+constexpr KindTable Kinds = MakeKindTable();
+
 inline std::uint8_t Clamp8(std::int32_t v) { return static_cast<std::uint8_t>(v > 254 ? 254 : v); }
 
 }  // namespace
@@ -213,9 +233,9 @@ struct VctSearcher::Impl {
   void Count(int cell, std::int32_t colour, int change) {
     for (int k = 0; k < cellWindowCount[cell]; ++k) {
       std::uint8_t* stones = windowStones[cellWindows[cell][k]];
-      const int before = FourBits(stones) | HotBits(stones) << 2;
+      const int before = Kinds.bits[stones[Black]][stones[White]];
       stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
-      const int after = FourBits(stones) | HotBits(stones) << 2;
+      const int after = Kinds.bits[stones[Black]][stones[White]];
       for (int changed = before ^ after; changed != 0; changed &= changed - 1) {
         const int kind = __builtin_ctz(static_cast<unsigned>(changed));
         const std::int16_t w = cellWindows[cell][k];
