@@ -24,7 +24,16 @@
 //   could be involved (w's own test for Black, the block's for White) every
 //   reply is replayed. Only those replies are replayed against the line;
 //   the others lose at once.
-// Window stone counts are kept as stones are put down and lifted. Every
+// - Most moves tried are refuted, and one refutation is enough: where only
+//   the verdict is asked for, each reply is tested (replayed) just before it
+//   is searched, and the one that last refuted a move at the same limit
+//   goes first. A refuted move then costs about one reply's search. The
+//   proof and the partner list the replies in row-major order as before.
+// - A win within limit 1 (a five or a one-move win) is decided directly:
+//   it costs less than a look-up in the table, which holds limits of 2 and
+//   more only.
+// Window stone counts, and lists of the windows with four and with three or
+// more stones of a colour, are kept as stones are put down and lifted. Every
 // shortcut gives exactly what the plain definition gives; the plain
 // reference of the tests checks it.
 #include "puzzle/vct.h"
