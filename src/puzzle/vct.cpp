@@ -118,6 +118,17 @@ struct alignas(64) TableBucket {
   TableEntry way[TableWays];
 };
 
+// The refutation hints: 2^16 entries of 8 bytes, 512 KiB, one per position
+// after a refuted move (direct-mapped, the latest kept).
+constexpr int HintBits = 16;
+
+struct HintEntry {
+  std::uint32_t check;       // bits of the second key
+  std::uint16_t generation;  // 0: never used
+  std::int16_t point;
+};
+static_assert(sizeof(HintEntry) == 8, "eight bytes a hint");
+
 constexpr int MaxWindowsPerCell = DirectionCount * WindowLength;
 constexpr std::int32_t MaxLine = 2 * VctMaxLimit + 2;
 
@@ -158,6 +169,7 @@ struct VctSearcher::Impl {
   VctCounters stats{};
 
   TableBucket table[std::size_t{1} << TableBucketBits];
+  HintEntry hints[std::size_t{1} << HintBits];
   std::uint16_t generation = 0;
   bool keepDeadEnds = false;  // the VCF searcher's next search may keep its table
 
@@ -303,10 +315,11 @@ struct VctSearcher::Impl {
       for (TableBucket& bucket : table) {
         for (TableEntry& e : bucket.way) e.generation = 0;
       }
+      for (HintEntry& h : hints) h.generation = 0;
       generation = 1;
     }
     keepDeadEnds = false;
-    for (std::int32_t& p : refuter) p = -1;
+    for (auto& pair : refuters) pair[0] = pair[1] = -1;
     stats = {};
   }
 
@@ -925,16 +938,25 @@ struct VctSearcher::Impl {
     return w;
   }
 
-  // The last reply found to refute a move at each limit: tried first by
-  // EveryReplyWins.
-  std::int32_t refuter[VctMaxLimit + 1];
+  // The last two replies found to refute a move at each limit, the latest
+  // first.
+  std::int32_t refuters[VctMaxLimit + 1][2];
+
+  // The reply that refuted the move last time, by the position after the
+  // move (the defender to move), so that the next limit of the deepening,
+  // and a transposition, try it first. Only an order: a stale or colliding
+  // hint is tested like any other point.
+  HintEntry& Hint() { return hints[Mix(key.bucket ^ salt.bucket) >> (64 - HintBits)]; }
+  std::uint32_t HintCheck() const { return static_cast<std::uint32_t>((key.check ^ salt.check) >> 32); }
 
   // 1 when every reply after the attacker's move (on the board) that does not
   // lose at once leaves a win within limit, 0 not, -1 stopped; threat as for
   // Replies. Only the verdict is asked for, and it is the same in any order of
-  // the replies (any refutation decides it; a win needs all), so the reply
-  // that refuted the last move refuted at this limit is tried first, then the
-  // rest in row-major order, each tested as it comes.
+  // the replies (any refutation decides it; a win needs all), so the likely
+  // refutations go first: the last two that refuted a move at this limit,
+  // then the one this move met last time (Hint); then the rest in row-major
+  // order, each tested as it comes. (Measured on the suite: this order
+  // enters fewer nodes than the hint first or either alone.)
   std::int32_t EveryReplyWins(const Line* threat, std::int32_t limit) {
     ReplyFilter filter;
     std::int32_t point = -1;
@@ -948,20 +970,32 @@ struct VctSearcher::Impl {
       case ReplyKind::Scan:
         break;
     }
-    const std::int32_t first = refuter[limit];
-    if (first >= 0 && first < points && IsReply(filter, first)) {
-      const std::int32_t w = ReplyWins(first, limit);
-      if (w != 1) return w;
+    HintEntry& hint = Hint();
+    const std::uint32_t check = HintCheck();
+    std::int32_t early[3] = {refuters[limit][0], refuters[limit][1], -1};
+    if (hint.generation == generation && hint.check == check) early[2] = hint.point;
+    std::int32_t refutation = -1;
+    std::int32_t w = 1;
+    for (int i = 0; i < 3 && w == 1; ++i) {
+      const std::int32_t p = early[i];
+      if (p < 0 || p >= points || (i >= 1 && p == early[0]) || (i == 2 && p == early[1])) continue;
+      if (!IsReply(filter, p)) continue;
+      w = ReplyWins(p, limit);
+      refutation = p;
     }
-    for (std::int32_t p = 0; p < points; ++p) {
-      if (p == first || !IsReply(filter, p)) continue;
-      const std::int32_t w = ReplyWins(p, limit);
-      if (w != 1) {
-        if (w == 0) refuter[limit] = p;
-        return w;
+    for (std::int32_t p = 0; p < points && w == 1; ++p) {
+      if (p == early[0] || p == early[1] || p == early[2] || !IsReply(filter, p)) continue;
+      w = ReplyWins(p, limit);
+      refutation = p;
+    }
+    if (w == 0) {
+      hint = {check, generation, static_cast<std::int16_t>(refutation)};
+      if (refuters[limit][0] != refutation) {
+        refuters[limit][1] = refuters[limit][0];
+        refuters[limit][0] = refutation;
       }
     }
-    return 1;
+    return w;
   }
 
   // --- the search -----------------------------------------------------------
@@ -1267,6 +1301,7 @@ VctSearcher::VctSearcher(const std::atomic<std::int32_t>* cancel) : impl(new Imp
   for (TableBucket& bucket : impl->table) {
     for (TableEntry& e : bucket.way) e = {};
   }
+  for (HintEntry& h : impl->hints) h = {};
 }
 
 VctSearcher::~VctSearcher() { delete impl; }
