@@ -24,7 +24,16 @@
 //   could be involved (w's own test for Black, the block's for White) every
 //   reply is replayed. Only those replies are replayed against the line;
 //   the others lose at once.
-// Window stone counts are kept as stones are put down and lifted. Every
+// - Most moves tried are refuted, and one refutation is enough: where only
+//   the verdict is asked for, each reply is tested (replayed) just before it
+//   is searched, and the one that last refuted a move at the same limit
+//   goes first. A refuted move then costs about one reply's search. The
+//   proof and the partner list the replies in row-major order as before.
+// - A win within limit 1 (a five or a one-move win) is decided directly:
+//   it costs less than a look-up in the table, which holds limits of 2 and
+//   more only.
+// Window stone counts, and lists of the windows with four and with three or
+// more stones of a colour, are kept as stones are put down and lifted. Every
 // shortcut gives exactly what the plain definition gives; the plain
 // reference of the tests checks it.
 #include "puzzle/vct.h"
@@ -109,8 +118,39 @@ struct alignas(64) TableBucket {
   TableEntry way[TableWays];
 };
 
+// The refutation hints: 2^16 entries of 8 bytes, 512 KiB, one per position
+// after a refuted move (direct-mapped, the latest kept).
+constexpr int HintBits = 16;
+
+struct HintEntry {
+  std::uint32_t check;       // bits of the second key
+  std::uint16_t generation;  // 0: never used
+  std::int16_t point;
+};
+static_assert(sizeof(HintEntry) == 8, "eight bytes a hint");
+
 constexpr int MaxWindowsPerCell = DirectionCount * WindowLength;
 constexpr std::int32_t MaxLine = 2 * VctMaxLimit + 2;
+
+// The kinds of a window (see VctSearcher::Impl::kindList) by its Black and
+// White stone counts: bit 0 four of Black, 1 four of White, 2 three or more
+// of Black, 3 of White, each with none of the other's.
+struct KindTable {
+  std::uint8_t bits[WindowLength + 1][WindowLength + 1];
+};
+
+constexpr KindTable MakeKindTable() {
+  KindTable t{};
+  for (int b = 0; b <= WindowLength; ++b) {
+    for (int w = 0; w <= WindowLength; ++w) {
+      t.bits[b][w] = static_cast<std::uint8_t>((b == 4 && w == 0 ? 1 : 0) | (w == 4 && b == 0 ? 2 : 0) |
+                                               (b >= 3 && w == 0 ? 4 : 0) | (w >= 3 && b == 0 ? 8 : 0));
+    }
+  }
+  return t;
+}
+
+constexpr KindTable Kinds = MakeKindTable();
 
 inline std::uint8_t Clamp8(std::int32_t v) { return static_cast<std::uint8_t>(v > 254 ? 254 : v); }
 
@@ -129,6 +169,7 @@ struct VctSearcher::Impl {
   VctCounters stats{};
 
   TableBucket table[std::size_t{1} << TableBucketBits];
+  HintEntry hints[std::size_t{1} << HintBits];
   std::uint16_t generation = 0;
   bool keepDeadEnds = false;  // the VCF searcher's next search may keep its table
 
@@ -151,12 +192,17 @@ struct VctSearcher::Impl {
   std::uint8_t windowStones[MaxWindows][3];
   std::int32_t windowCount = 0;
   std::int32_t windowsFor = 0;
-  // Windows holding four stones of a colour and none of the other, per
-  // colour: while 0, the colour has no five point.
-  std::int32_t fourWindows[3] = {0, 0, 0};
-  // Windows holding three or more stones of a colour and none of the other:
-  // while 0, the colour has no four to play, so no VCF.
-  std::int32_t hotWindows[3] = {0, 0, 0};
+  // The windows of four kinds, each kept as a list in no order (with each
+  // window's place in it): bit k of FourBits | HotBits << 2 is kind k, so
+  // kinds 0 and 1 are the windows holding four stones of Black, of White,
+  // and none of the other's (without one a colour has no five point); 2 and
+  // 3 those holding three or more (without one a colour has no four to
+  // play, so no VCF). The searches read only these windows.
+  std::int16_t kindList[4][MaxWindows];
+  std::int16_t kindSlot[4][MaxWindows];
+  std::int32_t kindCount[4] = {0, 0, 0, 0};
+  static int FourKind(std::int32_t colour) { return colour - 1; }
+  static int HotKind(std::int32_t colour) { return colour + 1; }
 
   std::int32_t pointCell[BoardCells];  // PointIndex -> board cell
   std::int32_t cellPoint[BoardCells];  // board cell -> PointIndex, -1 off the square
@@ -208,14 +254,21 @@ struct VctSearcher::Impl {
   void Count(int cell, std::int32_t colour, int change) {
     for (int k = 0; k < cellWindowCount[cell]; ++k) {
       std::uint8_t* stones = windowStones[cellWindows[cell][k]];
-      const int before = FourBits(stones) | HotBits(stones) << 2;
+      const int before = Kinds.bits[stones[Black]][stones[White]];
       stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
-      const int after = FourBits(stones) | HotBits(stones) << 2;
-      if (before == after) continue;
-      fourWindows[Black] += (after & 1) - (before & 1);
-      fourWindows[White] += (after >> 1 & 1) - (before >> 1 & 1);
-      hotWindows[Black] += (after >> 2 & 1) - (before >> 2 & 1);
-      hotWindows[White] += (after >> 3 & 1) - (before >> 3 & 1);
+      const int after = Kinds.bits[stones[Black]][stones[White]];
+      for (int changed = before ^ after; changed != 0; changed &= changed - 1) {
+        const int kind = __builtin_ctz(static_cast<unsigned>(changed));
+        const std::int16_t w = cellWindows[cell][k];
+        if ((after >> kind & 1) != 0) {
+          kindSlot[kind][w] = static_cast<std::int16_t>(kindCount[kind]);
+          kindList[kind][kindCount[kind]++] = w;
+        } else {
+          const std::int16_t moved = kindList[kind][--kindCount[kind]];
+          kindList[kind][kindSlot[kind][w]] = moved;
+          kindSlot[kind][moved] = kindSlot[kind][w];
+        }
+      }
     }
   }
 
@@ -247,8 +300,7 @@ struct VctSearcher::Impl {
     attacker = defender ^ 3;
     threatDepth = depthOfThreats < 1 ? 1 : depthOfThreats > VctMaxLimit ? VctMaxLimit : depthOfThreats;
     std::memset(windowStones, 0, sizeof windowStones);
-    fourWindows[Black] = fourWindows[White] = 0;
-    hotWindows[Black] = hotWindows[White] = 0;
+    for (std::int32_t& n : kindCount) n = 0;
     key = {0, 0};
     for (std::int32_t p = 0; p < points; ++p) {
       const int cell = pointCell[p];
@@ -263,9 +315,11 @@ struct VctSearcher::Impl {
       for (TableBucket& bucket : table) {
         for (TableEntry& e : bucket.way) e.generation = 0;
       }
+      for (HintEntry& h : hints) h.generation = 0;
       generation = 1;
     }
     keepDeadEnds = false;
+    for (auto& pair : refuters) pair[0] = pair[1] = -1;
     stats = {};
   }
 
@@ -318,14 +372,14 @@ struct VctSearcher::Impl {
   // The five points of colour in row-major order (at most capacity; the count
   // is exact up to it).
   std::int32_t FivePoints(std::int32_t colour, std::int32_t* out, std::int32_t capacity) {
-    if (fourWindows[colour] == 0) return 0;
+    const int kind = FourKind(colour);
+    if (kindCount[kind] == 0) return 0;
     // The empty cells of the windows with four stones of colour, marked,
-    // then read in row-major order.
-    const int bit = colour == Black ? 1 : 2;
+    // then kept smallest first.
     std::int32_t found[MaxWindows];
     std::int32_t candidates = 0;
-    for (int w = 0; w < windowCount; ++w) {
-      if ((FourBits(windowStones[w]) & bit) == 0) continue;
+    for (int i = 0; i < kindCount[kind]; ++i) {
+      const int w = kindList[kind][i];
       for (int j = 0; j < WindowLength; ++j) {
         const std::int32_t p = cellPoint[windowCells[w][j]];
         if (At(p) == Empty && !fiveMarks[p]) {
@@ -528,11 +582,11 @@ struct VctSearcher::Impl {
     if (n == 1) {
       return Judge(attacker, theirs[0], theirs[0], &first, &second) == WinningShape ? theirs[0] : -1;
     }
-    const int bit = attacker == Black ? 1 : 2;
+    const int kind = HotKind(attacker);
     std::int32_t candidates[BoardCells];
     std::int32_t count = 0;
-    for (int w = 0; w < windowCount; ++w) {
-      if ((HotBits(windowStones[w]) & bit) == 0) continue;
+    for (int i = 0; i < kindCount[kind]; ++i) {
+      const int w = kindList[kind][i];
       for (int j = 0; j < WindowLength; ++j) {
         const std::int32_t p = cellPoint[windowCells[w][j]];
         if (At(p) == Empty && !fiveMarks[p]) {
@@ -571,7 +625,7 @@ struct VctSearcher::Impl {
       ++stats.vcfCacheHits;
       return 0;
     }
-    if (hotWindows[attacker] == 0) {
+    if (kindCount[HotKind(attacker)] == 0) {
       // No four anywhere: no VCF at any limit.
       if (useTable) Find(true)->vcfNone = Always;
       return 0;
@@ -729,33 +783,47 @@ struct VctSearcher::Impl {
 
   // --- replies --------------------------------------------------------------
 
-  // The replies after the attacker's move (on the board) that do not lose at
-  // once, in row-major order, into out. threat: the line of the move when it
-  // is a threat, null for the block of rule 2. Returns their count, or -1
-  // when the defender makes five (refute: its first five point).
-  std::int32_t Replies(const Line* threat, std::int32_t* out, std::int32_t* refute) {
+  // Which empty points are replies after the attacker's move (on the board)
+  // that do not lose at once. Prepared once per move by PrepareReplies, then
+  // asked point by point (IsReply), so that a search that stops at the first
+  // refutation tests no more points than it searches. The marks live in the
+  // filter, not in the searcher: the searches between two questions use the
+  // searcher's own.
+  struct ReplyFilter {
+    const Line* threat;  // the move's line, or null (the block of rule 2)
+    bool everyReply;     // every legal point is replayed against the line
+    std::uint8_t marks[BoardCells];
+  };
+
+  // What the replies are: the defender makes five (*point its first five
+  // point), none is left (every one leaves a five point or more), exactly
+  // *point, or the points that pass IsReply.
+  enum class ReplyKind { DefenderFive, None, One, Scan };
+
+  // threat: the line of the move when it is a threat, null for the block of
+  // rule 2.
+  ReplyKind PrepareReplies(const Line* threat, ReplyFilter* filter, std::int32_t* point) {
     std::int32_t fives[2];
     if (FivePoints(defender, fives, 1) != 0) {
-      *refute = fives[0];
-      return -1;
+      *point = fives[0];
+      return ReplyKind::DefenderFive;
     }
-    std::int32_t n = 0;
     std::int32_t ours[2];
     const std::int32_t attackerFives = FivePoints(attacker, ours, 2);
-    if (attackerFives >= 2) return 0;  // every reply leaves a five
+    if (attackerFives >= 2) return ReplyKind::None;  // every reply leaves a five
     if (attackerFives == 1) {
-      if (LegalReply(ours[0])) out[n++] = ours[0];
-      return n;
+      if (!LegalReply(ours[0])) return ReplyKind::None;
+      *point = ours[0];
+      return ReplyKind::One;
     }
-    if (threat == nullptr) {
-      for (std::int32_t p = 0; p < points; ++p) {
-        if (LegalReply(p)) out[n++] = p;
-      }
-      return n;
-    }
+    filter->threat = threat;
+    filter->everyReply = false;
+    if (threat == nullptr) return ReplyKind::Scan;
     // Marks: 1, the reply may break the winning move itself (replayed); 2,
     // it may only make a four of the defender's (then the line fails on the
     // block that the four asks for).
+    std::uint8_t* marks = filter->marks;
+    std::memset(marks, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
     bool everyReply = threat->count != 1;
     const std::int32_t w = threat->move[0];
     if (!everyReply) {
@@ -769,7 +837,6 @@ struct VctSearcher::Impl {
         marks[first] = marks[second] = 1;
       } else if (second != -1) {
         // Two completion points or more: each one's window, through w.
-        std::int32_t other = -1;
         const int cell = pointCell[w];
         for (int k = 0; k < cellWindowCount[cell]; ++k) {
           const int win = cellWindows[cell][k];
@@ -778,7 +845,6 @@ struct VctSearcher::Impl {
             if (board.cells[windowCells[win][j]] == Empty) marks[cellPoint[windowCells[win][j]]] = 1;
           }
         }
-        (void)other;
       } else {
         // A four that wins because Black may not block it.
         marks[first] = 1;
@@ -786,34 +852,64 @@ struct VctSearcher::Impl {
         everyReply = MayDoubleThree(first);
       }
       marks[w] = 1;
-      for (int win = 0; win < windowCount && !everyReply; ++win) {
-        const std::uint8_t* stones = windowStones[win];
-        if (stones[defender] < 3 || stones[attacker] != 0) continue;
+      const int hot = HotKind(defender);
+      for (int i = 0; i < kindCount[hot] && !everyReply; ++i) {
+        const int win = kindList[hot][i];
         for (int j = 0; j < WindowLength; ++j) {
           std::uint8_t& mark = marks[cellPoint[windowCells[win][j]]];
           if (mark == 0) mark = 2;
         }
       }
     }
-    const bool marked = !everyReply;
-    if (everyReply) std::memset(marks, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
-    for (std::int32_t p = 0; p < points; ++p) {
-      if (At(p) != Empty) continue;
-      if (marked && !marks[p]) {
+    filter->everyReply = everyReply;
+    return ReplyKind::Scan;
+  }
+
+  // 1 when the empty or occupied point p is a reply of a Scan that does not
+  // lose at once.
+  bool IsReply(const ReplyFilter& filter, std::int32_t p) {
+    if (At(p) != Empty) return false;
+    if (filter.threat != nullptr) {
+      const bool marked = !filter.everyReply;
+      if (marked && !filter.marks[p]) {
         ++stats.cutReplies;
-        continue;
+        return false;
       }
       Put(p, defender);
       std::int32_t none[1];
-      const bool works = marked && marks[p] == 2 ? FivePoints(defender, none, 1) == 0 : LineWorks(*threat);
+      const bool works =
+          marked && filter.marks[p] == 2 ? FivePoints(defender, none, 1) == 0 : LineWorks(*filter.threat);
       Lift(p);
       if (works) {
         ++stats.cutReplies;
-        continue;
+        return false;
       }
-      if (LegalReply(p)) out[n++] = p;
     }
-    if (marked) std::memset(marks, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
+    return LegalReply(p);
+  }
+
+  // The replies after the attacker's move (on the board) that do not lose at
+  // once, in row-major order, into out. Returns their count, or -1 when the
+  // defender makes five (refute: its first five point).
+  std::int32_t Replies(const Line* threat, std::int32_t* out, std::int32_t* refute) {
+    ReplyFilter filter;
+    std::int32_t point = -1;
+    switch (PrepareReplies(threat, &filter, &point)) {
+      case ReplyKind::DefenderFive:
+        *refute = point;
+        return -1;
+      case ReplyKind::None:
+        return 0;
+      case ReplyKind::One:
+        out[0] = point;
+        return 1;
+      case ReplyKind::Scan:
+        break;
+    }
+    std::int32_t n = 0;
+    for (std::int32_t p = 0; p < points; ++p) {
+      if (IsReply(filter, p)) out[n++] = p;
+    }
     return n;
   }
 
@@ -822,17 +918,84 @@ struct VctSearcher::Impl {
   std::int32_t AllWin(const std::int32_t* replies, std::int32_t count, std::int32_t limit,
                       std::int32_t* refute) {
     for (std::int32_t i = 0; i < count; ++i) {
-      if (Cancelled()) return -1;
-      ++stats.replies;
-      Put(replies[i], defender);
-      const std::int32_t w = Win(limit);
-      Lift(replies[i]);
+      const std::int32_t w = ReplyWins(replies[i], limit);
       if (w != 1) {
         *refute = replies[i];
         return w;
       }
     }
     return 1;
+  }
+
+  // 1 when the attacker wins within limit after the defender's reply, 0
+  // not, -1 stopped.
+  std::int32_t ReplyWins(std::int32_t reply, std::int32_t limit) {
+    if (Cancelled()) return -1;
+    ++stats.replies;
+    Put(reply, defender);
+    const std::int32_t w = Win(limit);
+    Lift(reply);
+    return w;
+  }
+
+  // The last two replies found to refute a move at each limit, the latest
+  // first.
+  std::int32_t refuters[VctMaxLimit + 1][2];
+
+  // The reply that refuted the move last time, by the position after the
+  // move (the defender to move), so that the next limit of the deepening,
+  // and a transposition, try it first. Only an order: a stale or colliding
+  // hint is tested like any other point.
+  HintEntry& Hint() { return hints[Mix(key.bucket ^ salt.bucket) >> (64 - HintBits)]; }
+  std::uint32_t HintCheck() const { return static_cast<std::uint32_t>((key.check ^ salt.check) >> 32); }
+
+  // 1 when every reply after the attacker's move (on the board) that does not
+  // lose at once leaves a win within limit, 0 not, -1 stopped; threat as for
+  // Replies. Only the verdict is asked for, and it is the same in any order of
+  // the replies (any refutation decides it; a win needs all), so the likely
+  // refutations go first: the last two that refuted a move at this limit,
+  // then the one this move met last time (Hint); then the rest in row-major
+  // order, each tested as it comes. (Measured on the suite: this order
+  // enters fewer nodes than the hint first or either alone.)
+  std::int32_t EveryReplyWins(const Line* threat, std::int32_t limit) {
+    ReplyFilter filter;
+    std::int32_t point = -1;
+    switch (PrepareReplies(threat, &filter, &point)) {
+      case ReplyKind::DefenderFive:
+        return 0;
+      case ReplyKind::None:
+        return 1;
+      case ReplyKind::One:
+        return ReplyWins(point, limit);
+      case ReplyKind::Scan:
+        break;
+    }
+    HintEntry& hint = Hint();
+    const std::uint32_t check = HintCheck();
+    std::int32_t early[3] = {refuters[limit][0], refuters[limit][1], -1};
+    if (hint.generation == generation && hint.check == check) early[2] = hint.point;
+    std::int32_t refutation = -1;
+    std::int32_t w = 1;
+    for (int i = 0; i < 3 && w == 1; ++i) {
+      const std::int32_t p = early[i];
+      if (p < 0 || p >= points || (i >= 1 && p == early[0]) || (i == 2 && p == early[1])) continue;
+      if (!IsReply(filter, p)) continue;
+      w = ReplyWins(p, limit);
+      refutation = p;
+    }
+    for (std::int32_t p = 0; p < points && w == 1; ++p) {
+      if (p == early[0] || p == early[1] || p == early[2] || !IsReply(filter, p)) continue;
+      w = ReplyWins(p, limit);
+      refutation = p;
+    }
+    if (w == 0) {
+      hint = {check, generation, static_cast<std::int16_t>(refutation)};
+      if (refuters[limit][0] != refutation) {
+        refuters[limit][1] = refuters[limit][0];
+        refuters[limit][0] = refutation;
+      }
+    }
+    return w;
   }
 
   // --- the search -----------------------------------------------------------
@@ -842,6 +1005,12 @@ struct VctSearcher::Impl {
     if (limit < 1) return 0;
     if (Cancelled()) return -1;
     ++stats.nodes;
+    if (limit == 1) {
+      // A win in one move is found faster than the table is read: limit 1
+      // is neither looked up nor stored.
+      bool always = false;
+      return Decide(1, &always, nullptr);
+    }
     if (TableEntry* e = Find(false)) {
       if ((e->winMin != Unknown && limit >= e->winMin) || e->failMax == Always ||
           limit <= e->failMax) {
@@ -889,13 +1058,11 @@ struct VctSearcher::Impl {
       return 0;
     }
     Line vcfLine;
-    const std::int32_t v = Vcf(limit, choice ? &vcfLine : nullptr, true);
+    const std::int32_t v = Vcf(limit, choice ? &vcfLine : nullptr, limit > 1);
     if (v != 0) {
       if (v == 1 && choice) *choice = {vcfLine.move[0], VctByVcf, {}, false};
       return v;
     }
-    std::int32_t replies[BoardCells];
-    std::int32_t refute = -1;
     if (defenderFives == 1) {
       const std::int32_t f = theirs[0];
       if (attacker == Black && IsForbidden(board, RowOf(f), ColOf(f))) {
@@ -909,8 +1076,7 @@ struct VctSearcher::Impl {
         r = 1;
         for (std::int32_t p = 0; p < points && r == 1; ++p) r = LegalReply(p) ? 0 : 1;
       } else {
-        const std::int32_t n = Replies(nullptr, replies, &refute);
-        r = n < 0 ? 0 : n == 0 ? 1 : AllWin(replies, n, limit - 1, &refute);
+        r = EveryReplyWins(nullptr, limit - 1);
       }
       Lift(f);
       if (r == 1 && choice) *choice = {f, VctByBlock, {}, false};
@@ -941,8 +1107,7 @@ struct VctSearcher::Impl {
           continue;
         }
       }
-      const std::int32_t n = Replies(&line, replies, &refute);
-      const std::int32_t r = n < 0 ? 0 : n == 0 ? 1 : AllWin(replies, n, limit - 1, &refute);
+      const std::int32_t r = EveryReplyWins(&line, limit - 1);
       Lift(m);
       if (r < 0) return r;
       if (r == 1) {
@@ -1136,6 +1301,7 @@ VctSearcher::VctSearcher(const std::atomic<std::int32_t>* cancel) : impl(new Imp
   for (TableBucket& bucket : impl->table) {
     for (TableEntry& e : bucket.way) e = {};
   }
+  for (HintEntry& h : impl->hints) h = {};
 }
 
 VctSearcher::~VctSearcher() { delete impl; }

@@ -183,9 +183,12 @@ struct VctCounters {
 // entry holds, for one set of stones with the searcher's attacker to move,
 // the largest limit known to lose, the smallest known to win, and the same
 // two bounds for the VCF of rule 1, so that a VCF is searched once per
-// position and limit bound, and iterative deepening re-uses every bound. The
-// table keeps its entries through one Solve, BuildProof or Answer call and
-// the calls it makes, and is forgotten (a new generation) at the next.
+// position and limit bound, and iterative deepening re-uses every bound.
+// Beside it, 512 KiB of hints (65,536 entries of 8 bytes) keep, for the
+// position after a refuted move, the reply that refuted it, tried first at
+// the next limit: an order only, never an answer. The table and the hints
+// keep their entries through one Solve, BuildProof or Answer call and the
+// calls it makes, and are forgotten (a new generation) at the next.
 //
 // Every call takes a board whose lastColor is the defender (the side that
 // moved last) and copies it; the caller's board is never changed. BoardSize
