@@ -37,6 +37,7 @@
 #include <cstring>
 #include <new>
 
+#include "puzzle/hashing.h"
 #include "puzzle/job.h"
 
 static_assert(SolverStackSize >= 1 + 2 * ((15 * 15 + 1) / 2),
@@ -55,22 +56,8 @@ namespace {
 // the dead-end memory, the second is stored there as the check. Stone keys
 // are indexed [key][colour][board cell] (colour 0 unused); pending keys
 // [key][P + 1], so that P = -1 has one too; the attacker key is added when
-// White attacks. Fixed numbers from SplitMix64, made at compile time.
-
-constexpr std::uint64_t SplitMix64Step(std::uint64_t* state) {
-  std::uint64_t z = (*state += 0x9e3779b97f4a7c15ull);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
-
-// The SplitMix64 finalizer alone: Zobrist keys combine by XOR, so their raw
-// bits collide in structured ways; the bucket is taken from mixed bits.
-inline std::uint64_t Mix(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
+// White attacks. Fixed numbers from SplitMix64, made at compile time
+// (puzzle/hashing.h).
 
 struct ZobristTables {
   std::uint64_t stone[2][3][BoardCells];

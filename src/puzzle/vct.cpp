@@ -40,6 +40,7 @@
 
 #include <cstring>
 
+#include "puzzle/hashing.h"
 #include "puzzle/judge.h"
 
 namespace {
@@ -49,19 +50,6 @@ namespace {
 // per attacker colour and threat depth, so that no two searches of other
 // sides or depths could read each other's entries even within a generation.
 // ---------------------------------------------------------------------------
-
-constexpr std::uint64_t SplitMix(std::uint64_t* state) {
-  std::uint64_t z = (*state += 0x9e3779b97f4a7c15ull);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
-
-inline std::uint64_t Mix(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-  return z ^ (z >> 31);
-}
 
 struct VctZobrist {
   std::uint64_t stone[2][3][BoardCells];
@@ -74,10 +62,10 @@ constexpr VctZobrist MakeVctZobrist() {
   std::uint64_t state = 0x5643545f5441424cull;
   for (int k = 0; k < 2; ++k) {
     for (int colour = 1; colour <= 2; ++colour) {
-      for (int cell = 0; cell < BoardCells; ++cell) t.stone[k][colour][cell] = SplitMix(&state);
-      t.side[k][colour] = SplitMix(&state);
+      for (int cell = 0; cell < BoardCells; ++cell) t.stone[k][colour][cell] = SplitMix64Step(&state);
+      t.side[k][colour] = SplitMix64Step(&state);
     }
-    for (int d = 0; d <= VctMaxLimit; ++d) t.depth[k][d] = SplitMix(&state);
+    for (int d = 0; d <= VctMaxLimit; ++d) t.depth[k][d] = SplitMix64Step(&state);
   }
   return t;
 }
