@@ -61,16 +61,17 @@ static std::int32_t LongestRun(const std::int32_t* cells, std::int32_t colour, s
 
 namespace {
 
+
 // ---------------------------------------------------------------------------
 // Line codes
 // ---------------------------------------------------------------------------
 // The fours, the threes and the forbidden test read the line of direction d
-// through a point as one 32-bit code: position p (0..12) holds the cell at
-// offset p - 6 from the point in two bits, 0 empty, 1 Black, 2 White, 3 off
-// the board; positions 0 and 12 are always 3, so every run of stones ends
-// inside the word. The point itself (position 6) holds the colour being
-// tested: these operations treat it as a stone of that colour, and the
-// forbidden test as a Black stone.
+// through a point as one 32-bit code of the ten cells at offsets -5..-1 and
+// +1..+5 from it, two bits each: 0 empty, 1 Black, 2 White, 3 off the board.
+// The cell at offset o sits in bits 2(o + 6) and 2(o + 6) + 1, so the five
+// cells before the point are bits 2..11 and the five after it bits 14..23.
+// The point itself is not read: these operations treat it as a stone of the
+// colour asked about, the forbidden test as a Black stone.
 //
 // Five cells each side are all the answers can depend on. A completion point
 // is the first empty cell past the stone's run, within four cells, and the
@@ -78,22 +79,15 @@ namespace {
 // four cells of it; for Black the cell just past that five (five cells away
 // at most) tells five from six. The run through a three's key point holds
 // the stone too, and its open four with the cells just past both ends lies
-// within the same five cells. Where the word cuts a longer run short, the
+// within the same five cells. Where the code cuts a longer run short, the
 // run still reaches past what any answer compares (the per-side cap of four
 // of LineLength included), so the cut never shows.
-//
-// Runs and cells are then read with shifts and bit scans on masks of the
-// word (own: the stones of the colour; empty), not walked cell by cell.
 
 constexpr std::int32_t Reach = 5;
 constexpr std::int32_t Centre = 6;
-constexpr std::int32_t LastPosition = 12;
-constexpr std::uint32_t PositionBits = 0x1555555u;  // bit 2p for p = 0..12
 
-constexpr std::uint32_t At(std::int32_t p) { return std::uint32_t{1} << (2 * p); }
-
-// The code of the positions that lie off the board, for a point with neg
-// cells of the line on the board before it and pos after it (0..5 each).
+// The code of the cells that lie off the board, for a point with neg cells
+// of the line on the board before it and pos after it (0..5 each).
 struct OffBoardCodes {
   std::uint32_t code[Reach + 1][Reach + 1];
 };
@@ -103,8 +97,9 @@ constexpr OffBoardCodes MakeOffBoardCodes() {
   for (std::int32_t neg = 0; neg <= Reach; ++neg) {
     for (std::int32_t pos = 0; pos <= Reach; ++pos) {
       std::uint32_t code = 0;
-      for (std::int32_t p = 0; p <= LastPosition; ++p) {
-        if (p < Centre - neg || p > Centre + pos) code |= 3u << (2 * p);
+      for (std::int32_t o = 1; o <= Reach; ++o) {
+        if (o > neg) code |= 3u << (2 * (Centre - o));
+        if (o > pos) code |= 3u << (2 * (Centre + o));
       }
       t.code[neg][pos] = code;
     }
@@ -152,11 +147,10 @@ inline bool InsideArray(std::int32_t cell) {
   return cell >= Reach * (MaxBoardSize + 1) && cell < BoardCells - Reach * (MaxBoardSize + 1);
 }
 
-// The code of the line through cell in the cell array with step, the point
-// itself left empty, for a point with neg cells of the line on the board
-// before it and pos after it. Near the ends of the array a position outside
-// it is read at the point's own cell instead; off-board positions read 3
-// whatever was read there.
+// The code of the line through cell in the cell array with step, for a point
+// with neg cells of the line on the board before it and pos after it. Near
+// the ends of the array a cell outside it is read at the point's own cell
+// instead; off-board cells read 3 whatever was read there.
 template <std::int32_t Step>
 [[gnu::always_inline]] inline std::uint32_t LineCode(const std::int32_t* cells, std::int32_t cell,
                                                      bool inside, std::int32_t neg,
@@ -196,53 +190,110 @@ inline std::uint32_t LineCodeOf(std::int32_t d, const std::int32_t* cells, std::
   }
 }
 
-// The stones of colour and the empty cells of a line code, one bit (2p) per
-// position.
-struct LineMasks {
-  std::uint32_t own;
-  std::uint32_t empty;
+// ---------------------------------------------------------------------------
+// Half lines
+// ---------------------------------------------------------------------------
+// Everything the operations ask of one side of a line follows from the five
+// cells of that side and, for the five a stone would make, the length of
+// the run on the other side. So each half of a line code (ten bits) indexes
+// a table, one per colour and side, whose entry says, for a stone of that
+// colour at the point:
+// - bits 0..2: run, the stones of the colour next to the point on this side
+//   (0..5);
+// - bits 3..7: bit 3 + r is set when the first cell past the run, within
+//   four cells, is empty and a stone there makes five (exactly five for
+//   Black) while the run on the other side is r (4: four or more). It is the
+//   side's completion point, run + 1 cells away;
+// - bit 8: the end is open, for the open four of a three on the other side:
+//   the first cell past the run, within three cells, is empty and, for
+//   Black, the cell after it holds no Black stone (else that end would make
+//   six);
+// - bits 9..11: bit 9 + r is set when the first cell past the run, within
+//   three cells, is empty and a stone there makes four in a row through the
+//   point, with r stones on the other side, whose far end on this side is
+//   open as above: the key point of a three, run + 1 cells away, when the
+//   other side's end is open too.
+// The before side is stored as the code holds it (the farthest cell first),
+// the after side nearest first.
+
+constexpr std::uint32_t RunBits = 7;
+constexpr std::int32_t FourShift = 3;
+constexpr std::uint32_t OpenEnd = 1u << 8;
+constexpr std::int32_t ThreeShift = 9;
+
+constexpr std::uint16_t HalfEntry(std::int32_t colour, const std::int32_t (&cell)[Reach]) {
+  auto own = [&](std::int32_t i) { return i < Reach && cell[i] == colour; };
+  auto empty = [&](std::int32_t i) { return i < Reach && cell[i] == Empty; };
+  const bool black = colour == Black;
+  std::int32_t run = 0;
+  while (own(run)) ++run;
+  std::uint32_t entry = static_cast<std::uint32_t>(run);
+  if (run <= 3 && empty(run)) {
+    std::int32_t beyond = 0;
+    while (own(run + 1 + beyond)) ++beyond;
+    for (std::int32_t r = 0; r <= 4; ++r) {
+      const std::int32_t n = 1 + (beyond < 4 ? beyond : 4) + (run + 1 + r < 4 ? run + 1 + r : 4);
+      if (black ? n == 5 : n >= 5) entry |= 1u << (FourShift + r);
+    }
+  }
+  if (run <= 2 && empty(run)) {
+    if (!black || !own(run + 1)) entry |= OpenEnd;
+    for (std::int32_t r = 0; r <= 2; ++r) {
+      // The key point, then need stones past it, then the open far end.
+      const std::int32_t need = 2 - run - r;
+      if (need < 0) continue;
+      bool fits = true;
+      for (std::int32_t k = 1; k <= need; ++k) fits = fits && own(run + k);
+      const std::int32_t end = run + 1 + need;
+      if (fits && empty(end) && (!black || !own(end + 1))) entry |= 1u << (ThreeShift + r);
+    }
+  }
+  return static_cast<std::uint16_t>(entry);
+}
+
+struct HalfTables {
+  std::uint16_t before[3][1 << (2 * Reach)];  // [colour][half code]; colour 0 unused
+  std::uint16_t after[3][1 << (2 * Reach)];
 };
 
-inline LineMasks MasksOf(std::uint32_t code, std::int32_t colour) {
-  const std::uint32_t low = code & PositionBits;
-  const std::uint32_t high = code >> 1 & PositionBits;
-  return {colour == Black ? low & ~high : high & ~low, ~(low | high) & PositionBits};
+constexpr HalfTables MakeHalfTables() {
+  HalfTables t{};
+  for (std::int32_t colour = Black; colour <= White; ++colour) {
+    for (std::int32_t code = 0; code < (1 << (2 * Reach)); ++code) {
+      std::int32_t nearFirst[Reach] = {};
+      std::int32_t farFirst[Reach] = {};
+      for (std::int32_t i = 0; i < Reach; ++i) {
+        nearFirst[i] = code >> (2 * i) & 3;
+        farFirst[Reach - 1 - i] = code >> (2 * i) & 3;
+      }
+      t.after[colour][code] = HalfEntry(colour, nearFirst);
+      t.before[colour][code] = HalfEntry(colour, farFirst);
+    }
+  }
+  return t;
 }
 
-// The number of positions of colour right after p, and right before p
-// (p >= 1): nonOwn, the positions not of colour, includes both ends.
-inline std::int32_t RunAfter(std::uint32_t nonOwn, std::int32_t p) {
-  return __builtin_ctz(nonOwn >> (2 * p + 2)) >> 1;
+constexpr HalfTables Halves = MakeHalfTables();
+
+// The two entries of a line: its code's halves looked up for colour.
+struct LineView {
+  std::uint32_t before;
+  std::uint32_t after;
+};
+
+inline LineView ViewOfHalves(std::uint32_t before, std::uint32_t after, std::int32_t colour) {
+  return {Halves.before[colour][before], Halves.after[colour][after]};
 }
 
-inline std::int32_t RunBefore(std::uint32_t nonOwn, std::int32_t p) {
-  const std::uint32_t below = nonOwn & (At(p) - 1);
-  return (2 * p - 2 - (31 - __builtin_clz(below))) >> 1;
+inline LineView ViewOf(std::uint32_t code, std::int32_t colour) {
+  return ViewOfHalves(code >> 2 & 0x3ff, code >> 14 & 0x3ff, colour);
 }
 
-inline std::int32_t CapFour(std::int32_t n) { return n < 4 ? n : 4; }
+inline std::uint32_t CapFour(std::uint32_t n) { return n < 4 ? n : 4; }
 
-// LineLength of the point (the centre, a stone of colour) from its masks.
-inline std::int32_t RunThroughCentre(std::uint32_t nonOwn) {
-  return 1 + CapFour(RunBefore(nonOwn, Centre)) + CapFour(RunAfter(nonOwn, Centre));
-}
-
-// The completion point on one side of the centre, as FourPointsInDirection
-// walks it: the first cell past the run, within four cells, when it is
-// empty and a stone there makes five (exactly five for Black). Its position,
-// or -1.
-inline std::int32_t CompletionBefore(const LineMasks& m, std::uint32_t nonOwn, bool black) {
-  const std::int32_t e = Centre - 1 - RunBefore(nonOwn, Centre);
-  if (e < Centre - 4 || (m.empty & At(e)) == 0) return -1;
-  const std::int32_t n = 1 + CapFour(RunBefore(nonOwn, e)) + CapFour(RunAfter(nonOwn, e));
-  return (black ? n == 5 : n >= 5) ? e : -1;
-}
-
-inline std::int32_t CompletionAfter(const LineMasks& m, std::uint32_t nonOwn, bool black) {
-  const std::int32_t e = Centre + 1 + RunAfter(nonOwn, Centre);
-  if (e > Centre + 4 || (m.empty & At(e)) == 0) return -1;
-  const std::int32_t n = 1 + CapFour(RunBefore(nonOwn, e)) + CapFour(RunAfter(nonOwn, e));
-  return (black ? n == 5 : n >= 5) ? e : -1;
+// LineLength of the point, a stone of colour.
+inline std::int32_t RunThroughCentre(const LineView& v) {
+  return static_cast<std::int32_t>(1 + CapFour(v.before & RunBits) + CapFour(v.after & RunBits));
 }
 
 inline void StorePoint(std::int32_t point, std::int32_t* firstPoint, std::int32_t* secondPoint) {
@@ -253,64 +304,49 @@ inline void StorePoint(std::int32_t point, std::int32_t* firstPoint, std::int32_
   }
 }
 
-// FourPointsInDirection on the masks of the line of direction d through the
-// point with PointIndex centrePoint.
-inline std::int32_t FourPointsOnLine(const LineMasks& m, bool black, std::int32_t centrePoint,
-                                     std::int32_t d, std::int32_t size,
-                                     std::int32_t* firstPoint, std::int32_t* secondPoint) {
-  const std::uint32_t nonOwn = ~m.own & PositionBits;
+// FourPointsInDirection on the line of direction d through the point with
+// PointIndex centrePoint.
+inline std::int32_t FourPointsOnLine(const LineView& v, std::int32_t centrePoint, std::int32_t d,
+                                     std::int32_t size, std::int32_t* firstPoint,
+                                     std::int32_t* secondPoint) {
+  const std::uint32_t before = v.before & RunBits;
+  const std::uint32_t after = v.after & RunBits;
   const std::int32_t step = DirRow[d] * size + DirCol[d];
   const std::int32_t span = 5 * step;
   std::int32_t count = 0;
-  const std::int32_t before = CompletionBefore(m, nonOwn, black);
-  if (before >= 0) {
-    StorePoint(centrePoint + (before - Centre) * step, firstPoint, secondPoint);
+  if ((v.before >> (FourShift + CapFour(after)) & 1) != 0) {
+    StorePoint(centrePoint - static_cast<std::int32_t>(before + 1) * step, firstPoint,
+               secondPoint);
     if (*secondPoint - *firstPoint != span) ++count;
   }
-  const std::int32_t after = CompletionAfter(m, nonOwn, black);
-  if (after >= 0) {
-    StorePoint(centrePoint + (after - Centre) * step, firstPoint, secondPoint);
+  if ((v.after >> (FourShift + CapFour(before)) & 1) != 0) {
+    StorePoint(centrePoint + static_cast<std::int32_t>(after + 1) * step, firstPoint,
+               secondPoint);
     if (*secondPoint - *firstPoint != span) ++count;
   }
   return count;
 }
 
-// Whether a stone of colour at position q (own includes it) makes an open
-// four in the line: the run through q is four stones long, the cells at its
-// two ends are empty, and each end makes five; a White stone there always
-// does (the run gives it four), a Black one exactly five only when the cell
-// past that end holds no Black stone. As CountThrees reads
-// FourPointsInDirection at the key point with a fresh pair: both ends
-// completion points, five steps apart.
-inline bool OpenFourAt(std::uint32_t own, std::uint32_t empty, std::int32_t q, bool black) {
-  const std::uint32_t nonOwn = ~own & PositionBits;
-  const std::int32_t a = q - 1 - RunBefore(nonOwn, q);
-  const std::int32_t b = q + 1 + RunAfter(nonOwn, q);
-  if (b - a != 5 || (empty & At(a)) == 0 || (empty & At(b)) == 0) return false;
-  return !black || ((nonOwn & At(a - 1)) != 0 && (nonOwn & At(b + 1)) != 0);
+// The key points of the threes of a line, as offsets from the point (0:
+// none): the one before the point, then the one after it. Whether Black may
+// play them is left to the caller.
+inline std::int32_t ThreeKeyBefore(const LineView& v) {
+  const std::uint32_t after = v.after & RunBits;
+  const bool key = after <= 2 && (v.before >> (ThreeShift + after) & 1) != 0 &&
+                   (v.after & OpenEnd) != 0;
+  return key ? -static_cast<std::int32_t>((v.before & RunBits) + 1) : 0;
 }
 
-// The key point of a three on each side of the centre: the first cell past
-// the run, within three cells, when it is empty and a stone there makes an
-// open four. Its position, or -1. Whether Black may play it is left to the
-// caller.
-inline std::int32_t ThreeKeyBefore(const LineMasks& m, bool black) {
-  const std::uint32_t nonOwn = ~m.own & PositionBits;
-  const std::int32_t e = Centre - 1 - RunBefore(nonOwn, Centre);
-  if (e < Centre - 3 || (m.empty & At(e)) == 0) return -1;
-  return OpenFourAt(m.own | At(e), m.empty & ~At(e), e, black) ? e : -1;
+inline std::int32_t ThreeKeyAfter(const LineView& v) {
+  const std::uint32_t before = v.before & RunBits;
+  const bool key = before <= 2 && (v.after >> (ThreeShift + before) & 1) != 0 &&
+                   (v.before & OpenEnd) != 0;
+  return key ? static_cast<std::int32_t>((v.after & RunBits) + 1) : 0;
 }
 
-inline std::int32_t ThreeKeyAfter(const LineMasks& m, bool black) {
-  const std::uint32_t nonOwn = ~m.own & PositionBits;
-  const std::int32_t e = Centre + 1 + RunAfter(nonOwn, Centre);
-  if (e > Centre + 3 || (m.empty & At(e)) == 0) return -1;
-  return OpenFourAt(m.own | At(e), m.empty & ~At(e), e, black) ? e : -1;
-}
-
-// The four lines through a point, the point holding colour.
+// The four lines through a point.
 struct PointLines {
-  LineMasks line[DirectionCount];
+  LineView line[DirectionCount];
 };
 
 [[gnu::always_inline]] inline PointLines LinesOf(const std::int32_t* cells, std::int32_t row,
@@ -319,35 +355,56 @@ struct PointLines {
   const Reaches r = ReachesOf(row, col, size);
   const std::int32_t cell = row * MaxBoardSize + col;
   const bool inside = InsideArray(cell);
-  const std::uint32_t centre = static_cast<std::uint32_t>(colour) << (2 * Centre);
   PointLines lines;
-  lines.line[0] =
-      MasksOf(LineCode<MaxBoardSize>(cells, cell, inside, r.neg[0], r.pos[0]) | centre, colour);
-  lines.line[1] = MasksOf(LineCode<1>(cells, cell, inside, r.neg[1], r.pos[1]) | centre, colour);
-  lines.line[2] = MasksOf(
-      LineCode<MaxBoardSize + 1>(cells, cell, inside, r.neg[2], r.pos[2]) | centre, colour);
-  lines.line[3] = MasksOf(
-      LineCode<MaxBoardSize - 1>(cells, cell, inside, r.neg[3], r.pos[3]) | centre, colour);
+  lines.line[0] = ViewOf(LineCode<MaxBoardSize>(cells, cell, inside, r.neg[0], r.pos[0]), colour);
+  lines.line[1] = ViewOf(LineCode<1>(cells, cell, inside, r.neg[1], r.pos[1]), colour);
+  lines.line[2] =
+      ViewOf(LineCode<MaxBoardSize + 1>(cells, cell, inside, r.neg[2], r.pos[2]), colour);
+  lines.line[3] =
+      ViewOf(LineCode<MaxBoardSize - 1>(cells, cell, inside, r.neg[3], r.pos[3]), colour);
   return lines;
 }
 
-inline LineMasks LineOf(const std::int32_t* cells, std::int32_t row, std::int32_t col,
-                        std::int32_t size, std::int32_t colour, std::int32_t d) {
-  const Reaches r = ReachesOf(row, col, size);
-  const std::uint32_t code = LineCodeOf(d, cells, row * MaxBoardSize + col, r.neg[d], r.pos[d]) |
-                             static_cast<std::uint32_t>(colour) << (2 * Centre);
-  return MasksOf(code, colour);
+inline LineView LineOf(const std::int32_t* cells, std::int32_t row, std::int32_t col,
+                       std::int32_t size, std::int32_t colour, std::int32_t d) {
+  std::int32_t neg = 0;
+  std::int32_t pos = 0;
+  {
+    const std::int32_t up = row < Reach ? row : Reach;
+    const std::int32_t down = size - 1 - row < Reach ? size - 1 - row : Reach;
+    const std::int32_t left = col < Reach ? col : Reach;
+    const std::int32_t right = size - 1 - col < Reach ? size - 1 - col : Reach;
+    switch (d) {
+      case 0:
+        neg = up;
+        pos = down;
+        break;
+      case 1:
+        neg = left;
+        pos = right;
+        break;
+      case 2:
+        neg = up < left ? up : left;
+        pos = down < right ? down : right;
+        break;
+      default:
+        neg = up < right ? up : right;
+        pos = down < left ? down : left;
+        break;
+    }
+  }
+  return ViewOf(LineCodeOf(d, cells, row * MaxBoardSize + col, neg, pos), colour);
 }
 
-inline std::int32_t FoursOfLines(const PointLines& lines, bool black, std::int32_t row,
-                                 std::int32_t col, std::int32_t size, std::int32_t* firstPoint,
+inline std::int32_t FoursOfLines(const PointLines& lines, std::int32_t row, std::int32_t col,
+                                 std::int32_t size, std::int32_t* firstPoint,
                                  std::int32_t* secondPoint) {
   *firstPoint = -1;
   *secondPoint = -1;
   const std::int32_t centrePoint = row * size + col;
   std::int32_t total = 0;
   for (std::int32_t d = 0; d < DirectionCount; ++d) {
-    total += FourPointsOnLine(lines.line[d], black, centrePoint, d, size, firstPoint, secondPoint);
+    total += FourPointsOnLine(lines.line[d], centrePoint, d, size, firstPoint, secondPoint);
   }
   return total;
 }
@@ -361,7 +418,6 @@ std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
 std::int32_t ThreesOfLines(std::int32_t* cells, const PointLines& lines, std::int32_t colour,
                            std::int32_t row, std::int32_t col, std::int32_t size,
                            std::int32_t limit, std::int32_t directions) {
-  const bool black = colour == Black;
   std::int32_t total = 0;
   for (std::int32_t d = 0; d < DirectionCount; ++d) {
     if ((directions >> d & 1) == 0) continue;
@@ -369,12 +425,10 @@ std::int32_t ThreesOfLines(std::int32_t* cells, const PointLines& lines, std::in
     // the other side holds, so the other side is not examined.
     bool found = false;
     for (std::int32_t side = 0; side < 2 && !found; ++side) {
-      const std::int32_t e =
-          side == 0 ? ThreeKeyBefore(lines.line[d], black) : ThreeKeyAfter(lines.line[d], black);
-      if (e < 0) continue;
-      found = !black ||
-              Forbidden(cells, row + (e - Centre) * DirRow[d], col + (e - Centre) * DirCol[d],
-                        size) == 0;
+      const std::int32_t o = side == 0 ? ThreeKeyBefore(lines.line[d]) : ThreeKeyAfter(lines.line[d]);
+      if (o == 0) continue;
+      found = colour != Black ||
+              Forbidden(cells, row + o * DirRow[d], col + o * DirCol[d], size) == 0;
     }
     if (found && ++total == limit) break;
   }
@@ -435,8 +489,8 @@ template <bool Clamp>
                               at(4 * S3) << 14;
   std::uint64_t code = line0 | line1 << 16 | line2 << 32 | line3 << 48;
   if (Clamp && row < NearReach) {
-    // Lines 0, 2 and 3 lose their first 4 - row fields... the cells before
-    // the point lie above it.
+    // Lines 0, 2 and 3 run above the top row before the point: their first
+    // 4 - row fields.
     const std::uint64_t above = (std::uint64_t{1} << (2 * (NearReach - row))) - 1;
     code &= ~(above | above << 32 | above << 48);
   }
@@ -449,7 +503,7 @@ inline std::uint64_t LanesWithAtLeast(std::uint64_t counts, std::uint64_t k) {
   return (counts + (0x8000 - k) * LaneOnes) & LaneTop;
 }
 
-// The number of Black fields in each lane of bits (one bit per field).
+// The number of set fields in each lane of bits (one bit per field).
 inline std::uint64_t LaneCounts(std::uint64_t bits) {
   std::uint64_t x = (bits & 0x3333333333333333ull) + (bits >> 2 & 0x3333333333333333ull);
   x = (x & 0x0f0f0f0f0f0f0f0full) + (x >> 4 & 0x0f0f0f0f0f0f0f0full);
@@ -464,27 +518,26 @@ inline std::int32_t LinesOfLanes(std::uint64_t lanes) {
                                    (lanes >> 60 & 8));
 }
 
-// The line code of direction d from the near word and the two cells five
-// steps away, the point holding colour.
+inline std::int32_t LineCount(std::int32_t lines) {
+  return (lines & 1) + (lines >> 1 & 1) + (lines >> 2 & 1) + (lines >> 3 & 1);
+}
+
+// The line of direction d for Black from the near word and the two cells
+// five steps away (off-board ones masked by the off-board code).
 template <std::int32_t Step>
-[[gnu::always_inline]] inline LineMasks FullLine(const std::int32_t* cells, std::int32_t cell,
-                                                 std::uint64_t near, std::int32_t d,
-                                                 std::int32_t neg, std::int32_t pos,
-                                                 std::int32_t colour) {
+[[gnu::always_inline]] inline LineView NearLine(const std::int32_t* cells, std::int32_t cell,
+                                                std::uint64_t near, std::int32_t d,
+                                                std::int32_t neg, std::int32_t pos) {
   const std::uint32_t lane = static_cast<std::uint32_t>(near >> (16 * d)) & 0xffff;
   const std::int32_t before = cell - Reach * Step;
   const std::int32_t after = cell + Reach * Step;
-  const std::uint32_t far =
-      CellCode(cells + (before >= 0 ? before : cell)) << 2 |
-      CellCode(cells + (after < BoardCells ? after : cell)) << (2 * LastPosition - 2);
-  const std::uint32_t code = (lane & 0xff) << 4 | (lane >> 8) << (2 * Centre + 2) | far |
-                             static_cast<std::uint32_t>(colour) << (2 * Centre) |
-                             OffBoard.code[neg][pos];
-  return MasksOf(code, colour);
-}
-
-inline std::int32_t LineCount(std::int32_t lines) {
-  return (lines & 1) + (lines >> 1 & 1) + (lines >> 2 & 1) + (lines >> 3 & 1);
+  const std::uint32_t off = OffBoard.code[neg][pos];
+  const std::uint32_t beforeHalf =
+      (CellCode(cells + (before >= 0 ? before : cell)) | (lane & 0xff) << 2 | off >> 2) & 0x3ff;
+  const std::uint32_t afterHalf =
+      ((lane >> 8) | CellCode(cells + (after < BoardCells ? after : cell)) << 8 | off >> 14) &
+      0x3ff;
+  return ViewOfHalves(beforeHalf, afterHalf, Black);
 }
 
 [[gnu::noinline]] std::int32_t FullForbiddenTest(std::int32_t* cells, std::int32_t row,
@@ -520,22 +573,22 @@ std::int32_t FullForbiddenTest(std::int32_t* cells, std::int32_t row, std::int32
   const std::int32_t cell = row * MaxBoardSize + col;
   const Reaches r = ReachesOf(row, col, size);
   PointLines lines;
-  lines.line[0] = FullLine<MaxBoardSize>(cells, cell, near, 0, r.neg[0], r.pos[0], Black);
-  lines.line[1] = FullLine<1>(cells, cell, near, 1, r.neg[1], r.pos[1], Black);
-  lines.line[2] = FullLine<MaxBoardSize + 1>(cells, cell, near, 2, r.neg[2], r.pos[2], Black);
-  lines.line[3] = FullLine<MaxBoardSize - 1>(cells, cell, near, 3, r.neg[3], r.pos[3], Black);
+  lines.line[0] = NearLine<MaxBoardSize>(cells, cell, near, 0, r.neg[0], r.pos[0]);
+  lines.line[1] = NearLine<1>(cells, cell, near, 1, r.neg[1], r.pos[1]);
+  lines.line[2] = NearLine<MaxBoardSize + 1>(cells, cell, near, 2, r.neg[2], r.pos[2]);
+  lines.line[3] = NearLine<MaxBoardSize - 1>(cells, cell, near, 3, r.neg[3], r.pos[3]);
   // Exactly five wins whatever else the stone makes, at every level of the
   // recursion (the key points of threes included).
   std::int32_t longest = 0;
   for (std::int32_t d = 0; d < DirectionCount; ++d) {
-    const std::int32_t n = RunThroughCentre(~lines.line[d].own & PositionBits);
+    const std::int32_t n = RunThroughCentre(lines.line[d]);
     if (n == 5) return 0;
     if (n > longest) longest = n;
   }
   if (mayOverline && longest >= 6) return 1;
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
-  if (mayDoubleFour && FoursOfLines(lines, true, row, col, size, &firstPoint, &secondPoint) >= 2) {
+  if (mayDoubleFour && FoursOfLines(lines, row, col, size, &firstPoint, &secondPoint) >= 2) {
     return 1;
   }
   if (LineCount(threeLines) < 2) return 0;
@@ -549,7 +602,6 @@ std::int32_t FullForbiddenTest(std::int32_t* cells, std::int32_t row, std::int32
 }
 
 }  // namespace
-
 
 void CopyGridToBoard(RenjuBoard& board) {
   for (std::int32_t& cell : board.cells) cell = Empty;
@@ -590,15 +642,15 @@ std::int32_t FourPointsInDirection(const RenjuBoard& board, std::int32_t colour,
                                    std::int32_t col, std::int32_t d, std::int32_t* firstPoint,
                                    std::int32_t* secondPoint) {
   const std::int32_t size = BoardSize;
-  return FourPointsOnLine(LineOf(board.cells, row, col, size, colour, d), colour == Black,
-                          row * size + col, d, size, firstPoint, secondPoint);
+  return FourPointsOnLine(LineOf(board.cells, row, col, size, colour, d), row * size + col, d,
+                          size, firstPoint, secondPoint);
 }
 
 std::int32_t CountFours(const RenjuBoard& board, std::int32_t colour, std::int32_t row,
                         std::int32_t col, std::int32_t* firstPoint, std::int32_t* secondPoint) {
   const std::int32_t size = BoardSize;
-  return FoursOfLines(LinesOf(board.cells, row, col, size, colour), colour == Black, row, col,
-                      size, firstPoint, secondPoint);
+  return FoursOfLines(LinesOf(board.cells, row, col, size, colour), row, col, size, firstPoint,
+                      secondPoint);
 }
 
 std::int32_t CountThrees(RenjuBoard& board, std::int32_t colour, std::int32_t row,
@@ -634,8 +686,8 @@ std::int32_t CountFoursOnBoard(const RenjuBoard& board, std::int32_t colour,
       if (Cell(cells, row, col) != colour) continue;
       std::int32_t first = -1;
       std::int32_t second = -1;
-      if (FoursOfLines(LinesOf(cells, row, col, size, colour), colour == Black, row, col, size,
-                       &first, &second) == 0) {
+      if (FoursOfLines(LinesOf(cells, row, col, size, colour), row, col, size, &first,
+                       &second) == 0) {
         continue;
       }
       // Every stone of one four sees the same completion points; only the
