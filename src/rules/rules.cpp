@@ -463,9 +463,11 @@ constexpr std::uint64_t LaneOnes = 0x0001000100010001ull;
 // The fields of the cells three steps away or nearer: 1..6 of each lane.
 constexpr std::uint64_t NearThree = 0x3ffc3ffc3ffc3ffcull;
 
-// The near word of the point at cell; Clamp: some cell may lie outside the
-// array, and the fields of the cells above the top row are cleared.
-template <bool Clamp>
+// A part of the near word of the point at cell: Outer, the cells three and
+// four steps away (fields 0, 1, 6 and 7 of each lane), else those one and
+// two steps away (fields 2..5). Clamp: some cell may lie outside the array,
+// and the fields of the cells above the top row are cleared.
+template <bool Clamp, bool Outer>
 [[gnu::always_inline]] inline std::uint64_t NearCode(const std::int32_t* cells, std::int32_t cell,
                                                      std::int32_t row) {
   auto at = [cells, cell](std::int32_t offset) -> std::uint64_t {
@@ -473,21 +475,14 @@ template <bool Clamp>
     if (Clamp) i = static_cast<std::uint32_t>(i) < static_cast<std::uint32_t>(BoardCells) ? i : cell;
     return static_cast<std::uint32_t>(cells[i]);
   };
-  constexpr std::int32_t S0 = MaxBoardSize;
-  constexpr std::int32_t S2 = MaxBoardSize + 1;
-  constexpr std::int32_t S3 = MaxBoardSize - 1;
-  const std::uint64_t line0 = at(-4 * S0) | at(-3 * S0) << 2 | at(-2 * S0) << 4 | at(-S0) << 6 |
-                              at(S0) << 8 | at(2 * S0) << 10 | at(3 * S0) << 12 |
-                              at(4 * S0) << 14;
-  const std::uint64_t line1 = at(-4) | at(-3) << 2 | at(-2) << 4 | at(-1) << 6 | at(1) << 8 |
-                              at(2) << 10 | at(3) << 12 | at(4) << 14;
-  const std::uint64_t line2 = at(-4 * S2) | at(-3 * S2) << 2 | at(-2 * S2) << 4 | at(-S2) << 6 |
-                              at(S2) << 8 | at(2 * S2) << 10 | at(3 * S2) << 12 |
-                              at(4 * S2) << 14;
-  const std::uint64_t line3 = at(-4 * S3) | at(-3 * S3) << 2 | at(-2 * S3) << 4 | at(-S3) << 6 |
-                              at(S3) << 8 | at(2 * S3) << 10 | at(3 * S3) << 12 |
-                              at(4 * S3) << 14;
-  std::uint64_t code = line0 | line1 << 16 | line2 << 32 | line3 << 48;
+  // The four fields of one line with step S: offsets -4, -3, +3, +4, or
+  // -2, -1, +1, +2.
+  auto line = [&at](std::int32_t s) -> std::uint64_t {
+    if (Outer) return at(-4 * s) | at(-3 * s) << 2 | at(3 * s) << 12 | at(4 * s) << 14;
+    return at(-2 * s) << 4 | at(-s) << 6 | at(s) << 8 | at(2 * s) << 10;
+  };
+  std::uint64_t code = line(MaxBoardSize) | line(1) << 16 | line(MaxBoardSize + 1) << 32 |
+                       line(MaxBoardSize - 1) << 48;
   if (Clamp && row < NearReach) {
     // Lines 0, 2 and 3 run above the top row before the point: their first
     // 4 - row fields.
@@ -550,9 +545,18 @@ std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
   const std::int32_t cell = row * MaxBoardSize + col;
   // Only the cells above the top row lie outside the array, unless the
   // board leaves no margin for four steps past its last row and column.
-  const std::uint64_t near = row >= NearReach && size + NearReach <= MaxBoardSize
-                                 ? NearCode<false>(cells, cell, row)
-                                 : NearCode<true>(cells, cell, row);
+  const bool plain = row >= NearReach && size + NearReach <= MaxBoardSize;
+  // Every three, four and overline through the point has a Black stone
+  // within two steps in its line: a three's open four is four cells in a
+  // row through the point, two of them Black and one the key point, and at
+  // most one of them three steps away; a four's five cells hold three Black
+  // stones besides the point and at most two cells three or four steps away.
+  // Without one the point cannot be forbidden, and the far cells are not read.
+  const std::uint64_t inner =
+      plain ? NearCode<false, false>(cells, cell, row) : NearCode<true, false>(cells, cell, row);
+  if ((inner & ~(inner >> 1) & NearFields) == 0) return 0;
+  const std::uint64_t near =
+      inner | (plain ? NearCode<false, true>(cells, cell, row) : NearCode<true, true>(cells, cell, row));
   const std::uint64_t black = near & ~(near >> 1) & NearFields;
   const std::uint64_t n4 = LaneCounts(black);
   const std::uint64_t n3 = LaneCounts(black & NearThree);
