@@ -422,12 +422,13 @@ constexpr int FirstItemY = 32, SecondItemY = 54;
 
 const std::string NoVcfRecord = std::string(BENCH_POSITIONS) + "/novcf01-black.txt";
 
-// Twelve closed threes of Black, each with two fours that White blocks for
-// good: no VCF, and a search of seconds, long enough to see its wait dialog
-// and stop it.
+// Thirteen groups of Black stones, each with fours that White blocks for
+// good: no VCF, and a search that tries every order of those fours, far
+// longer than it takes to look at its wait dialog and stop it (the search
+// of twelve such groups ends within half a second).
 const char* const LongSearchText =
-    "GRIDLET1.10->aHbABbBcBdbGBhbIBkBmBnbOChDheAEbEdEeeGeIElEmEneOgHhAHbHcHehGhIHkHlHnhOiHkAKbKcKdkGk"
-    "IKkKmKnkOLhMhnANbNdNenGNhnINlNmnOoH";
+    "GRIDLET1.10->aAAbAcAdaGaHaIAjAkAlaOBhChdADbDcDddGDhdIDjDkDldOgAGbGcGdgGgHgIGjGkGlgOjAJbJcJdjGjIJj"
+    "JkJljOmAMbMcMdmGmIMjMkMlmOoAObOcOdoGoIOlOmOnoO";
 
 TEST_F(EndToEnd, TwoClicksAndLeftShowOneBlackStoneThenCloseExitsWithZero) {
   program = Spawn({GRIDLET_PROGRAM});
