@@ -100,7 +100,9 @@ void MakeCrowdedBoards() {
 
 // The two engines behind one face.
 struct Current {
-  static std::int32_t Forbidden(RenjuBoard& b, int row, int col) { return IsForbidden(b, row, col); }
+  static std::int32_t Forbidden(RenjuBoard& b, int row, int col) {
+    return IsForbidden(b, row, col);
+  }
   static std::int32_t Fours(RenjuBoard& b, int colour, int row, int col) {
     std::int32_t first = -1, second = -1;
     return CountFours(b, colour, row, col, &first, &second) + first + second;

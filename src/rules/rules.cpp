@@ -61,7 +61,6 @@ static std::int32_t LongestRun(const std::int32_t* cells, std::int32_t colour, s
 
 namespace {
 
-
 // ---------------------------------------------------------------------------
 // Line codes
 // ---------------------------------------------------------------------------
@@ -425,7 +424,8 @@ std::int32_t ThreesOfLines(std::int32_t* cells, const PointLines& lines, std::in
     // the other side holds, so the other side is not examined.
     bool found = false;
     for (std::int32_t side = 0; side < 2 && !found; ++side) {
-      const std::int32_t o = side == 0 ? ThreeKeyBefore(lines.line[d]) : ThreeKeyAfter(lines.line[d]);
+      const LineView& line = lines.line[d];
+      const std::int32_t o = side == 0 ? ThreeKeyBefore(line) : ThreeKeyAfter(line);
       if (o == 0) continue;
       found = colour != Black ||
               Forbidden(cells, row + o * DirRow[d], col + o * DirCol[d], size) == 0;
@@ -472,7 +472,7 @@ template <bool Clamp, bool Outer>
                                                      std::int32_t row) {
   auto at = [cells, cell](std::int32_t offset) -> std::uint64_t {
     std::int32_t i = cell + offset;
-    if (Clamp) i = static_cast<std::uint32_t>(i) < static_cast<std::uint32_t>(BoardCells) ? i : cell;
+    if (Clamp && static_cast<std::uint32_t>(i) >= static_cast<std::uint32_t>(BoardCells)) i = cell;
     return static_cast<std::uint32_t>(cells[i]);
   };
   // The four fields of one line with step S: offsets -4, -3, +3, +4, or
@@ -543,9 +543,11 @@ template <std::int32_t Step>
 std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
                        std::int32_t size) {
   const std::int32_t cell = row * MaxBoardSize + col;
-  // Only the cells above the top row lie outside the array, unless the
-  // board leaves no margin for four steps past its last row and column.
-  const bool plain = row >= NearReach && size + NearReach <= MaxBoardSize;
+  // From row 5 down every cell read lies inside the array, unless the board
+  // leaves no margin for four steps past its last row and column: the
+  // diagonal up and to the left from row 4 reaches row 0 four columns to the
+  // left, before the first cell of the array when col < 4.
+  const bool plain = row > NearReach && size + NearReach <= MaxBoardSize;
   // Every three, four and overline through the point has a Black stone
   // within two steps in its line: a three's open four is four cells in a
   // row through the point, two of them Black and one the key point, and at
@@ -555,8 +557,9 @@ std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
   const std::uint64_t inner =
       plain ? NearCode<false, false>(cells, cell, row) : NearCode<true, false>(cells, cell, row);
   if ((inner & ~(inner >> 1) & NearFields) == 0) return 0;
-  const std::uint64_t near =
-      inner | (plain ? NearCode<false, true>(cells, cell, row) : NearCode<true, true>(cells, cell, row));
+  const std::uint64_t outer =
+      plain ? NearCode<false, true>(cells, cell, row) : NearCode<true, true>(cells, cell, row);
+  const std::uint64_t near = inner | outer;
   const std::uint64_t black = near & ~(near >> 1) & NearFields;
   const std::uint64_t n4 = LaneCounts(black);
   const std::uint64_t n3 = LaneCounts(black & NearThree);
@@ -664,8 +667,9 @@ std::int32_t CountThrees(RenjuBoard& board, std::int32_t colour, std::int32_t ro
   std::int32_t& cell = board.cells[row * MaxBoardSize + col];
   const std::int32_t saved = cell;
   cell = colour;
-  const std::int32_t threes = ThreesOfLines(board.cells, LinesOf(board.cells, row, col, size, colour),
-                                            colour, row, col, size, DirectionCount, 0xf);
+  const PointLines lines = LinesOf(board.cells, row, col, size, colour);
+  const std::int32_t threes =
+      ThreesOfLines(board.cells, lines, colour, row, col, size, DirectionCount, 0xf);
   cell = saved;
   return threes;
 }

@@ -308,6 +308,76 @@ TEST(EngineDifferentialTest, StonesAlongTheEdges) {
   EXPECT_GT(tally.forbidden, 500) << tally.forbidden;
 }
 
+// A board with all bits set in the memory around it: a read outside its
+// cell array would show in the answers (and, as a local, to the address
+// sanitizer).
+struct GuardedBoard {
+  std::int32_t before[2 * MaxBoardSize];
+  RenjuBoard board;
+  std::int32_t after[2 * MaxBoardSize];
+};
+
+// Dense Black shapes in the corners, where the lines leave the array: every
+// operation on the guarded board against the previous engine on a plain
+// copy.
+TEST(EngineDifferentialTest, NothingOutsideTheCellArrayIsRead) {
+  NewRecord();
+  std::mt19937 random(60013);
+  GuardedBoard guarded;
+  for (std::int32_t& v : guarded.before) v = -1;
+  for (std::int32_t& v : guarded.after) v = -1;
+  RenjuBoard& b = guarded.board;
+  long forbidden = 0;
+  for (int position = 0; position < 600; ++position) {
+    ClearBoard();
+    // Stones within eight lines of one corner, three Black for every White.
+    const bool bottom = position % 2 != 0;
+    const bool right = position % 4 >= 2;
+    for (int placed = 0, tries = 0; placed < 12 + position % 20 && tries < 5000; ++tries) {
+      int row = static_cast<int>(random() % 8);
+      int col = static_cast<int>(random() % 8);
+      if (bottom) row = BoardSize - 1 - row;
+      if (right) col = BoardSize - 1 - col;
+      if (At(row, col) != Empty) continue;
+      At(row, col) = random() % 4 == 0 ? White : Black;
+      if (HasFive()) {
+        At(row, col) = Empty;
+        continue;
+      }
+      ++placed;
+    }
+    std::int32_t copy[Cells];
+    for (int i = 0; i < Cells; ++i) copy[i] = b.cells[i] = WorkBoard[i];
+    const std::string before = WorkBoardPicture();
+    for (int row = 0; row < BoardSize; ++row) {
+      for (int col = 0; col < BoardSize; ++col) {
+        std::int32_t& cell = b.cells[row * MaxBoardSize + col];
+        if (cell != Empty) continue;
+        const int expected = previous::IsForbidden(copy, BoardSize, row, col);
+        ASSERT_EQ(IsForbidden(b, row, col), expected) << Where(Black, row, col, before);
+        forbidden += expected;
+        for (int colour = Black; colour <= White; ++colour) {
+          cell = colour;
+          copy[row * MaxBoardSize + col] = colour;
+          int first = 0, second = 0, oldFirst = 0, oldSecond = 0;
+          ASSERT_EQ(CountFours(b, colour, row, col, &first, &second),
+                    previous::CountFours(copy, BoardSize, colour, row, col, &oldFirst,
+                                         &oldSecond))
+              << Where(colour, row, col, before);
+          ASSERT_EQ(first, oldFirst);
+          ASSERT_EQ(second, oldSecond);
+          ASSERT_EQ(CountThrees(b, colour, row, col),
+                    previous::CountThrees(copy, BoardSize, colour, row, col))
+              << Where(colour, row, col, before);
+          cell = Empty;
+          copy[row * MaxBoardSize + col] = Empty;
+        }
+      }
+    }
+  }
+  EXPECT_GT(forbidden, 300) << forbidden;
+}
+
 // On 19 lines every cell of the array is on the board: the reads past an
 // edge find stones of the next row, or leave the array.
 TEST(EngineDifferentialTest, TheNineteenLineBoard) {
