@@ -108,10 +108,6 @@ constexpr OffBoardCodes MakeOffBoardCodes() {
 
 constexpr OffBoardCodes OffBoard = MakeOffBoardCodes();
 
-// Index steps of the directions in the cell array (row stride MaxBoardSize).
-constexpr std::int32_t CellStep[DirectionCount] = {MaxBoardSize, 1, MaxBoardSize + 1,
-                                                   MaxBoardSize - 1};
-
 // How far the line of each direction runs on the board from a point, up to
 // Reach cells, before it (neg) and after it (pos).
 struct Reaches {
