@@ -539,11 +539,11 @@ template <std::int32_t Step>
 std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
                        std::int32_t size) {
   const std::int32_t cell = row * MaxBoardSize + col;
-  // From row 5 down every cell read lies inside the array, unless the board
-  // leaves no margin for four steps past its last row and column: the
-  // diagonal up and to the left from row 4 reaches row 0 four columns to the
-  // left, before the first cell of the array when col < 4.
-  const bool plain = row > NearReach && size + NearReach <= MaxBoardSize;
+  // Every cell read lies inside the array when four steps up and to the
+  // left (the longest step back) do, unless the board leaves no margin for
+  // four steps past its last row and column. From row 4 that diagonal
+  // reaches row 0 four columns to the left: before the array when col < 4.
+  const bool plain = cell >= NearReach * (MaxBoardSize + 1) && size + NearReach <= MaxBoardSize;
   // Every three, four and overline through the point has a Black stone
   // within two steps in its line: a three's open four is four cells in a
   // row through the point, two of them Black and one the key point, and at
