@@ -68,7 +68,6 @@ void BM_AnsiToWideBadBytes(benchmark::State& state) {
 
 // A whole load: an SGF game whose comment fills the file with bad bytes.
 void BM_LoadHugeComment(benchmark::State& state) {
-  InstallRecordFiles();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   std::string bytes = "(;GM[4]FF[4]SZ[15];B[hh]C[";
   bytes += BadBytes(size - bytes.size() - 9);

@@ -51,7 +51,6 @@ bool LoadSuite(const std::string& folder) {
     std::fprintf(stderr, "%s/answers.tsv: cannot be read\n", folder.c_str());
     return false;
   }
-  InstallRecordFiles();
   std::string line;
   while (std::getline(manifest, line)) {
     if (line.empty() || line[0] == '#') continue;

@@ -6,11 +6,23 @@
 //                     (or to the end of a search without one); what it did
 //                     (levels entered, candidates judged, dead ends found in
 //                     the memory and stored: counts a regression changes
-//                     visibly); and, timed once beside it, the plain
-//                     reference search of the tests on the same position,
-//                     with the ratio of the two times. A wrong answer, or one
-//                     that differs from the reference's, fails the run.
+//                     visibly). With GRIDLET_BENCH_REFERENCE=1 also, timed
+//                     once beside it, the plain reference search of the
+//                     tests on the same position, with the ratio of the two
+//                     times (on the long positions the reference takes
+//                     minutes, so it is left out unless asked). A wrong
+//                     answer, or one that differs from the reference's, fails
+//                     the run.
 //   Solve/suite       every position of the suite in one iteration.
+//   Solve/<file>      also for each position of large.tsv (searches of
+//                     seconds), three iterations, not in Solve/suite.
+//   Check/<file>      the composer's check of each position of the suite and
+//                     of checks.tsv (which gives its verdict: a wrong one
+//                     fails the run), with the time of the search without a
+//                     limit on the same position (vcfMs) and the ratio of the
+//                     two (overVcf).
+//   SetUp/suite       a search's set-up alone on every position: the time
+//                     per set-up.
 //   IsForbidden/suite IsForbidden on every empty point of every position:
 //                     the time per point.
 //
@@ -21,19 +33,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "files/formats.h"
+#include "puzzle/check.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
 #include "record/record.h"
 #include "rules/rules.h"
 #include "text/text.h"
-#include "../tests/puzzle/reference_solver.h"
+#include "reference_solver.h"
 
 namespace {
 
@@ -45,12 +59,15 @@ struct SuitePosition {
 };
 
 std::vector<SuitePosition> Suite;
+// The check's positions beyond the suite; expected is the verdict.
+std::vector<SuitePosition> CheckPositions;
+// Searches of seconds, timed alone, not in Solve/suite.
+std::vector<SuitePosition> LargePositions;
 
 std::string PointName(std::int32_t index) {
-  std::int32_t row = 0;
-  std::int32_t col = 0;
-  SplitPointIndex(&row, &col, index);
-  return std::string(1, static_cast<char>('A' + col)) + std::to_string(row + 1);
+  WCHAR name[PointNameSize];
+  FormatPointName(index, name);
+  return std::string(name, name + std::char_traits<char16_t>::length(name));  // ASCII only
 }
 
 std::string AnswerText(const std::int32_t* answer) {
@@ -89,13 +106,12 @@ bool LoadPosition(const std::string& folder, SuitePosition* position) {
   return true;
 }
 
-bool LoadSuite(const std::string& folder) {
-  std::ifstream manifest(folder + "/answers.tsv");
+bool LoadList(const std::string& folder, const char* name, std::vector<SuitePosition>* list) {
+  std::ifstream manifest(folder + "/" + name);
   if (!manifest) {
-    std::fprintf(stderr, "%s/answers.tsv: cannot be read\n", folder.c_str());
+    std::fprintf(stderr, "%s/%s: cannot be read\n", folder.c_str(), name);
     return false;
   }
-  InstallRecordFiles();
   std::string line;
   while (std::getline(manifest, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -105,7 +121,7 @@ bool LoadSuite(const std::string& folder) {
     std::getline(fields, attacker, '\t');
     std::getline(fields, answer, '\t');
     if (attacker != "black" && attacker != "white") {
-      std::fprintf(stderr, "answers.tsv: bad attacker in: %s\n", line.c_str());
+      std::fprintf(stderr, "%s: bad attacker in: %s\n", name, line.c_str());
       return false;
     }
     SuitePosition position;
@@ -113,15 +129,26 @@ bool LoadSuite(const std::string& folder) {
     position.defender = attacker == "black" ? White : Black;
     position.expected = answer;
     if (!LoadPosition(folder, &position)) return false;
-    Suite.push_back(position);
+    list->push_back(position);
   }
   NewRecord();
-  return !Suite.empty();
+  return !list->empty();
+}
+
+bool LoadSuite(const std::string& folder) {
+  return LoadList(folder, "answers.tsv", &Suite) && LoadList(folder, "checks.tsv", &CheckPositions) &&
+         LoadList(folder, "large.tsv", &LargePositions);
 }
 
 void PutOnWorkBoard(const SuitePosition& position) {
   for (std::int32_t i = 0; i < MaxBoardSize * MaxBoardSize; ++i) WorkBoard[i] = position.board[i];
   SetLastColor(position.defender);
+}
+
+// GRIDLET_BENCH_REFERENCE=1: time the plain reference beside each search.
+bool WithReference() {
+  const char* text = std::getenv("GRIDLET_BENCH_REFERENCE");
+  return text != nullptr && std::strcmp(text, "1") == 0;
 }
 
 void BM_Solve(benchmark::State& state, const SuitePosition* position) {
@@ -148,6 +175,12 @@ void BM_Solve(benchmark::State& state, const SuitePosition* position) {
     return;
   }
   const SolverCounters counters = SolverStats;
+  state.counters["moves"] = moves;
+  state.counters["nodes"] = static_cast<double>(counters.nodes);
+  state.counters["judged"] = static_cast<double>(counters.candidates);
+  state.counters["memoHits"] = static_cast<double>(counters.memoHits);
+  state.counters["memoStores"] = static_cast<double>(counters.memoStores);
+  if (!WithReference()) return;
   // The reference once, on the same position.
   PutOnWorkBoard(*position);
   const auto start = std::chrono::steady_clock::now();
@@ -160,15 +193,51 @@ void BM_Solve(benchmark::State& state, const SuitePosition* position) {
     state.SkipWithError(("reference answer " + referenceAnswer).c_str());
     return;
   }
-  state.counters["moves"] = moves;
-  state.counters["nodes"] = static_cast<double>(counters.nodes);
-  state.counters["judged"] = static_cast<double>(counters.candidates);
-  state.counters["memoHits"] = static_cast<double>(counters.memoHits);
-  state.counters["memoStores"] = static_cast<double>(counters.memoStores);
   state.counters["referenceMs"] = referenceSeconds * 1e3;
   // The reference's time over this search's.
   state.counters["speedup"] =
       referenceSeconds * static_cast<double>(state.iterations()) / searchSeconds;
+}
+
+// The check on its own board and searcher, as the tool runs it; the search
+// without a limit timed beside it by the same clock.
+void BM_Check(benchmark::State& state, const SuitePosition* position, bool verdictOnly) {
+  CancelFlag.store(0);
+  static VcfSearcher searcher(nullptr);
+  static RenjuBoard board;
+  CheckOutcome outcome = CheckNoVcf;
+  double checkSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PutOnWorkBoard(*position);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    WorkBoard.lastColor = position->defender;
+    outcome = CheckComposition(WorkBoard, searcher, &WorkCheck);
+    checkSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const char* verdict = outcome == CheckUnique ? "unique" : outcome == CheckNotUnique ? "not unique" : "none";
+  if (verdictOnly ? position->expected != verdict
+                  : (position->expected == "none") != (outcome == CheckNoVcf)) {
+    state.SkipWithError((std::string("check gives ") + verdict).c_str());
+    return;
+  }
+  // The search without a limit, as often as needed for a tenth of a second.
+  double vcfSeconds = 0;
+  int runs = 0;
+  while (vcfSeconds < 0.1 && runs < 100000) {
+    for (std::int32_t i = 0; i < BoardCells; ++i) board.cells[i] = position->board[i];
+    board.lastColor = position->defender;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(searcher.Search(board));
+    vcfSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++runs;
+  }
+  const double checkMs = checkSeconds * 1e3 / static_cast<double>(state.iterations());
+  const double vcfMs = vcfSeconds * 1e3 / runs;
+  state.counters["moves"] = AttackerMoves(WorkCheck.line);
+  state.counters["vcfMs"] = vcfMs;
+  state.counters["overVcf"] = checkMs / vcfMs;
 }
 
 void BM_SolveSuite(benchmark::State& state) {
@@ -185,6 +254,26 @@ void BM_SolveSuite(benchmark::State& state) {
   }
   state.counters["nodes"] =
       benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
+}
+
+// A search's set-up alone (its incremental board state and the defender's
+// four at the start), on every suite position: a search with no move
+// allowed ends right after it.
+void BM_SetUp(benchmark::State& state) {
+  static VcfSearcher searcher(nullptr);
+  static RenjuBoard board;
+  std::uint64_t searches = 0;
+  for (auto _ : state) {
+    for (const SuitePosition& position : Suite) {
+      for (std::int32_t i = 0; i < BoardCells; ++i) board.cells[i] = position.board[i];
+      board.lastColor = position.defender;
+      benchmark::DoNotOptimize(searcher.Search(board, 0));
+      ++searches;
+    }
+  }
+  // Seconds per set-up.
+  state.counters["perSetUp"] = benchmark::Counter(
+      static_cast<double>(searches), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_IsForbidden(benchmark::State& state) {
@@ -223,6 +312,20 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("Solve/suite", BM_SolveSuite)->Unit(benchmark::kMillisecond);
+  for (const SuitePosition& position : LargePositions) {
+    benchmark::RegisterBenchmark(("Solve/" + position.file).c_str(), BM_Solve, &position)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  }
+  for (const SuitePosition& position : Suite) {
+    benchmark::RegisterBenchmark(("Check/" + position.file).c_str(), BM_Check, &position, false)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const SuitePosition& position : CheckPositions) {
+    benchmark::RegisterBenchmark(("Check/" + position.file).c_str(), BM_Check, &position, true)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("SetUp/suite", BM_SetUp)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("IsForbidden/suite", BM_IsForbidden)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

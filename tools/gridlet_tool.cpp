@@ -3,6 +3,7 @@
 //
 //   gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram
 //   gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS]
+//                    [--limit MOVES] [--shortest]
 //   gridlet-tool forbidden FILE
 //   gridlet-tool check FILE --attacker black|white [--time-limit SECONDS]
 //   gridlet-tool COMMAND --help
@@ -43,15 +44,14 @@
 #include "files/formats.h"
 #include "platform/kernel/names.h"
 #include "puzzle/check.h"
+#include "puzzle/forbidden_points.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
+#include "puzzle/vct.h"
 #include "record/record.h"
+#include "resources/version.h"
 #include "rules/rules.h"
-
-#ifndef GRIDLET_VERSION
-#error "GRIDLET_VERSION is set by the build from the project's version"
-#endif
 
 namespace {
 
@@ -73,7 +73,7 @@ const char* const FormatNames[RecordFormatCount] = {"native", "rdfa", "hangame",
 // ---------------------------------------------------------------------------
 
 // Option identifiers: indices of Options and of Invocation::values.
-enum OptionId : int { OptTo, OptAttacker, OptTimeLimit, OptHelp, OptionCount };
+enum OptionId : int { OptTo, OptAttacker, OptTimeLimit, OptLimit, OptShortest, OptThreatDepth, OptProof, OptHelp, OptionCount };
 
 // One option. shortName 0: long form only. valueName null: a switch (its
 // value is then "" when given); otherwise the value's name in the help, and
@@ -94,6 +94,15 @@ const OptionSpec Options[OptionCount] = {
     {"time-limit", 0, "SECONDS", "SECONDS",
      "end the search after SECONDS (a decimal\n"
      "                            number) with exit status 3"},
+    {"limit", 0, "MOVES", "MOVES",
+     "at most MOVES attacker moves, the winning move\n"
+     "                            included (vct: 1-30, default 7)"},
+    {"shortest", 0, nullptr, nullptr,
+     "the first line of the fewest attacker moves"},
+    {"threat-depth", 0, "T", "T",
+     "a threat is a move after which the attacker\n"
+     "                            would have a VCF of at most T moves (default 1)"},
+    {"proof", 0, "OUT", "OUT", "also write the proof as a record to OUT"},
     {"help", 'h', nullptr, nullptr, "show this help and exit"},
 };
 
@@ -139,6 +148,7 @@ int Convert(const Invocation& call);
 int Vcf(const Invocation& call);
 int Forbidden(const Invocation& call);
 int Check(const Invocation& call);
+int Vct(const Invocation& call);
 
 constexpr CommandOption EndOfOptions = {OptionCount, false};
 
@@ -148,12 +158,16 @@ const CommandSpec Commands[] = {
      "Reads IN in any record format and writes OUT in the format named; a failed\n"
      "write leaves OUT as it was. \"-\" as IN reads standard input, as OUT writes\n"
      "standard output.\n"},
-    {"vcf", {"FILE"}, {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Vcf,
+    {"vcf", {"FILE"},
+     {{OptAttacker, true}, {OptTimeLimit, false}, {OptLimit, false}, {OptShortest, false}, EndOfOptions},
+     Vcf,
      "the attacker's VCF (winning line of continuous fours)",
      "Prints the attacker's winning line of continuous fours from the position at\n"
      "the record's current node (column A-O, row 1-15 from the top, e.g. \"H8 G9\"),\n"
      "\"none\" when there is none, or \"refused\" when the position is no puzzle for\n"
-     "that attacker. \"-\" as FILE reads standard input.\n"},
+     "that attacker. The line is the automatic answer's: the first in row-major\n"
+     "order; --limit takes the first of at most MOVES attacker moves, --shortest\n"
+     "the first of the fewest. \"-\" as FILE reads standard input.\n"},
     {"forbidden", {"FILE"}, {EndOfOptions}, Forbidden,
      "Black's forbidden points",
      "Prints Black's forbidden empty points in row-major order, or \"none\". A point\n"
@@ -162,10 +176,25 @@ const CommandSpec Commands[] = {
     {"check", {"FILE"}, {{OptAttacker, true}, {OptTimeLimit, false}, EndOfOptions}, Check,
      "the composer's check: is the puzzle's solution unique?",
      "The composer's check of the puzzle at the record's current node, one item a\n"
-     "line: the answer as vcf prints it (\"none\" or \"refused\" end the output);\n"
-     "then \"n MOVE: ALT ...\" for each attacker move n of the answer that has\n"
-     "alternatives; then \"unique\" or \"not unique\". \"-\" as FILE reads standard\n"
-     "input.\n"},
+     "line: the shortest line as vcf --shortest prints it (\"none\" or \"refused\"\n"
+     "end the output); then \"n MOVE: ALT ...\" for each attacker move n of it\n"
+     "where other moves win within the moves the line still has (n included);\n"
+     "then \"unique\" or \"not unique\". \"-\" as FILE reads standard input.\n"},
+    {"vct", {"FILE"},
+     {{OptAttacker, true}, {OptLimit, false}, {OptThreatDepth, false}, {OptProof, false}, {OptTo, false},
+      {OptTimeLimit, false}, EndOfOptions},
+     Vct,
+     "the attacker's shortest win by threes and fours (VCT)",
+     "Prints the main line of the attacker's shortest win by fours and threes from\n"
+     "the position at the record's current node, as vcf prints a line (the defence\n"
+     "that resists longest), then \"moves N\" (the attacker's moves of that line);\n"
+     "\"none\" when there is no win within the limit, or \"refused\" when the\n"
+     "position is no puzzle for that attacker. --proof writes the whole proof as\n"
+     "a record (native unless --to says otherwise): the main line first, every\n"
+     "other defender reply as a variation with the answer below it; replies that\n"
+     "do not fit the record's 15 continuations and 1023 moves are left out, and\n"
+     "stderr says how many. \"-\" as FILE reads standard input, as OUT writes\n"
+     "standard output.\n"},
 };
 
 // "gridlet-tool NAME OPERANDS --required VALUE [--optional VALUE]".
@@ -504,19 +533,17 @@ int TimeUp(const Invocation& call) {
 // The commands
 // ---------------------------------------------------------------------------
 
-// Board notation: column letter A-O, row number 1-15 from the top.
-void PrintPoint(std::int32_t row, std::int32_t col, int first) {
-  std::printf("%s%c%d", first ? "" : " ", 'A' + col, row + 1);
+// A point in board notation, after a blank unless it is the first of its line.
+void PrintPoint(std::int32_t point, int first) {
+  WCHAR name[PointNameSize];
+  FormatPointName(point, name);
+  std::printf("%s", first ? "" : " ");
+  for (const WCHAR* c = name; *c != 0; ++c) std::putchar(static_cast<char>(*c));  // ASCII only
 }
 
 // An answer list up to its -1, on one line.
 void PrintLine(const std::int32_t* line) {
-  std::int32_t row = 0;
-  std::int32_t col = 0;
-  for (std::int32_t i = 0; line[i] >= 0; ++i) {
-    SplitPointIndex(&row, &col, line[i]);
-    PrintPoint(row, col, i == 0);
-  }
+  for (std::int32_t i = 0; line[i] >= 0; ++i) PrintPoint(line[i], i == 0);
   std::puts("");
 }
 
@@ -553,6 +580,25 @@ int PuzzleOptions(const Invocation& call, std::int32_t* attacker, double* second
   return -1;
 }
 
+// The values of --limit and --shortest, which exclude each other: *moves
+// stays NoMoveLimit without --limit. Returns -1 when they are sound, else
+// the exit status.
+int MoveLimitOption(const Invocation& call, std::int32_t* moves) {
+  const char* text = call.values[OptLimit];
+  if (text == nullptr) return -1;
+  if (call.values[OptShortest] != nullptr) {
+    return UsageError(call.command, "--limit and --shortest exclude each other");
+  }
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || errno != 0 || value < 1 || value > NoMoveLimit) {
+    return UsageError(call.command, "--limit wants a positive whole number of moves, not '%s'", text);
+  }
+  *moves = static_cast<std::int32_t>(value);
+  return -1;
+}
+
 // Loads FILE and sets up the puzzle with the same entry test as the puzzle
 // commands (the search then reads the side to move that the entry set).
 // Returns -1 when the puzzle is set up, else the exit status, after
@@ -570,13 +616,16 @@ int Vcf(const Invocation& call) {
   std::int32_t attacker = 0;
   double seconds = 0;
   if (int status = PuzzleOptions(call, &attacker, &seconds); status != -1) return status;
+  std::int32_t moves = NoMoveLimit;
+  if (int status = MoveLimitOption(call, &moves); status != -1) return status;
   if (int status = LoadPuzzle(call, attacker); status != -1) return status;
   RenjuBoard board;
   CopyGridToBoard(board);
   VcfSearcher searcher(&CancelFlag);
   CancelFlag.store(0);
   TimeLimit limit(seconds);
-  const std::int32_t* answer = searcher.Search(board);
+  const std::int32_t* answer = call.values[OptShortest] != nullptr ? searcher.SearchShortest(board)
+                                                                   : searcher.Search(board, moves);
   limit.Finish();
   // A search that returns a line has ended; one that returns none after
   // the flag went up may have been stopped.
@@ -592,21 +641,16 @@ int Vcf(const Invocation& call) {
 int Forbidden(const Invocation& call) {
   if (!LoadOrReport(call.operands[0])) return ExitUnreadable;
   RenjuBoard board;
-  CopyGridToBoard(board);
-  int first = 1;
-  for (std::int32_t row = 0; row < BoardSize; ++row) {
-    for (std::int32_t col = 0; col < BoardSize; ++col) {
-      if (CellAt(row, col) != Empty || !IsForbiddenPoint(board, row, col)) continue;
-      PrintPoint(row, col, first);
-      first = 0;
-    }
-  }
-  std::puts(first ? "none" : "");
+  std::int32_t points[MaxBoardSize * MaxBoardSize];
+  const std::int32_t count = FindForbiddenPoints(board, points);
+  for (std::int32_t i = 0; i < count; ++i) PrintPoint(points[i], i == 0);
+  std::puts(count == 0 ? "none" : "");
   return ExitDone;
 }
 
-// The composer's check: the answer as vcf prints it, then one line per
-// attacker move that has alternatives ("n MOVE: ALT ..."), then the verdict.
+// The composer's check: the shortest line as vcf --shortest prints it, then
+// one line per attacker move that has alternatives ("n MOVE: ALT ..."),
+// then the verdict.
 int Check(const Invocation& call) {
   std::int32_t attacker = 0;
   double seconds = 0;
@@ -625,25 +669,86 @@ int Check(const Invocation& call) {
     return ExitDone;
   }
   PrintLine(CheckLine);
-  std::int32_t row = 0;
-  std::int32_t col = 0;
   for (std::int32_t move = 0; move < MaxCheckMoves && CheckLine[2 * move] >= 0; ++move) {
     int first = 1;
     for (std::int32_t point = 0; point < BoardSize * BoardSize; ++point) {
       if (!CheckAlternatives[move][point]) continue;
       if (first) {
-        SplitPointIndex(&row, &col, CheckLine[2 * move]);
         std::printf("%d ", move + 1);
-        PrintPoint(row, col, 1);
+        PrintPoint(CheckLine[2 * move], 1);
         std::printf(":");
         first = 0;
       }
-      SplitPointIndex(&row, &col, point);
-      PrintPoint(row, col, 0);
+      PrintPoint(point, 0);
     }
     if (!first) std::puts("");
   }
   std::puts(outcome == CheckUnique ? "unique" : "not unique");
+  return ExitDone;
+}
+
+// A whole number in [low, high] from an option's value; -1 when it is none.
+int NumberOption(const char* text, int low, int high) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || errno != 0 || value < low || value > high) return -1;
+  return static_cast<int>(value);
+}
+
+// The VCT search: the main line and its moves, and the proof on request.
+int Vct(const Invocation& call) {
+  std::int32_t attacker = 0;
+  double seconds = 0;
+  if (int status = PuzzleOptions(call, &attacker, &seconds); status != -1) return status;
+  std::int32_t limit = VctDefaultLimit;
+  if (const char* text = call.values[OptLimit]) {
+    limit = NumberOption(text, 1, VctMaxLimit);
+    if (limit < 0) return UsageError(call.command, "--limit wants a whole number from 1 to %d, not '%s'", VctMaxLimit, text);
+  }
+  std::int32_t depth = VctDefaultThreatDepth;
+  if (const char* text = call.values[OptThreatDepth]) {
+    depth = NumberOption(text, 1, VctMaxLimit);
+    if (depth < 0) return UsageError(call.command, "--threat-depth wants a whole number from 1 to %d, not '%s'", VctMaxLimit, text);
+  }
+  std::int32_t format = 0;
+  if (const char* wanted = call.values[OptTo]) {
+    if (call.values[OptProof] == nullptr) return UsageError(call.command, "--to names the format of --proof OUT, which is missing");
+    format = -1;
+    for (std::int32_t i = 0; i < RecordFormatCount; ++i) {
+      if (std::strcmp(wanted, FormatNames[i]) == 0) format = i;
+    }
+    if (format < 0) {
+      return UsageError(call.command, "unknown format '%s' for --to (native, rdfa, hangame, sgf or diagram)", wanted);
+    }
+  }
+  if (int status = LoadPuzzle(call, attacker); status != -1) return status;
+  RenjuBoard board;
+  CopyGridToBoard(board);
+  VctSearcher searcher(&CancelFlag);
+  static VctProof proof;
+  CancelFlag.store(0);
+  TimeLimit timer(seconds);
+  const std::int32_t found = searcher.SolveWithProof(board, limit, depth, &proof);
+  timer.Finish();
+  if (found == VctStopped) return TimeUp(call);
+  if (found == VctNone) {
+    std::puts("none");
+    return ExitDone;
+  }
+  static std::int32_t line[2 * VctMaxLimit + 2];
+  const std::int32_t moves = ProofMainLine(proof, line, 2 * VctMaxLimit + 2);
+  PrintLine(line);
+  std::printf("moves %d\n", static_cast<int>(moves));
+  if (const char* out = call.values[OptProof]) {
+    ProofRecordReport report;
+    PlayProofIntoRecord(proof, &report);
+    if (!proof.complete) Complain("vct: the proof has more than %d nodes; the rest was not searched out", VctProofCapacity);
+    if (report.repliesLeftOut > 0) {
+      Complain("vct: %d defender replies of the proof did not fit the record", static_cast<int>(report.repliesLeftOut));
+    }
+    if (!SaveOrReport(out, format)) return ExitUnwritable;
+  }
   return ExitDone;
 }
 
@@ -740,7 +845,12 @@ int Run(int argc, char** argv) {
       return ExitDone;
     }
     if (code == 'V') {
-      std::printf("%s %s\n%s", ProgramName, GRIDLET_VERSION, CopyrightText);
+      // The program's version number, from the string table; ASCII only.
+      WCHAR version[VersionStringSize];
+      BuildVersionString(LoadProgramString, version);
+      char narrow[VersionStringSize];
+      for (std::int32_t i = 0; i < VersionStringSize; ++i) narrow[i] = static_cast<char>(version[i]);
+      std::printf("%s %s\n%s", ProgramName, narrow, CopyrightText);
       return ExitDone;
     }
     if (optopt != 0 && optopt != 'h' && optopt != 'V') return UsageError(nullptr, "unknown option '-%c'", optopt);
@@ -756,6 +866,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  InstallRecordFiles();
   return FinishOutput(Run(argc, argv));
 }

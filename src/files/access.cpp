@@ -2,7 +2,6 @@
 #include "files/access.h"
 
 #include "files/formats.h"
-#include "shell/app.h"
 
 WCHAR FileNameBuffer[FileNameSize];
 
@@ -23,7 +22,7 @@ constexpr DWORD DirectoryBufferSize = 256;
 // directory follows the folder last chosen.
 OPENFILENAMEW FileDialogRecord = {
     sizeof(OPENFILENAMEW),  // lStructSize
-    nullptr,                // hwndOwner: MainWindow, set before each dialog
+    nullptr,                // hwndOwner: the caller's owner, set before each dialog
     nullptr,                // hInstance
     FileFilter,             // lpstrFilter
     nullptr,                // lpstrCustomFilter
@@ -47,9 +46,9 @@ OPENFILENAMEW FileDialogRecord = {
     0,                      // FlagsEx
 };
 
-std::int32_t OpenRecord(const WCHAR* name) {
+std::int32_t OpenRecord(HWND owner, const WCHAR* name) {
   if (name == nullptr) {
-    FileDialogRecord.hwndOwner = MainWindow();
+    FileDialogRecord.hwndOwner = owner;
     for (WCHAR& ch : FileNameBuffer) ch = 0;
     if (!GetOpenFileNameW(&FileDialogRecord)) return -1;
     name = FileNameBuffer;
@@ -57,8 +56,8 @@ std::int32_t OpenRecord(const WCHAR* name) {
   return LoadRecordFile(name);
 }
 
-std::int32_t SaveRecord(std::int32_t format) {
-  FileDialogRecord.hwndOwner = MainWindow();
+std::int32_t SaveRecord(HWND owner, std::int32_t format) {
+  FileDialogRecord.hwndOwner = owner;
   if (!DefaultSaveName(FileNameBuffer)) return -1;
   if (!GetSaveFileNameW(&FileDialogRecord)) return -1;
   return SaveRecordFile(FileNameBuffer, format);

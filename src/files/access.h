@@ -24,15 +24,18 @@ extern OPENFILENAMEW FileDialogRecord;
 // Operations
 // ---------------------------------------------------------------------------
 
+// Both dialogs are modal to owner, the window that takes no input while
+// they are shown.
+
 // Loads the named file, or with a null name the file chosen in the open
 // dialog: -1 the dialog was cancelled (record unchanged), else the result of
 // LoadRecordFile.
-std::int32_t OpenRecord(const WCHAR* name);
+std::int32_t OpenRecord(HWND owner, const WCHAR* name);
 
-// Saves in format 0 ... 4 (menu command id - 1211) under the name chosen in
+// Saves in format 0 ... 4 (the save command's id less CommandSaveNative) under the name chosen in
 // the save dialog, which starts from DefaultSaveName: -1 cancelled or no
 // default name, else the result of SaveRecordFile.
-std::int32_t SaveRecord(std::int32_t format);
+std::int32_t SaveRecord(HWND owner, std::int32_t format);
 
 // "<current directory>/<yyyymmddhhmmss>.txt" from the local time into
 // buffer (at least 256 characters): 1, or 0 when the current directory is

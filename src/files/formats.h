@@ -19,7 +19,8 @@
 // Constants
 // ---------------------------------------------------------------------------
 
-// Format indices: entries of Settings.recordWriters, menu command id - 1211.
+// Format indices: entries of RecordWriters, and the save command's
+// id less CommandSaveNative (resources/ids.h).
 constexpr std::int32_t NativeFormat = 0;
 constexpr std::int32_t RdfaFormat = 1;
 constexpr std::int32_t HangameFormat = 2;
@@ -52,13 +53,12 @@ typedef std::int32_t (*RecordReader)(const WCHAR* text);
 // general SGF reader.
 extern const RecordReader RecordReaders[RecordReaderCount];
 
-// The writers in menu order, kept in the settings record (record.h):
-// WriteNative, WriteRdfa, WriteHangame, WriteSgf, WriteDiagram.
-inline RecordWriter (&RecordWriters)[RecordFormatCount] = Settings.recordWriters;
+// A save writer: writes the record to the open file, returns 1.
+typedef std::int32_t (*RecordWriter)(HANDLE file);
 
-// Fills RecordWriters. Called once by the shell, the tools and the tests
-// before any save.
-void InstallRecordFiles();
+// The writers in menu order: WriteNative, WriteRdfa, WriteHangame, WriteSgf,
+// WriteDiagram.
+extern const RecordWriter RecordWriters[RecordFormatCount];
 
 // ---------------------------------------------------------------------------
 // State shared by the native and RDFA formats during one read or write

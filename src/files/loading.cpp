@@ -8,6 +8,8 @@
 
 const RecordReader RecordReaders[RecordReaderCount] = {ReadNative, ReadRdfa, ReadHangame, ReadSgf,
                                                        ReadGeneralSgf};
+const RecordWriter RecordWriters[RecordFormatCount] = {WriteNative, WriteRdfa, WriteHangame, WriteSgf,
+                                                       WriteDiagram};
 
 namespace {
 
@@ -18,14 +20,6 @@ constexpr std::size_t ReadSlack = 4096;
 RecordSnapshot KeptRecord;
 
 }  // namespace
-
-void InstallRecordFiles() {
-  RecordWriters[NativeFormat] = WriteNative;
-  RecordWriters[RdfaFormat] = WriteRdfa;
-  RecordWriters[HangameFormat] = WriteHangame;
-  RecordWriters[SgfFormat] = WriteSgf;
-  RecordWriters[DiagramFormat] = WriteDiagram;
-}
 
 namespace {
 

@@ -145,6 +145,15 @@ HANDLE CreateThread(void* security, std::size_t stackSize, LPTHREAD_START_ROUTIN
 // The code is STILL_ACTIVE while the thread runs. A code read after the end
 // is read with acquire ordering: everything the thread wrote is visible.
 BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
+// Waits up to milliseconds (INFINITE: no limit) for the thread to end:
+// WAIT_OBJECT_0 when it has ended (its writes are then visible, as after
+// GetExitCodeThread), WAIT_TIMEOUT when it still runs, WAIT_FAILED for a
+// handle that is no thread.
+#define INFINITE 0xFFFFFFFFu
+#define WAIT_OBJECT_0 0x00000000u
+#define WAIT_TIMEOUT 0x00000102u
+#define WAIT_FAILED 0xFFFFFFFFu
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 
 // --- Arithmetic and formatting ---------------------------------------------
 int MulDiv(int number, int numerator, int denominator);
@@ -329,6 +338,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT flags);
 INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC procedure,
                         LPARAM parameter);
 BOOL EndDialog(HWND dialog, INT_PTR result);
+// The caption of a window or dialog; an empty text shows as an empty
+// caption does at creation.
+BOOL SetWindowTextW(HWND window, LPCWSTR text);
 
 // --- Common file dialogs ---------------------------------------------------
 struct OPENFILENAMEW {

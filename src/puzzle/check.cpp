@@ -1,7 +1,9 @@
-// The composer's check: the solver's answer, then every other winning move
-// at each attacker move of it. Moves are tried on the check's own board by
-// putting the stones down and taking them off; each sub-search gets a copy
-// of the position as it stands, since a search leaves its line on the board.
+// The composer's check: the shortest line, then every other move that wins
+// within the line's remaining moves at each attacker move of it. Moves are
+// tried on the check's own board by putting the stones down and taking them
+// off; each sub-search gets a copy of the position as it stands, since a
+// search leaves its line on the board. All searches share the searcher's
+// dead-end table: the first one starts it, the others keep it.
 #include "puzzle/check.h"
 
 #include <cstring>
@@ -20,19 +22,23 @@ std::int32_t& CellOf(RenjuBoard& board, std::int32_t point) {
   return board.cells[row * MaxBoardSize + col];
 }
 
-// The search from the position on board, on a copy: 1 when it finds a VCF,
-// 0 when not or when stopped.
-std::int32_t SearchFinds(const RenjuBoard& board, VcfSearcher& searcher, RenjuBoard& trial) {
+// The search from the position on board within limit attacker moves, on a
+// copy, on the table the check's searches share: 1 when it finds a VCF, 0
+// when not or when stopped.
+std::int32_t SearchFinds(const RenjuBoard& board, VcfSearcher& searcher, RenjuBoard& trial,
+                         std::int32_t limit) {
   std::memcpy(trial.cells, board.cells, sizeof trial.cells);
   trial.lastColor = board.lastColor;
-  return searcher.Search(trial) != nullptr ? 1 : 0;
+  return searcher.Search(trial, limit, DeadEndTable::Kept) != nullptr ? 1 : 0;
 }
 
-// 1 when the attacker's stone at the empty point wins, with nothing pending:
-// a four that cannot be blocked, or a four whose block does not refute it
-// and after which the search finds a VCF. board is left as it was.
+// 1 when the attacker's stone at the empty point wins within movesLeft
+// moves (this one included), with nothing pending: a four that cannot be
+// blocked, or a four whose block does not refute it and after which the
+// search finds a VCF of at most movesLeft - 1 moves. board is left as it
+// was.
 std::int32_t AlsoWins(RenjuBoard& board, VcfSearcher& searcher, RenjuBoard& trial,
-                      std::int32_t point) {
+                      std::int32_t point, std::int32_t movesLeft) {
   const std::int32_t attacker = board.lastColor ^ 3;
   const std::int32_t defender = board.lastColor;
   std::int32_t row = 0;
@@ -44,7 +50,7 @@ std::int32_t AlsoWins(RenjuBoard& board, VcfSearcher& searcher, RenjuBoard& tria
   std::int32_t secondPoint = -1;
   const JudgeVerdict verdict = JudgeStep(board, attacker, row, col, &firstPoint, &secondPoint);
   std::int32_t wins = verdict == WinningShape ? 1 : 0;
-  if (verdict == CorrectFour) {
+  if (verdict == CorrectFour && movesLeft > 1) {
     // The forced block, judged as the solver judges it.
     const std::int32_t block = firstPoint;
     std::int32_t& blockCell = CellOf(board, block);
@@ -56,7 +62,7 @@ std::int32_t AlsoWins(RenjuBoard& board, VcfSearcher& searcher, RenjuBoard& tria
     secondPoint = -1;
     const JudgeVerdict reply =
         JudgeStep(board, defender, blockRow, blockCol, &firstPoint, &secondPoint);
-    if (reply < WinningShape) wins = SearchFinds(board, searcher, trial);
+    if (reply < WinningShape) wins = SearchFinds(board, searcher, trial, movesLeft - 1);
     blockCell = Empty;
   }
   cell = Empty;
@@ -81,14 +87,17 @@ CheckOutcome CheckComposition(const RenjuBoard& board, VcfSearcher& searcher,
   std::memcpy(walk.cells, board.cells, sizeof walk.cells);
   walk.lastColor = defender;
 
-  if (SearchFinds(walk, searcher, trial) == 0) {
+  std::memcpy(trial.cells, walk.cells, sizeof trial.cells);
+  trial.lastColor = defender;
+  const std::int32_t* answer = searcher.SearchShortest(trial, DeadEndTable::Fresh);
+  if (answer == nullptr) {
     return searcher.IsStopRequested() ? CheckStopped : CheckNoVcf;
   }
-  const std::int32_t* answer = searcher.Path() + 1;
   for (std::int32_t i = 0; i < SolverStackSize - 1 && answer[i] != -1; ++i) {
     findings->line[i] = answer[i];
   }
   const std::int32_t* const line = findings->line;
+  const std::int32_t moves = AttackerMoves(line);
 
   // Walk the line: at each attacker move with nothing pending, every other
   // empty point is tried in row-major order.
@@ -105,7 +114,7 @@ CheckOutcome CheckComposition(const RenjuBoard& board, VcfSearcher& searcher,
         for (std::int32_t col = 0; col < size; ++col) {
           const std::int32_t point = ToPointIndex(row, col);
           if (point == line[i] || walk.cells[row * MaxBoardSize + col] != Empty) continue;
-          if (AlsoWins(walk, searcher, trial, point)) {
+          if (AlsoWins(walk, searcher, trial, point, moves - move)) {
             findings->alternatives[move][point] = 1;
             found = 1;
           }

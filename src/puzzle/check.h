@@ -1,15 +1,22 @@
-// The composer's check (余詰検討) of a VCF puzzle: the automatic answer's
-// line, and at every attacker move of that line each other move that also
-// wins. A puzzle is sound when there is none. Built on the solver's search
-// and the judge's step test, on a board of its own copied from the one it
-// is given, with that board's lastColor as the defender, exactly as the
-// automatic answer starts.
+// The composer's check (余詰検討) of a VCF puzzle, as composers count: the
+// shortest line (the first line of the fewest attacker moves), and at every
+// attacker move of that line each other move that wins within the moves the
+// line still has from there. A spare four that only delays the same win is
+// no alternative. A puzzle is sound when there is none. Built on the
+// solver's search and the judge's step test, on a board of its own copied
+// from the one it is given, with that board's lastColor as the defender,
+// exactly as the automatic answer starts.
 //
-// An alternative at attacker move n is an empty point, other than the
-// line's own move, where the attacker wins at once (JudgeStep gives
-// WinningShape) or makes a four whose forced block does not refute it and
-// after which the search finds a VCF. Where the defender's last stone made a
-// four, the block is the only move and has no alternative.
+// An alternative at attacker move n of a line of K moves is an empty point,
+// other than the line's own move, where the attacker wins at once (JudgeStep
+// gives WinningShape) or makes a four whose forced block does not refute it
+// and after which the search finds a VCF of at most K - n moves: a win
+// within K - n + 1 moves, move n included. Where the defender's last stone
+// made a four, the block is the only move and has no alternative.
+//
+// Every search of one check runs on one dead-end table (a dead end depends
+// only on the stones, the pending block point, the attacker and the moves
+// left), so what one has proven the next ones read.
 //
 // Threads: a check runs on one thread (the worker as CheckThreadProc, or the
 // tool's); it reads its board, BoardSize and the searcher's cancellation
@@ -37,9 +44,10 @@ constexpr CheckOutcome CheckNotUnique = 2;   // a VCF with at least one alternat
 constexpr std::int32_t MaxCheckMoves = (SolverStackSize + 1) / 2;
 
 // What a check found.
-// - line: the answer, as the automatic answer plays it: attacker's move,
-//   defender's reply, ..., the winning move, then -1. line[0] is -1 when
-//   there was no VCF or the check was stopped before the answer was found.
+// - line: the shortest line, laid out as the automatic answer's: attacker's
+//   move, defender's reply, ..., the winning move, then -1. line[0] is -1
+//   when there was no VCF or the check was stopped before the line was
+//   found.
 // - alternatives[n][p] is 1 when PointIndex p is an alternative at the
 //   attacker's move n + 1 of line, else 0. Rows past the line are 0.
 // - movesWithAlternatives: the attacker moves of line that have one.
@@ -65,9 +73,9 @@ extern CheckOutcome CheckResult;
 // Operations
 // ---------------------------------------------------------------------------
 
-// Runs searcher's search from board, then tests every alternative along its
-// line; everything is tried on boards of the check's own, so board is not
-// changed. The findings are cleared first.
+// Runs searcher's shortest search from board, then tests every alternative
+// along its line; everything is tried on boards of the check's own, so board
+// is not changed. The findings are cleared first.
 CheckOutcome CheckComposition(const RenjuBoard& board, VcfSearcher& searcher,
                               CheckFindings* findings);
 

@@ -87,10 +87,14 @@ JudgeVerdict JudgeLine() {
   }
 }
 
-JudgeVerdict JudgeSequence() {
+void ReturnToPuzzleStart() {
   RewindToMoveNumber(PuzzleStartNumber);
   SetLastColor(PuzzleStartColor);
   CopyGridToWorkBoard();
+}
+
+JudgeVerdict JudgeSequence() {
+  ReturnToPuzzleStart();
   const JudgeVerdict v = JudgeLine();
   // The record ends with the move that decided the verdict.
   DeleteDescendants();

@@ -68,6 +68,12 @@ JudgeVerdict JudgeStep(RenjuBoard& board, std::int32_t colour, std::int32_t row,
 JudgeVerdict JudgeStep(std::int32_t colour, std::int32_t row, std::int32_t col,
                        std::int32_t* firstPoint, std::int32_t* secondPoint);  // on WorkBoard
 
+// Back to the position at which the puzzle began: the record at the start
+// node (the stones of the later moves leave BoardGrid, the moves stay in
+// the record), LastColor the defender, WorkBoard a copy of the board. Every
+// puzzle command starts here.
+void ReturnToPuzzleStart();
+
 // Judges the main line below CurrentNode move by move on WorkBoard, stepping
 // CurrentNode forward; LastColor must be the defender. Verdicts -2..3.
 JudgeVerdict JudgeLine();

@@ -7,21 +7,26 @@
 // finds the same first winning line, but it skips what cannot change the
 // outcome:
 // - Dead ends. The search below a level depends only on the stones on the
-//   board, the level's pending block point P and the attacker: each level's
-//   scan starts from (0, 0) on its first visit. A level whose scan runs out
-//   has no win below it, for good; it is stored in the searcher's dead-end
-//   table under a Zobrist key of (stones, P, attacker), and a four whose
-//   child is found there is passed over as its search would have been. A success ends the search, so
-//   only failures are ever stored.
+//   board, the level's pending block point P, the attacker and the moves the
+//   limit leaves: each level's scan starts from (0, 0) on its first visit. A
+//   level whose scan runs out has no win below it within those moves, for
+//   good; it is stored in the searcher's dead-end table under a Zobrist key
+//   of (stones, P, attacker) with the moves it had left, and a four whose
+//   child is found there with as many moves left or more is passed over as
+//   its search would have been. A level below which the limit cut no line
+//   short has no win at all and is stored for any number of moves. A
+//   success ends the search, so only failures are ever stored.
 // - Points that cannot make a four. A four of colour c through a point E
 //   needs a five-cell window through E holding three stones of c and none of
 //   the other colour (the cells from E to the completion point and beyond lie
 //   in one run of c). The windows' stone counts are kept as stones are put
 //   down and lifted; a point without such a window is passed over unjudged.
 //   The same counts skip the judgement of a block that cannot make a four.
-// - Cheapest test first. A candidate is a four before it is judged for
-//   Black's forbidden moves: a point that is no four, or a forbidden one, is
-//   passed over alike.
+// - Cheapest test first. A candidate is a four, its block judged and its
+//   child looked up in the dead-end table, before it is judged for Black's
+//   forbidden moves: a point that is no four, a refuted four, a known dead
+//   end and a forbidden point are passed over alike, so only a four that
+//   would win or be searched needs the forbidden test.
 // A four whose block makes a four the attacker cannot stop, and one whose
 // child is a known dead end, are passed over within the scan without
 // stepping into them; the cancellation flag is read after every real step
@@ -30,6 +35,7 @@
 #include "puzzle/solver.h"
 
 #include <cstring>
+#include <new>
 
 #include "puzzle/job.h"
 
@@ -95,22 +101,46 @@ inline void ToggleKey(PositionKey* key, int cell, std::int32_t colour) {
 // ---------------------------------------------------------------------------
 // Dead-end memory
 // ---------------------------------------------------------------------------
-// A fixed table of 2^DeadEndBucketBits buckets of four entries, one cache
-// line each: 4 MiB, 262,144 dead ends. That is a hundred times the largest
-// search of the benchmark suite (about 2,200 dead ends) and still fits in
-// the processor's last-level cache; a search that outgrows it stays exact
-// and only finds some dead ends again. It is never cleared: every search
-// takes a new generation and an entry of an older one counts as empty. When
-// a bucket is full, the entry that cost least to find is replaced.
+// A table of buckets of four entries, one cache line each. It starts at
+// 2^16 buckets (4 MiB, 262,144 dead ends: a hundred times the largest search
+// of the benchmark suite, about 2,200 dead ends, and within the processor's
+// last-level cache). When the dead ends of one generation fill half of it,
+// it grows fourfold, up to 2^20 buckets (64 MiB, 4 million dead ends), the
+// entries of the generation moved over; that happens at most twice in a
+// searcher's life, the larger table is kept, and a failed allocation keeps
+// the table as it is. Searches with many independent threes store millions
+// of dead ends (three ways each of thirteen threes can stand: 1.6 million);
+// in 4 MiB they thrash. A search that outgrows the largest table stays exact
+// and only finds some dead ends again. The table is never cleared: every
+// search takes a new generation and an entry of an older one counts as
+// empty. When a bucket is full, the entry that cost least to find is
+// replaced.
 
-constexpr int DeadEndBucketBits = 16;
+constexpr int MinDeadEndBucketBits = 16;
+constexpr int MaxDeadEndBucketBits = 20;
+constexpr int DeadEndGrowthBits = 2;
 constexpr int DeadEndWays = 4;
+constexpr std::uint32_t GenerationLimit = 1u << 24;
 
 struct DeadEnd {
-  std::uint64_t check;      // second key of the level; meaningful only in this generation
-  std::uint32_t generation; // search that stored it; 0: never used
-  std::uint32_t work;       // levels entered below it, capped
+  std::uint64_t check;          // second key of the level; meaningful only in this generation
+  std::uint32_t generation : 24;  // search that stored it; 0: never used
+  std::uint32_t spread : 8;       // bucket bits beyond the smallest table's, for growing
+  std::uint16_t work;           // levels entered below it, capped
+  std::uint16_t movesLeft;      // the moves it was proven with; AnyMoves: any number
 };
+static_assert(sizeof(DeadEnd) == 16, "four entries a cache line");
+static_assert(MaxDeadEndBucketBits - MinDeadEndBucketBits <= 8, "spread holds the bits grown by");
+
+constexpr std::uint16_t AnyMoves = 0xffff;
+// A limit of more moves than a board has empty points cuts no line short;
+// the search counts moves left within this range.
+constexpr std::int32_t Unlimited = 0x40000000;
+
+// What the table says of a level.
+constexpr int NotKnown = 0;
+constexpr int DeadForAny = 1;    // dead end for any number of moves
+constexpr int DeadWithin = 2;    // dead end for the moves asked, proven within a limit
 
 struct alignas(64) DeadEndBucket {
   DeadEnd way[DeadEndWays];
@@ -158,6 +188,15 @@ constexpr int PassOver = 0;  // no four, forbidden, refuted, or a known dead end
 constexpr int StepDown = 1;  // a four whose line is to be searched
 constexpr int Win = 2;       // a four that cannot be blocked
 
+// The fours of a candidate counted ahead of its judgement.
+struct Fours {
+  std::int32_t point;
+  std::int32_t count;
+  std::int32_t first;
+  std::int32_t second;
+};
+constexpr int CandidateBatch = 8;
+
 struct Step {
   std::int32_t block;    // the four's completion point, the defender's reply
   std::int32_t pending;  // the completion point of the block's own four, or -1
@@ -169,6 +208,8 @@ struct Step {
 struct Level {
   PositionKey key;            // stones, pending point and attacker on entry
   std::int32_t pending;       // P, or -1
+  std::int32_t movesLeft;     // attacker moves the limit leaves, this one's included
+  bool cut;                   // the limit has cut a line below it short
   std::uint64_t nodesBefore;  // stats.nodes on entry
 };
 
@@ -182,8 +223,11 @@ constexpr int MaxLevels = SolverStackSize / 2 + 1;
 // ---------------------------------------------------------------------------
 
 struct VcfSearcher::Tables {
-  DeadEndBucket deadEnds[std::size_t{1} << DeadEndBucketBits];
+  DeadEndBucket* deadEnds;     // 2^bucketBits buckets
+  int bucketBits;
+  std::uint64_t generationEntries;  // entries of this generation in the table
   std::uint32_t generation;
+  std::int32_t generationSize;  // the board size of the generation's positions
 
   // The windows of a board of windowsBuiltFor lines (0: none yet): the cells
   // of window w, its direction, and the windows through each cell.
@@ -192,6 +236,7 @@ struct VcfSearcher::Tables {
   std::int16_t cellWindows[BoardCells][MaxWindowsPerCell];
   std::uint8_t cellWindowCount[BoardCells];
   std::int32_t windowsBuiltFor;
+  std::int32_t windowCount;
 
   // PointIndex to board cell, row and column, and back (-1 off the board).
   std::int16_t pointCell[BoardCells];
@@ -207,42 +252,107 @@ struct VcfSearcher::Tables {
   std::int32_t path[SolverStackSize];
   Level levels[MaxLevels];
   SolverCounters stats;
+  bool limitReached;
 
   bool Cancelled() const { return cancel != nullptr && cancel->load() != 0; }
 
-  DeadEndBucket& BucketOf(const PositionKey& key) {
-    return deadEnds[Mix(key.bucket) >> (64 - DeadEndBucketBits)];
+  // The bucket index in the largest table; the table's own index is its
+  // leading bits.
+  static std::uint64_t FullIndex(const PositionKey& key) {
+    return Mix(key.bucket) >> (64 - MaxDeadEndBucketBits);
   }
 
-  bool IsDeadEnd(const PositionKey& key) {
+  DeadEndBucket& BucketOf(const PositionKey& key) {
+    return deadEnds[FullIndex(key) >> (MaxDeadEndBucketBits - bucketBits)];
+  }
+
+  // The table four times as large, with this generation's entries; kept as
+  // it is when the allocation fails.
+  void Grow() {
+    const int bits = bucketBits + DeadEndGrowthBits;
+    DeadEndBucket* grown = new (std::nothrow) DeadEndBucket[std::size_t{1} << bits]();
+    if (grown == nullptr) return;
+    const std::size_t buckets = std::size_t{1} << bucketBits;
+    const std::uint64_t spreadMask = (std::uint64_t{1} << (MaxDeadEndBucketBits - bucketBits)) - 1;
+    for (std::size_t i = 0; i < buckets; ++i) {
+      for (const DeadEnd& e : deadEnds[i].way) {
+        if (e.generation != generation) continue;
+        const std::uint64_t full = (std::uint64_t{i} << (MaxDeadEndBucketBits - bucketBits)) |
+                                   (e.spread & spreadMask);
+        DeadEndBucket& to = grown[full >> (MaxDeadEndBucketBits - bits)];
+        for (DeadEnd& slot : to.way) {
+          if (slot.generation == 0) {
+            slot = e;
+            break;
+          }
+        }
+      }
+    }
+    delete[] deadEnds;
+    deadEnds = grown;
+    bucketBits = bits;
+  }
+
+  // Whether the level is a dead end with movesLeft moves left.
+  int DeadEndState(const PositionKey& key, std::int32_t movesLeft) {
     const DeadEndBucket& bucket = BucketOf(key);
     for (const DeadEnd& e : bucket.way) {
-      if (e.check == key.check && e.generation == generation) return true;
+      if (e.check == key.check && e.generation == generation) {
+        if (e.movesLeft == AnyMoves) return DeadForAny;
+        return e.movesLeft >= movesLeft ? DeadWithin : NotKnown;
+      }
     }
-    return false;
+    return NotKnown;
   }
 
-  void StoreDeadEnd(const PositionKey& key, std::uint64_t work) {
+  // Stores a dead end proven with movesLeft moves left, or for any number
+  // (cut false). A level known with fewer moves is raised in place.
+  void StoreDeadEnd(const PositionKey& key, std::int32_t movesLeft, bool cut,
+                    std::uint64_t work) {
     DeadEndBucket& bucket = BucketOf(key);
-    DeadEnd* target = &bucket.way[0];
+    const std::uint16_t moves =
+        !cut ? AnyMoves : static_cast<std::uint16_t>(movesLeft < AnyMoves ? movesLeft : AnyMoves - 1);
+    const std::uint16_t cost = work > 0xffffu ? 0xffffu : static_cast<std::uint16_t>(work);
+    DeadEnd* target = nullptr;
     for (DeadEnd& e : bucket.way) {
-      if (e.generation != generation) {
+      if (e.check == key.check && e.generation == generation) {
         target = &e;
         break;
       }
-      if (e.work < target->work) target = &e;
+    }
+    if (target == nullptr) {
+      target = &bucket.way[0];
+      for (DeadEnd& e : bucket.way) {
+        if (e.generation != generation) {
+          target = &e;
+          break;
+        }
+        if (e.work < target->work) target = &e;
+      }
+      if (target->generation != generation) ++generationEntries;
+    } else if (target->movesLeft >= moves) {
+      return;
     }
     target->check = key.check;
-    target->generation = generation;
-    target->work = work > 0xffffffffu ? 0xffffffffu : static_cast<std::uint32_t>(work);
+    target->generation = generation & (GenerationLimit - 1);
+    target->spread = static_cast<std::uint32_t>(FullIndex(key) & 0xff);
+    target->work = cost;
+    target->movesLeft = moves;
     ++stats.memoStores;
+    // Half full with this generation's dead ends: four times the room.
+    if (bucketBits < MaxDeadEndBucketBits &&
+        generationEntries > (std::uint64_t{DeadEndWays} << bucketBits) / 2) {
+      Grow();
+    }
   }
 
   void NewGeneration() {
-    if (++generation == 0) {
-      // After 2^32 searches the tags come round again: forget everything once.
-      for (DeadEndBucket& bucket : deadEnds) {
-        for (DeadEnd& e : bucket.way) e.generation = 0;
+    generationEntries = 0;
+    if (++generation == GenerationLimit) {
+      // After 2^24 searches the tags come round again: forget everything once.
+      const std::size_t buckets = std::size_t{1} << bucketBits;
+      for (std::size_t i = 0; i < buckets; ++i) {
+        for (DeadEnd& e : deadEnds[i].way) e.generation = 0;
       }
       generation = 1;
     }
@@ -278,6 +388,7 @@ struct VcfSearcher::Tables {
       }
     }
     windowsBuiltFor = size;
+    windowCount = w;
   }
 
   void MarkWindow(int w, std::int32_t colour, int change) {
@@ -336,8 +447,11 @@ struct VcfSearcher::Tables {
     ToggleKey(&b.key, cell, colour);
   }
 
-  // The board's incremental part from its cells, and a new generation.
-  void SetUp(std::int32_t size) {
+  // The board's incremental part from its cells, and a new generation unless
+  // the last one is to be kept (and was of the same board size).
+  // Returns whether some window holds four stones of the defender and none
+  // of the attacker: without one, the defender has no four.
+  bool SetUp(std::int32_t size, bool keep) {
     if (windowsBuiltFor != size) BuildWindows(size);
     RenjuBoard& b = *board;
     std::memset(b.windowStones, 0, sizeof b.windowStones);
@@ -355,7 +469,15 @@ struct VcfSearcher::Tables {
         ToggleKey(&b.key, cell, colour);
       }
     }
-    NewGeneration();
+    bool defenderFour = false;
+    for (int w = 0; w < windowCount && !defenderFour; ++w) {
+      defenderFour = b.windowStones[w][defender] == 4 && b.windowStones[w][attacker] == 0;
+    }
+    if (!keep || generationSize != size) {
+      NewGeneration();
+      generationSize = size;
+    }
+    return defenderFour;
   }
 
   // CountFours of the stone at (row, col), leaving out the lines that had no
@@ -375,14 +497,40 @@ struct VcfSearcher::Tables {
     return total;
   }
 
-  int TryCandidate(std::int32_t point, Step* step);
+  int TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step, bool* cut,
+                   const Fours* counted = nullptr);
+  void CountCandidate(std::int32_t point, Fours* counted);
   std::int32_t NextPlayable(std::int32_t from, std::int32_t points) const;
-  const std::int32_t* Run(RenjuBoard& searched);
+  const std::int32_t* Run(RenjuBoard& searched, std::int32_t limit, bool keep);
 };
 
 // Judges the attacker's stone at point as JudgeStep does, and a four's block
-// as the search would on stepping down; leaves the board as it found it.
-int VcfSearcher::Tables::TryCandidate(std::int32_t point, Step* step) {
+// as the search would on stepping down, with movesLeft moves left (this one
+// included); leaves the board as it found it. Sets *cut when the four is
+// passed over only for want of moves (a line below it would be too long),
+// or for a dead end proven within a limit.
+// The fours of the attacker's stone at point, counted ahead of its
+// judgement, and the dead-end bucket of its likeliest child (the block makes
+// no four) fetched meanwhile; the board is left as it was.
+void VcfSearcher::Tables::CountCandidate(std::int32_t point, Fours* counted) {
+  RenjuBoard& b = *board;
+  const std::int32_t row = pointRow[point];
+  const std::int32_t col = pointCol[point];
+  const int cell = row * MaxBoardSize + col;
+  b.cells[cell] = attacker;
+  counted->point = point;
+  counted->count = FoursInHotLines(attacker, row, col, cell, &counted->first, &counted->second);
+  b.cells[cell] = Empty;
+  if (counted->count != 0 && counted->second == -1) {
+    PositionKey child = b.key;
+    ToggleKey(&child, cell, attacker);
+    ToggleKey(&child, pointCell[counted->first], defender);
+    __builtin_prefetch(&BucketOf(LevelKey(child, -1)));
+  }
+}
+
+int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step,
+                                      bool* cut, const Fours* counted) {
   ++stats.candidates;
   RenjuBoard& b = *board;
   const std::int32_t row = pointRow[point];
@@ -391,9 +539,20 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, Step* step) {
   b.cells[cell] = attacker;
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
+  std::int32_t fours = 0;
+  if (counted != nullptr) {
+    fours = counted->count;
+    firstPoint = counted->first;
+    secondPoint = counted->second;
+  } else {
+    fours = FoursInHotLines(attacker, row, col, cell, &firstPoint, &secondPoint);
+  }
   int outcome = PassOver;
-  if (FoursInHotLines(attacker, row, col, cell, &firstPoint, &secondPoint) == 0 ||
-      (attacker == Black && IsForbidden(b, row, col))) {
+  // A Black attacker's stone is tested for forbidden last, only where the
+  // four would win or be stepped into: where it is passed over anyway (a
+  // refuted four, a known dead end, no move left) the test cannot change
+  // the outcome.
+  if (fours == 0) {
     outcome = PassOver;
   } else if (secondPoint != -1) {
     outcome = Win;  // two completion points: one block cannot stop them
@@ -403,6 +562,11 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, Step* step) {
     const int blockCell = blockRow * MaxBoardSize + blockCol;
     if (attacker == White && IsForbidden(b, blockRow, blockCol)) {
       outcome = Win;  // Black may not block there
+    } else if (movesLeft <= 1) {
+      // No move left after this one: only a win counts. Whether the block
+      // would refute the four is not asked, so the limit counts as reached.
+      outcome = PassOver;
+      *cut = true;
     } else {
       // The block. For a Black defender it is never forbidden here: the
       // attacker's four would have been a win. It makes a four only where a
@@ -436,13 +600,16 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, Step* step) {
         step->key = LevelKey(child, pending);
         step->block = firstPoint;
         step->pending = pending;
-        if (IsDeadEnd(step->key)) {
+        const int known = DeadEndState(step->key, movesLeft - 1);
+        if (known != NotKnown) {
           ++stats.memoHits;
           outcome = PassOver;
+          if (known == DeadWithin) *cut = true;
         }
       }
     }
   }
+  if (outcome != PassOver && attacker == Black && IsForbidden(b, row, col)) outcome = PassOver;
   b.cells[cell] = Empty;
   return outcome;
 }
@@ -465,7 +632,7 @@ inline std::int32_t VcfSearcher::Tables::NextPlayable(std::int32_t from,
   }
 }
 
-const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched) {
+const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t limit, bool keep) {
   board = &searched;
   const std::int32_t size = BoardSize;
   const std::int32_t points = size * size;
@@ -473,36 +640,69 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched) {
   defender = attacker ^ 3;
   for (std::int32_t& entry : path) entry = -1;
   stats = {0, 0, 0, 0};
+  limitReached = false;
+  // A limit beyond the board's empty points is none; the moves left are
+  // counted below Unlimited, so that they never run out without one.
+  const std::int32_t movesLeft = limit > points ? Unlimited : limit;
 
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
   // The entry test has made sure the defender has at most one four, with a
   // single completion point.
-  if (CountFoursOnBoard(searched, defender, &firstPoint, &secondPoint) != 0) path[0] = firstPoint;
-  SetUp(size);
+  if (SetUp(size, keep) && CountFoursOnBoard(searched, defender, &firstPoint, &secondPoint) != 0) {
+    path[0] = firstPoint;
+  }
   if (Cancelled()) return nullptr;
 
   std::int32_t level = 0;
   std::int32_t resume = 0;  // PointIndex from which this level's scan goes on
   std::int32_t pending = path[0];
-  levels[0] = {LevelKey(searched.key, pending), pending, 0};
+  levels[0] = {LevelKey(searched.key, pending), pending, movesLeft, false, 0};
   stats.nodes = 1;
+  if (movesLeft <= 0) {
+    limitReached = true;
+    return nullptr;
+  }
+  if (keep) {
+    const int known = DeadEndState(levels[0].key, movesLeft);
+    if (known != NotKnown) {
+      ++stats.memoHits;
+      limitReached = known == DeadWithin;
+      return nullptr;
+    }
+  }
   for (;;) {
     // Find the attacker's next move at this level.
     int outcome = PassOver;
     std::int32_t point = 0;
     Step step{};
+    Level& current = levels[level];
     if (pending != -1) {
       // The block is the only candidate, and only on the first visit.
       if (resume == 0) {
         point = pending;
-        outcome = TryCandidate(point, &step);
+        outcome = TryCandidate(point, current.movesLeft, &step, &current.cut);
       }
     } else {
-      for (point = NextPlayable(resume, points); point != -1;
-           point = NextPlayable(point + 1, points)) {
-        outcome = TryCandidate(point, &step);
-        if (outcome != PassOver) break;
+      // In batches: the fours of a few candidates are counted first, so
+      // that the dead-end buckets of their children are fetched together
+      // instead of one after the other; then they are judged in order.
+      Fours batch[CandidateBatch];
+      std::int32_t next = NextPlayable(resume, points);
+      point = -1;
+      while (next != -1 && outcome == PassOver) {
+        int n = 0;
+        for (; n < CandidateBatch && next != -1; ++n) {
+          CountCandidate(next, &batch[n]);
+          next = NextPlayable(next + 1, points);
+        }
+        for (int i = 0; i < n; ++i) {
+          outcome = TryCandidate(batch[i].point, current.movesLeft, &step, &current.cut, &batch[i]);
+          if (outcome != PassOver) {
+            point = batch[i].point;
+            break;
+          }
+        }
       }
     }
 
@@ -519,16 +719,21 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched) {
       Put(pointCell[step.block], defender);
       ++level;
       ++stats.nodes;
-      levels[level] = {step.key, step.pending, stats.nodes};
+      levels[level] = {step.key, step.pending, current.movesLeft - 1, false, stats.nodes};
       pending = step.pending;
       resume = 0;
       if (Cancelled()) return nullptr;
       continue;
     }
 
-    // The scan ran out: this level is a dead end for good.
-    if (level == 0) return nullptr;  // no VCF
-    StoreDeadEnd(levels[level].key, stats.nodes - levels[level].nodesBefore);
+    // The scan ran out: this level is a dead end for good, within its moves
+    // left or, when the limit cut nothing short below it, for any number.
+    StoreDeadEnd(current.key, current.movesLeft, current.cut, stats.nodes - current.nodesBefore);
+    if (level == 0) {
+      limitReached = current.cut;
+      return nullptr;  // no VCF
+    }
+    levels[level - 1].cut = levels[level - 1].cut || current.cut;
     const std::int32_t move = path[2 * level - 1];
     Lift(pointCell[path[2 * level]]);
     Lift(pointCell[move]);
@@ -546,14 +751,55 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched) {
 // VcfSearcher
 // ---------------------------------------------------------------------------
 
+std::int32_t AttackerMoves(const std::int32_t* line) {
+  std::int32_t entries = 0;
+  if (line != nullptr) {
+    while (line[entries] != -1) ++entries;
+  }
+  return (entries + 1) / 2;
+}
+
 VcfSearcher::VcfSearcher(const std::atomic<std::int32_t>* cancel) : tables(new Tables()) {
+  tables->deadEnds = new DeadEndBucket[std::size_t{1} << MinDeadEndBucketBits]();
+  tables->bucketBits = MinDeadEndBucketBits;
   tables->cancel = cancel;
+  tables->generationSize = 0;
   for (std::int32_t& entry : tables->path) entry = -1;
 }
 
-VcfSearcher::~VcfSearcher() { delete tables; }
+VcfSearcher::~VcfSearcher() {
+  delete[] tables->deadEnds;
+  delete tables;
+}
 
-const std::int32_t* VcfSearcher::Search(RenjuBoard& board) { return tables->Run(board); }
+const std::int32_t* VcfSearcher::Search(RenjuBoard& board) {
+  return tables->Run(board, NoMoveLimit, false);
+}
+
+const std::int32_t* VcfSearcher::Search(RenjuBoard& board, std::int32_t limit,
+                                        DeadEndTable table) {
+  return tables->Run(board, limit, table == DeadEndTable::Kept);
+}
+
+const std::int32_t* VcfSearcher::SearchShortest(RenjuBoard& board, DeadEndTable table) {
+  std::int32_t start[BoardCells];
+  std::memcpy(start, board.cells, sizeof start);
+  // The line without a limit is the first of every length up to its own:
+  // it bounds the shortest, and its dead ends hold for any limit.
+  const std::int32_t* line = tables->Run(board, NoMoveLimit, table == DeadEndTable::Kept);
+  const std::int32_t longest = AttackerMoves(line);
+  for (std::int32_t limit = 1; limit < longest; ++limit) {
+    std::memcpy(board.cells, start, sizeof start);
+    line = tables->Run(board, limit, true);
+    if (line != nullptr || tables->Cancelled()) return line;
+  }
+  if (longest <= 1) return line;
+  // No shorter line: the first one of its length is the line itself.
+  std::memcpy(board.cells, start, sizeof start);
+  return tables->Run(board, longest, true);
+}
+
+std::int32_t VcfSearcher::LimitReached() const { return tables->limitReached ? 1 : 0; }
 
 const std::int32_t* VcfSearcher::Path() const { return tables->path; }
 

@@ -3,12 +3,17 @@
 // attacker tries the empty points in row-major order, or only the point that
 // blocks the defender's four when the defender's last stone made one; the
 // defender's reply is forced. The first winning line met in this order is
-// the answer. No depth limit: the user ends a long search with "Stop" (the
-// cancellation flag of the background job).
+// the answer. The automatic answer sets no depth limit: the user ends a long
+// search with "Stop" (the cancellation flag of the background job). A search
+// may be given a limit on the attacker's moves, counted as a line is counted
+// (the last is the move that makes the winning shape): it then gives the
+// first line in that order of at most so many moves. The shortest search
+// gives the smallest such number and the first line of that length.
 //
 // The search gives exactly that answer, but walks less: a level whose scan
 // runs out is remembered as a dead end (its result depends only on the
-// stones, the pending block point and the attacker), points through which no
+// stones, the pending block point, the attacker and the moves left), points
+// through which no
 // five-cell window can make a four are passed over unjudged, and the cheap
 // test (does the point make a four) comes before the forbidden test.
 //
@@ -31,6 +36,18 @@
 
 constexpr std::int32_t SolverStackSize = MaxBoardSize * MaxBoardSize;
 
+// The limit of a search without one. Any limit of at least the number of
+// empty points is none in effect.
+constexpr std::int32_t NoMoveLimit = 0x7fffffff;
+
+// Whether a search starts a new dead-end table or goes on with the one the
+// searcher's last search left. Dead ends depend only on the stones, the
+// pending block point, the attacker and the moves left (the latter stored
+// with each), so a searcher may keep them from one search to the next, on
+// any position of the same board size; a search on another size starts a
+// new table anyway.
+enum class DeadEndTable { Fresh, Kept };
+
 // What a search did, for the benchmarks: levels entered (the start
 // included), candidates judged (points whose fours were counted), dead ends
 // found in the memory instead of searched, and dead ends stored in it.
@@ -48,7 +65,10 @@ struct SolverCounters {
 // One VCF search engine. Its tables (the dead-end memory of 4 MiB, the window
 // lists of the board size, the levels of the path) are allocated once, by the
 // constructor; a search allocates nothing. Dead ends stored by one search are
-// never read by the next (each takes a new generation of the table).
+// read by the next only when it asks for them (DeadEndTable::Kept); else it
+// takes a new generation of the table. A dead end proven with r moves left
+// answers for r or fewer; one proven where the limit never cut a line short
+// answers for any.
 //
 // The path, PointIndex values or -1: entry 0 is the completion point of the
 // defender's four at the start (-1 when none); entry 2L + 1 the attacker's
@@ -75,6 +95,24 @@ class VcfSearcher {
   // rebuilt from its cells first.
   const std::int32_t* Search(RenjuBoard& board);
 
+  // The same within limit attacker moves (NoMoveLimit: none; 0 or less: no
+  // line fits): the first line in row-major order of at most limit moves.
+  const std::int32_t* Search(RenjuBoard& board, std::int32_t limit,
+                             DeadEndTable table = DeadEndTable::Fresh);
+
+  // The shortest VCF: the smallest number of attacker moves k with a line,
+  // and the first line of k moves in row-major order, left as Search leaves
+  // its answer (null: no VCF, or stopped). Deepens the limit one move at a
+  // time on one dead-end table, after a search without a limit has bounded
+  // k; table says whether that first search starts a new one.
+  const std::int32_t* SearchShortest(RenjuBoard& board,
+                                     DeadEndTable table = DeadEndTable::Fresh);
+
+  // 1 when the last Search without an answer passed over a line because of
+  // its limit: without it, it might have found one. 0 after a search without
+  // a limit, or when no line was cut short.
+  std::int32_t LimitReached() const;
+
   // The path of the last search, SolverStackSize entries.
   const std::int32_t* Path() const;
 
@@ -88,6 +126,10 @@ class VcfSearcher {
   struct Tables;
   Tables* tables;
 };
+
+// The attacker's moves of an answer list (entries up to its -1): its first,
+// third, ... entry; 0 for null.
+std::int32_t AttackerMoves(const std::int32_t* line);
 
 // ---------------------------------------------------------------------------
 // State: the worker's search

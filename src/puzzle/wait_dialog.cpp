@@ -1,31 +1,40 @@
-// Wait dialog, poll timer, time box and the automatic answer.
+// The wait dialog and its poll timer.
 #include "puzzle/wait_dialog.h"
 
 #include "puzzle/job.h"
-#include "puzzle/judge.h"
-#include "puzzle/solver.h"
-#include "record/record.h"
-#include "rules/rules.h"
-#include "shell/app.h"
 
+namespace {
+
+// The job of the dialog; all null or 0 while idle.
 LPTHREAD_START_ROUTINE JobProc = nullptr;
 void* JobParam = nullptr;
+CaptionFunction JobCaption = nullptr;
+// 1 when the worker was started before the dialog (a job with a grace
+// time): the dialog then only polls it.
+std::int32_t WorkerStartedEarly = 0;
 HWND WaitDialog = nullptr;
 std::int32_t PollActive = 0;
 PollFunction PollFn = nullptr;
 DoneFunction DoneFn = nullptr;
+// While the poll runs: GetTickCount at its start. Afterwards: the job's
+// running time in ms, the difference taken modulo 2^32.
 DWORD JobTicks = 0;
 
+// The caption last shown, so that an unchanged one is not set again.
+WCHAR ShownCaption[WaitCaptionSize];
+
 // The job cannot run after all: forget it and release any worker handle.
-static void ForgetJob() {
+void ForgetJob() {
   JobProc = nullptr;
   JobParam = nullptr;
+  JobCaption = nullptr;
+  WorkerStartedEarly = 0;
   CloseWorkerHandle();
 }
 
 // Stops a poll whose job never started. The dialog is about to end, and a
 // timer left behind with PollActive 1 would refuse every later job.
-static void StopPoll(HWND window) {
+void StopPoll(HWND window) {
   if (!PollActive) return;
   KillTimer(window, PollTimerId);
   PollFn = nullptr;
@@ -33,13 +42,67 @@ static void StopPoll(HWND window) {
   PollActive = 0;
 }
 
-std::int32_t RunJobWithWaitDialog(LPTHREAD_START_ROUTINE proc, void* param) {
-  JobProc = proc;
-  JobParam = param;
-  const INT_PTR result = DialogBoxParamW(AppInstance(), MAKEINTRESOURCEW(WaitDialogId),
-                                         MainWindow(), WaitDialogProc, 0);
-  if (result != -1) return 1;
+void ShowCaption(HWND dialog) {
+  if (JobCaption == nullptr) return;
+  WCHAR text[WaitCaptionSize] = {0};
+  JobCaption(text);
+  text[WaitCaptionSize - 1] = 0;
+  std::int32_t same = 1;
+  for (std::int32_t i = 0; i < WaitCaptionSize; ++i) {
+    if (text[i] != ShownCaption[i]) same = 0;
+    if (text[i] == 0 || !same) break;
+  }
+  if (same) return;
+  for (std::int32_t i = 0; i < WaitCaptionSize; ++i) ShownCaption[i] = text[i];
+  SetWindowTextW(dialog, text);
+}
+
+// A worker that the dialog cannot wait for any more is stopped and waited
+// for here, so that no job outlives its caller.
+void StopEarlyWorker() {
+  RequestCancel();
+  WaitForSingleObject(WorkerThread, INFINITE);
   ForgetJob();
+}
+
+}  // namespace
+
+std::int32_t RunJobWithWaitDialog(HWND owner, HINSTANCE instance, LPTHREAD_START_ROUTINE proc,
+                                  void* param) {
+  return RunWaitJob(owner, instance, WaitJob{proc, param, nullptr, 0});
+}
+
+std::int32_t RunWaitJob(HWND owner, HINSTANCE instance, const WaitJob& job) {
+  JobProc = job.proc;
+  JobParam = job.param;
+  JobCaption = job.caption;
+  ShownCaption[0] = 0;
+  if (job.graceMs > 0) {
+    const DWORD start = GetTickCount();
+    if (!StartWorker(job.proc, job.param)) {
+      // Another worker is held: this job does not run, and that worker's
+      // handle is left to its owner.
+      JobProc = nullptr;
+      JobParam = nullptr;
+      JobCaption = nullptr;
+      return 1;
+    }
+    if (WaitForSingleObject(WorkerThread, job.graceMs) == WAIT_OBJECT_0) {
+      JobTicks = GetTickCount() - start;
+      ForgetJob();
+      return 1;
+    }
+    WorkerStartedEarly = 1;
+    JobTicks = start;
+  }
+  const INT_PTR result =
+      DialogBoxParamW(instance, MAKEINTRESOURCEW(WaitDialogId), owner, WaitDialogProc, 0);
+  if (result != -1) return 1;
+  if (WorkerStartedEarly) {
+    StopEarlyWorker();
+  } else {
+    ForgetJob();
+  }
   WaitDialog = nullptr;
   return 0;
 }
@@ -48,6 +111,19 @@ INT_PTR WaitDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG: {
       WaitDialog = dialog;
+      ShowCaption(dialog);
+      if (WorkerStartedEarly) {
+        // The worker runs already; the time counts from its start.
+        const DWORD start = JobTicks;
+        if (StartPollTimer(dialog, IsWorkerRunning, OnJobFinished)) {
+          JobTicks = start;
+        } else {
+          StopEarlyWorker();
+          EndDialog(WaitDialog, 0);
+          WaitDialog = nullptr;
+        }
+        return TRUE;
+      }
       // The tick count is taken before the worker exists, so the time
       // includes the whole job.
       std::int32_t started = StartPollTimer(dialog, IsWorkerRunning, OnJobFinished);
@@ -83,7 +159,10 @@ std::int32_t StartPollTimer(HWND window, PollFunction pollFn, DoneFunction doneF
 
 void PollTimerProc(HWND window, UINT, UINT_PTR timerId, DWORD time) {
   if (PollFn == nullptr) return;
-  if (PollFn()) return;
+  if (PollFn()) {
+    if (window == WaitDialog) ShowCaption(window);
+    return;
+  }
   if (!KillTimer(window, timerId)) return;  // counts as running; the next tick tries again
   PollFn = nullptr;
   DoneFn();
@@ -100,44 +179,6 @@ void OnJobFinished() {
 
 DWORD LastJobMilliseconds() { return PollActive == 1 ? 0 : JobTicks; }
 
-void ShowElapsedTime(std::int32_t milliseconds) {
-  std::int32_t h = milliseconds / 3600000;
-  std::int32_t m = (milliseconds / 60000) % 60;
-  std::int32_t s = (milliseconds / 1000) % 60;
-  // A negative value is a running time of 2^31 ms or more seen through the
-  // signed parameter: far beyond the cap, and its negative fields would not
-  // fit the text.
-  if (h > 99 || milliseconds < 0) {
-    h = 99;
-    m = 59;
-    s = 59;
-  }
-  WCHAR text[16];
-  wsprintfW(text, u"経過時間=%02d:%02d:%02d", h, m, s);
-  MessageBoxW(MainWindow(), text, u"", MB_ICONINFORMATION);
-}
-
-std::int32_t AutoAnswer() {
-  // The user's moves after the start stay in the record; their stones
-  // leave the board.
-  RewindToMoveNumber(PuzzleStartNumber);
-  SetLastColor(PuzzleStartColor);
-  CopyGridToWorkBoard();
-  // A job that cannot start leaves the flag as it is: no stale "Stop" of an
-  // earlier job may turn that into a stopped search.
-  CancelFlag.store(0);
-  if (RunJobWithWaitDialog(SolverThreadProc, nullptr) == 0) return -1;
-  // The search reads the flag after every step, so an answer missing while
-  // the flag is raised is one the search did not finish looking for.
-  if (SolverResult == nullptr) return IsCancelRequested() ? AutoAnswerStopped : 0;
-  // A new line from the start node; PlayMove refuses once the record is
-  // full, and the answer is then played as far as the record takes it.
-  for (const std::int32_t* entry = SolverResult; *entry != -1; ++entry) {
-    std::int32_t row = 0;
-    std::int32_t col = 0;
-    SplitPointIndex(&row, &col, *entry);
-    PlayMove(row, col);
-  }
-  SolverResult = nullptr;
-  return 1;
+WaitDialogState CurrentWaitDialogState() {
+  return WaitDialogState{WaitDialog, JobProc, JobParam, PollActive, PollFn, DoneFn};
 }

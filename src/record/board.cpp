@@ -4,10 +4,8 @@
 MoveNode NodePool[NodePoolSize];
 std::int32_t BoardGrid[MaxBoardSize * MaxBoardSize];
 
-// Constant-initialised: the writers are installed by InstallRecordFiles, and
-// CurrentNode starts at the root (element 0 of the pool).
+// Constant-initialised: CurrentNode starts at the root (element 0 of the pool).
 SettingsRecord Settings = {
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
     u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",
     15,
@@ -37,6 +35,19 @@ std::int32_t ToPointIndex(std::int32_t row, std::int32_t col) { return row * Boa
 void SplitPointIndex(std::int32_t* row, std::int32_t* col, std::int32_t index) {
   *row = index / BoardSize;
   *col = index % BoardSize;
+}
+
+WCHAR* FormatPointName(std::int32_t point, WCHAR* buffer) {
+  std::int32_t row = 0;
+  std::int32_t col = 0;
+  SplitPointIndex(&row, &col, point);
+  const std::int32_t number = row + 1;  // 1 ... 19
+  std::int32_t n = 0;
+  buffer[n++] = static_cast<WCHAR>(u'A' + col);
+  if (number >= 10) buffer[n++] = static_cast<WCHAR>(u'0' + number / 10);
+  buffer[n++] = static_cast<WCHAR>(u'0' + number % 10);
+  buffer[n] = 0;
+  return buffer;
 }
 
 void SetShowMoveNumbers(std::int32_t value) { ShowMoveNumbers = value; }

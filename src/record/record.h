@@ -45,11 +45,8 @@ extern MoveNode NodePool[NodePoolSize];
 // The settings record
 // ---------------------------------------------------------------------------
 
-// A save writer: writes the record to the open file, returns 1.
-typedef std::int32_t (*RecordWriter)(HANDLE file);
-
+// The save writers are a constant table of the record files (files/formats.h).
 struct SettingsRecord {
-  RecordWriter recordWriters[5];  // save writers in menu order, installed by InstallRecordFiles
   WCHAR base36Wide[37];           // "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", for the reader
   char base36Narrow[37];          // the same, for the writer
   std::int32_t boardSize;         // number of lines, 15; never changed at run time
@@ -91,6 +88,10 @@ std::int32_t IsOffBoard(std::int32_t row, std::int32_t col);
 // PointIndex: row * BoardSize + col; -1 for no point.
 std::int32_t ToPointIndex(std::int32_t row, std::int32_t col);
 void SplitPointIndex(std::int32_t* row, std::int32_t* col, std::int32_t index);
+// Board notation of a PointIndex: the column letter from A, the row number
+// from 1 at the top ("H8"), into buffer (at least PointNameSize characters).
+constexpr std::int32_t PointNameSize = 4;
+WCHAR* FormatPointName(std::int32_t point, WCHAR* buffer);
 
 // ---------------------------------------------------------------------------
 // Move tree: queries

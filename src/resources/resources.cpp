@@ -2,6 +2,7 @@
 // program would hold. The window part of the platform layer reads them for
 // LoadStringW, LoadMenuW, DialogBoxParamW and LoadImageW. Data only.
 #include "platform/resource.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -15,15 +16,16 @@ namespace {
 constexpr const char16_t* Title = u"グリドレット";
 constexpr const char16_t* CopyrightLine = u"(C)2026 Gridlet";
 
-// 201 and 221-223 make AppTag "GRIDLET1.10"; each version digit is loaded
-// into a two-character buffer, so only its first character counts.
+// The product word and the version digits make AppTag "GRIDLET1.10"; each
+// version digit is loaded into a two-character buffer, so only its first
+// character counts.
 constexpr ResourceString Strings[] = {
-    {201, u"GRIDLET"},
-    {202, Title},
-    {211, CopyrightLine},
-    {221, u"1"},
-    {222, u"1"},
-    {223, u"0"},
+    {StringProduct, u"GRIDLET"},
+    {StringTitle, Title},
+    {StringCopyright, CopyrightLine},
+    {StringVersionMajor, u"1"},
+    {StringVersionMinor, u"1"},
+    {StringVersionPatch, u"0"},
 };
 
 constexpr int Length(const char16_t* text) {
@@ -31,8 +33,8 @@ constexpr int Length(const char16_t* text) {
   while (text[n] != 0) ++n;
   return n;
 }
-static_assert(Length(CopyrightLine) <= 15, "string 211 is loaded into 16 characters");
-static_assert(Length(Title) <= 15, "string 202 is loaded into 16 characters");
+static_assert(Length(CopyrightLine) <= 15, "the copyright line is loaded into 16 characters");
+static_assert(Length(Title) <= 15, "the title is loaded into 16 characters");
 static_assert(Length(Title) + 4 + 4 + 2 + Length(CopyrightLine) <= 31, "VersionText holds 31 characters");
 
 // ---------------------------------------------------------------------------
@@ -43,94 +45,106 @@ static_assert(Length(Title) + 4 + 4 + 2 + Length(CopyrightLine) <= 31, "VersionT
 #define ITEM(text, id) {MenuItem, text, id}
 #define END {MenuEnd, nullptr, 0}
 
-// 111: the menu bar of EditMode.
+// MenuEdit: the menu bar of EditMode.
 constexpr ResourceMenuEntry EditMenuEntries[] = {
     POPUP(u"ゲーム"),
-      ITEM(u"編集", 1101),
+      ITEM(u"編集", CommandEditMode),
       POPUP(u"詰連珠"),
-        ITEM(u"黒先", 1111),
-        ITEM(u"白先", 1112),
+        ITEM(u"黒先", CommandBlackAttacks),
+        ITEM(u"白先", CommandWhiteAttacks),
       END,
-      ITEM(u"禁点表示", 1141),
+      ITEM(u"禁点表示", CommandForbiddenPoints),
     END,
     POPUP(u"棋譜"),
-      ITEM(u"開く", 1201),
+      ITEM(u"開く", CommandOpen),
       POPUP(u"保存"),
-        ITEM(u"独自形式", 1211),
-        ITEM(u"RDFA形式", 1212),
-        ITEM(u"ハンゲーム形式", 1213),
-        ITEM(u"SGF形式", 1214),
-        ITEM(u"局面図", 1215),
+        ITEM(u"独自形式", CommandSaveNative),
+        ITEM(u"RDFA形式", CommandSaveRdfa),
+        ITEM(u"ハンゲーム形式", CommandSaveHangame),
+        ITEM(u"SGF形式", CommandSaveSgf),
+        ITEM(u"局面図", CommandSaveDiagram),
       END,
     END,
     POPUP(u"ヘルプ"),
-      ITEM(u"ヘルプ", 1001),
-      ITEM(u"バージョン情報", 1011),
+      ITEM(u"ヘルプ", CommandHelp),
+      ITEM(u"バージョン情報", CommandVersion),
     END,
 };
 
-// 112: the menu bar of PuzzleMode.
+// MenuPuzzle: the menu bar of PuzzleMode.
 constexpr ResourceMenuEntry PuzzleMenuEntries[] = {
     POPUP(u"ゲーム"),
-      ITEM(u"編集", 1101),
-      ITEM(u"禁点表示", 1141),
+      ITEM(u"編集", CommandEditMode),
+      ITEM(u"禁点表示", CommandForbiddenPoints),
+      ITEM(u"受け手を担当", CommandPartner),
     END,
     POPUP(u"四追い"),
-      ITEM(u"判定", 1301),
-      ITEM(u"自動解答", 1311),
-      ITEM(u"余詰検討", 1321),
+      ITEM(u"判定", CommandJudge),
+      ITEM(u"自動解答", CommandAutoAnswer),
+      ITEM(u"余詰検討", CommandCompositionCheck),
+    END,
+    POPUP(u"三追い"),
+      ITEM(u"判定", CommandVctJudge),
+      ITEM(u"自動解答", CommandVctAutoAnswer),
     END,
     POPUP(u"ヘルプ"),
-      ITEM(u"ヘルプ", 1001),
-      ITEM(u"バージョン情報", 1011),
+      ITEM(u"ヘルプ", CommandHelp),
+      ITEM(u"バージョン情報", CommandVersion),
     END,
 };
 
-// 1141 "禁点表示" shows Black's forbidden points while checked (unchecked at
-// start-up); 1321 "余詰検討" is the composer's check of the puzzle.
+// "禁点表示" shows Black's forbidden points while checked (unchecked at
+// start-up); "余詰検討" is the composer's check of the puzzle; "受け手を担当"
+// lets the program defend while checked (unchecked at start-up); "三追い"
+// holds the judge and the automatic answer by threes.
 
-// 121 and 122: English twins of 111 and 112. They are loaded at start-up but
-// never attached; 1121 and 1131 have no handler.
+// MenuEnglishEdit and MenuEnglishPuzzle: English twins of the two. They are
+// loaded at start-up but never attached; the two unbound items have no handler.
 constexpr ResourceMenuEntry EnglishEditMenuEntries[] = {
     POPUP(u"Game"),
-      ITEM(u"Edit", 1101),
+      ITEM(u"Edit", CommandEditMode),
       POPUP(u"XXXX"),
-        ITEM(u"Black_Win", 1111),
-        ITEM(u"White_Win", 1112),
+        ITEM(u"Black_Win", CommandBlackAttacks),
+        ITEM(u"White_Win", CommandWhiteAttacks),
       END,
-      ITEM(u"XXXX", 1121),
-      ITEM(u"XXXX（CPU）", 1131),
-      ITEM(u"Forbidden points", 1141),
+      ITEM(u"XXXX", CommandUnboundGame),
+      ITEM(u"XXXX（CPU）", CommandUnboundCpuGame),
+      ITEM(u"Forbidden points", CommandForbiddenPoints),
     END,
     POPUP(u"Kifu"),
-      ITEM(u"Load", 1201),
+      ITEM(u"Load", CommandOpen),
       POPUP(u"Save"),
-        ITEM(u"Origina", 1211),
-        ITEM(u"RDFA", 1212),
-        ITEM(u"Hangame", 1213),
-        ITEM(u"SGF", 1214),
-        ITEM(u"Text", 1215),
+        ITEM(u"Origina", CommandSaveNative),
+        ITEM(u"RDFA", CommandSaveRdfa),
+        ITEM(u"Hangame", CommandSaveHangame),
+        ITEM(u"SGF", CommandSaveSgf),
+        ITEM(u"Text", CommandSaveDiagram),
       END,
     END,
     POPUP(u"Help"),
-      ITEM(u"Help", 1001),
-      ITEM(u"Version", 1011),
+      ITEM(u"Help", CommandHelp),
+      ITEM(u"Version", CommandVersion),
     END,
 };
 
 constexpr ResourceMenuEntry EnglishPuzzleMenuEntries[] = {
     POPUP(u"Game"),
-      ITEM(u"Edit", 1101),
-      ITEM(u"Forbidden points", 1141),
+      ITEM(u"Edit", CommandEditMode),
+      ITEM(u"Forbidden points", CommandForbiddenPoints),
+      ITEM(u"Computer defends", CommandPartner),
     END,
     POPUP(u"VCF"),
-      ITEM(u"Judge", 1301),
-      ITEM(u"Answer", 1311),
-      ITEM(u"Check", 1321),
+      ITEM(u"Judge", CommandJudge),
+      ITEM(u"Answer", CommandAutoAnswer),
+      ITEM(u"Check", CommandCompositionCheck),
+    END,
+    POPUP(u"VCT"),
+      ITEM(u"Judge", CommandVctJudge),
+      ITEM(u"Answer", CommandVctAutoAnswer),
     END,
     POPUP(u"Help"),
-      ITEM(u"Help", 1001),
-      ITEM(u"Version", 1011),
+      ITEM(u"Help", CommandHelp),
+      ITEM(u"Version", CommandVersion),
     END,
 };
 
@@ -144,14 +158,14 @@ constexpr int CountOf(const ResourceMenuEntry (&)[N]) {
 }
 
 constexpr ResourceMenu Menus[] = {
-    {111, EditMenuEntries, CountOf(EditMenuEntries)},
-    {112, PuzzleMenuEntries, CountOf(PuzzleMenuEntries)},
-    {121, EnglishEditMenuEntries, CountOf(EnglishEditMenuEntries)},
-    {122, EnglishPuzzleMenuEntries, CountOf(EnglishPuzzleMenuEntries)},
+    {MenuEdit, EditMenuEntries, CountOf(EditMenuEntries)},
+    {MenuPuzzle, PuzzleMenuEntries, CountOf(PuzzleMenuEntries)},
+    {MenuEnglishEdit, EnglishEditMenuEntries, CountOf(EnglishEditMenuEntries)},
+    {MenuEnglishPuzzle, EnglishPuzzleMenuEntries, CountOf(EnglishPuzzleMenuEntries)},
 };
 
 // ---------------------------------------------------------------------------
-// Dialog 105: the wait box of the automatic answer
+// DialogWait: the wait box of the automatic answer
 // ---------------------------------------------------------------------------
 
 constexpr ResourceControl WaitControls[] = {
@@ -159,20 +173,20 @@ constexpr ResourceControl WaitControls[] = {
 };
 
 constexpr ResourceDialog Dialogs[] = {
-    {105, 50, 85, 180, 50, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+    {DialogWait, 50, 85, 180, 50, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
      u"しばらくおまちください", 9, u"ＭＳ ゴシック", WaitControls, 1},
 };
 
 // ---------------------------------------------------------------------------
-// Icons: 101 the class icon (16 and 32), 102 the small icon (16)
+// Icons: the class icon (16 and 32) and the small icon (16)
 // ---------------------------------------------------------------------------
 
 constexpr COLORREF IconCentre = RGB(224, 255, 255);  // near-white cyan
 constexpr COLORREF IconEdge = RGB(0, 0, 128);        // deep blue
 
 constexpr ResourceIcon Icons[] = {
-    {101, {16, 32}, 2, IconCentre, IconEdge},
-    {102, {16, 0}, 1, IconCentre, IconEdge},
+    {IconClass, {16, 32}, 2, IconCentre, IconEdge},
+    {IconSmall, {16, 0}, 1, IconCentre, IconEdge},
 };
 
 }  // namespace

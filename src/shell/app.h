@@ -15,6 +15,9 @@ constexpr std::int32_t PuzzleMode = 1;
 
 // 0 EditMode, 1 PuzzleMode; written only by the mode commands.
 extern std::int32_t CurrentMode;
+// 1 while "禁点表示" is checked: the picture marks Black's forbidden points
+// whenever Black is to move. 0 at start-up; written by its menu command.
+extern std::int32_t ShowForbiddenPoints;
 extern WCHAR AppTitle[16];
 extern WCHAR VersionText[32];
 extern HMENU EditMenu;
@@ -54,11 +57,18 @@ void ShowInfoMessage(const WCHAR* text);     // OK, information icon
 void ShowWarningMessage(const WCHAR* text);  // OK, warning icon
 std::int32_t AskConfirmation(const WCHAR* text);  // OK/Cancel, question icon; 1 for OK
 
+// Shows "経過時間=hh:mm:ss" (capped at 99:59:59) in an information box, as
+// after a found answer.
+void ShowElapsedTime(std::int32_t milliseconds);
+
 // ---------------------------------------------------------------------------
 // Window procedure
 // ---------------------------------------------------------------------------
 
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// 1 when WM_COMMAND with this id (resources/ids.h) reaches a handler.
+std::int32_t HasCommandHandler(UINT id);
 
 // ---------------------------------------------------------------------------
 // Input bindings: nine slots, refilled on every change of mode
@@ -93,15 +103,30 @@ void DispatchRightClick(std::int32_t row, std::int32_t col);
 // Menu commands and dropped files
 // ---------------------------------------------------------------------------
 
-void OpenRecordCommand();                 // 1201
-void SaveRecordCommand(UINT commandId);   // 1211 ... 1215
+// The command ids are named in resources/ids.h; window.cpp's command table
+// maps them to these.
+void OpenRecordCommand();                 // CommandOpen
+void SaveRecordCommand(UINT commandId);   // CommandSaveNative ... CommandSaveDiagram
 void DropFilesCommand(HDROP drop);        // WM_DROPFILES
-void EditModeCommand();                   // 1101
-void PuzzleModeCommand(UINT commandId);   // 1111 Black attacks, 1112 White attacks
-void JudgeCommand();                      // 1301
-void AutoAnswerCommand();                 // 1311
-void ForbiddenPointsCommand();            // 1141 "禁点表示": marks on or off
-void CompositionCheckCommand();           // 1321 "余詰検討"
+void EditModeCommand();                   // CommandEditMode
+void PuzzleModeCommand(UINT commandId);   // CommandBlackAttacks, CommandWhiteAttacks
+void JudgeCommand();                      // CommandJudge
+void AutoAnswerCommand();                 // CommandAutoAnswer
+void ForbiddenPointsCommand();            // CommandForbiddenPoints "禁点表示": marks on or off
+void CompositionCheckCommand();           // CommandCompositionCheck "余詰検討"
+void PartnerItemCommand();                // CommandPartner "受け手を担当": the partner on or off
+void VctJudgeCommand();                   // CommandVctJudge "三追い" "判定"
+void VctAutoAnswerCommand();              // CommandVctAutoAnswer "三追い" "自動解答"
+// The partner's answer to the attacker's move just played in PuzzleMode,
+// with its box; nothing while "受け手を担当" is unchecked.
+void PartnerMoveCommand();
 
 // Invalidates the whole main window with erasing; the repaint comes as WM_PAINT.
 void InvalidateBoard();
+
+// The composer's check's report of a unique or not unique outcome from
+// CheckLine and CheckAlternatives: the verdict, the line's length, then
+// "\r\n[n手目]" and the alternatives' points for each attacker move that
+// has some. Lines that do not fit the box's 4095 characters give way to a
+// last "\r\n…".
+const WCHAR* BuildCheckReport(std::int32_t outcome);  // a CheckOutcome (puzzle/check.h)

@@ -125,8 +125,10 @@ void EditKeyTab() {
 // PuzzleMode
 // ---------------------------------------------------------------------------
 
+// No rule is tested now; the judge checks the whole line. With the partner
+// on, the program answers the attacker's move.
 void PuzzleLeftClick(std::int32_t row, std::int32_t col) {
-  PlayMove(row, col);  // no rule is tested now; the judge checks the whole line
+  if (PlayMove(row, col)) PartnerMoveCommand();
 }
 
 // Nothing at or before the puzzle's start can be taken back. Taking back the

@@ -1,11 +1,16 @@
 // The command handlers: record files (open, the five saves, a dropped file),
-// the mode switch, the forbidden points and the three puzzle commands. Each turns a result into the
-// message box the user is shown.
+// the mode switch, the forbidden points, the puzzle commands by fours and by
+// threes and the partner. Each turns a result into the message box the user
+// is shown; the puzzle commands themselves are in puzzle/puzzle_commands.h.
 #include "files/access.h"
+#include "files/formats.h"
 #include "puzzle/check.h"
 #include "puzzle/judge.h"
+#include "puzzle/puzzle_commands.h"
+#include "puzzle/vct.h"
 #include "puzzle/wait_dialog.h"
 #include "record/record.h"
+#include "resources/ids.h"
 #include "rules/rules.h"
 #include "shell/app.h"
 #include "text/text.h"
@@ -32,11 +37,20 @@ static void ReportOpen(std::int32_t result) {
   InvalidateBoard();
 }
 
-void OpenRecordCommand() { ReportOpen(OpenRecord(nullptr)); }
+void OpenRecordCommand() { ReportOpen(OpenRecord(MainWindow(), nullptr)); }
+
+// The save commands run in the order of the format indices.
+static_assert(NativeFormat == 0 && CommandSaveRdfa - CommandSaveNative == RdfaFormat &&
+              CommandSaveHangame - CommandSaveNative == HangameFormat &&
+              CommandSaveSgf - CommandSaveNative == SgfFormat &&
+              CommandSaveDiagram - CommandSaveNative == DiagramFormat);
+// The wait dialog's template is the resources' (puzzle/ names it for itself).
+static_assert(WaitDialogId == DialogWait);
 
 // Saving changes nothing on the board, so nothing is repainted.
 void SaveRecordCommand(UINT commandId) {
-  const std::int32_t result = SaveRecord(static_cast<std::int32_t>(commandId) - 1211);
+  const std::int32_t format = static_cast<std::int32_t>(commandId - CommandSaveNative);
+  const std::int32_t result = SaveRecord(MainWindow(), format);
   if (result == -1) return;
   if (result == 0) {
     ShowWarningMessage(u"書き込みに失敗しました。");
@@ -67,7 +81,7 @@ void DropFilesCommand(HDROP drop) {
   DragQueryFileW(drop, 0, DroppedName, FileNameSize);
   DragFinish(drop);
   if (AskConfirmation(u"棋譜を再生しますか？") == 0) return;
-  ReportOpen(OpenRecord(DroppedName));
+  ReportOpen(OpenRecord(MainWindow(), DroppedName));
 }
 
 // The name given to the program at its start, as long as any name the open
@@ -77,7 +91,7 @@ static WCHAR StartName[FileNameSize];
 void OpenStartRecord(const WCHAR* commandLine) {
   if (CommandLineArguments(commandLine, StartName, FileNameSize) != 1) return;
   // A name too long for the file calls comes back empty, which opens no file.
-  if (OpenRecord(StartName) == 0) ShowWarningMessage(u"読み込みに失敗しました。");
+  if (OpenRecord(MainWindow(), StartName) == 0) ShowWarningMessage(u"読み込みに失敗しました。");
   InvalidateBoard();
 }
 
@@ -95,10 +109,10 @@ void EditModeCommand() {
   InvalidateBoard();  // the moves of the puzzle stay in the record
 }
 
-// 1111 "黒先": colour 2, Black attacks and White counts as having moved
-// last; 1112 "白先": colour 1.
+// "黒先": colour 2, Black attacks and White counts as having moved last;
+// "白先": colour 1.
 void PuzzleModeCommand(UINT commandId) {
-  const std::int32_t colour = 1113 - static_cast<std::int32_t>(commandId);
+  const std::int32_t colour = commandId == CommandBlackAttacks ? White : Black;
   if (EnterPuzzleMode(colour)) {
     CurrentMode = PuzzleMode;
     InstallBindings(PuzzleMode);
@@ -118,7 +132,7 @@ void ForbiddenPointsCommand() {
   ShowForbiddenPoints ^= 1;
   const UINT mark = MF_BYCOMMAND | (ShowForbiddenPoints != 0 ? MF_CHECKED : MF_UNCHECKED);
   const HMENU menus[] = {EditMenu, PuzzleMenu, EnglishEditMenu, EnglishPuzzleMenu};
-  for (HMENU menu : menus) CheckMenuItem(menu, 1141, mark);
+  for (HMENU menu : menus) CheckMenuItem(menu, CommandForbiddenPoints, mark);
   DrawMenuBar(MainWindow());
   InvalidateBoard();
 }
@@ -151,13 +165,19 @@ void JudgeCommand() {
   InvalidateBoard();
 }
 
-void AutoAnswerCommand() {
+// The question before an automatic answer: the line, a line break, and
+// "よろしいですか？".
+static std::int32_t AskBeforeAnswer(const WCHAR* what) {
   CommandText[0] = 0;
-  AppendText(CommandText, 256, u"四追い勝ちの正解手順を表示します。");
+  AppendText(CommandText, 256, what);
   AppendText(CommandText, 256, u"\r\n");
   AppendText(CommandText, 256, u"よろしいですか？");
-  if (AskConfirmation(CommandText) == 0) return;
-  const std::int32_t rc = AutoAnswer();
+  return AskConfirmation(CommandText);
+}
+
+void AutoAnswerCommand() {
+  if (AskBeforeAnswer(u"四追い勝ちの正解手順を表示します。") == 0) return;
+  const std::int32_t rc = AutoAnswer(MainWindow(), AppInstance());
   if (rc == -1) {
     ShowWarningMessage(u"自動解答の実行に失敗しました。");
   } else if (rc == 0) {
@@ -171,25 +191,43 @@ void AutoAnswerCommand() {
   InvalidateBoard();
 }
 
-// The composer's check: the report of alternatives, one "[n手目]" line per
-// attacker move that has some. A report too long for the box ends in "…".
+void ShowElapsedTime(std::int32_t milliseconds) {
+  std::int32_t h = milliseconds / 3600000;
+  std::int32_t m = (milliseconds / 60000) % 60;
+  std::int32_t s = (milliseconds / 1000) % 60;
+  // A negative value is a running time of 2^31 ms or more seen through the
+  // signed parameter: far beyond the cap, and its negative fields would not
+  // fit the text.
+  if (h > 99 || milliseconds < 0) {
+    h = 99;
+    m = 59;
+    s = 59;
+  }
+  WCHAR text[16];
+  wsprintfW(text, u"経過時間=%02d:%02d:%02d", h, m, s);
+  MessageBoxW(MainWindow(), text, u"", MB_ICONINFORMATION);
+}
+
+// The composer's check: the verdict, the length of the shortest line in
+// attacker moves, and one "[n手目]" line per attacker move that has
+// alternatives. A report too long for the box ends in "…".
 static WCHAR CheckReport[4096];
 constexpr int CheckReportSize = sizeof CheckReport / sizeof CheckReport[0];
 
+// " H8": a blank, the column letter from A and the row number from 1.
 static void AppendPoint(WCHAR* line, int capacity, std::int32_t point) {
-  std::int32_t row = 0;
-  std::int32_t col = 0;
-  SplitPointIndex(&row, &col, point);
-  WCHAR name[8] = {u' ', static_cast<WCHAR>(u'A' + col), 0};
-  WCHAR digits[12];
-  AppendText(name, 8, FormatDecimal(row + 1, digits));
-  AppendText(line, capacity, name);
+  WCHAR name[PointNameSize];
+  AppendText(line, capacity, u" ");
+  AppendText(line, capacity, FormatPointName(point, name));
 }
 
-static void BuildCheckReport(CheckOutcome outcome) {
+const WCHAR* BuildCheckReport(CheckOutcome outcome) {
   CheckReport[0] = 0;
   AppendText(CheckReport, CheckReportSize,
              outcome == CheckUnique ? u"余詰はありません。" : u"余詰があります。");
+  WCHAR length[64];
+  wsprintfW(length, u"\r\n最短手順：%d手", AttackerMoves(CheckLine));
+  AppendText(CheckReport, CheckReportSize, length);
   for (std::int32_t move = 0; move < MaxCheckMoves && CheckLine[2 * move] != -1; ++move) {
     WCHAR line[1024];
     wsprintfW(line, u"\r\n[%d手目]", move + 1);
@@ -202,40 +240,134 @@ static void BuildCheckReport(CheckOutcome outcome) {
     if (!any) continue;
     if (TextLength(CheckReport) + TextLength(line) + 3 >= CheckReportSize) {
       AppendText(CheckReport, CheckReportSize, u"\r\n…");
-      return;
+      return CheckReport;
     }
     AppendText(CheckReport, CheckReportSize, line);
   }
+  return CheckReport;
 }
 
 // Runs behind the wait dialog from the puzzle's start, as the automatic
 // answer does, and plays the answer the same way before showing the report.
 void CompositionCheckCommand() {
-  RewindToMoveNumber(PuzzleStartNumber);
-  SetLastColor(PuzzleStartColor);
-  CopyGridToWorkBoard();
-  // A job that cannot start leaves this as it is: no answer.
-  CheckResult = CheckNoVcf;
-  if (RunJobWithWaitDialog(CheckThreadProc, nullptr) == 0) {
+  const CheckOutcome outcome = CompositionCheck(MainWindow(), AppInstance());
+  if (outcome == CheckNotRun) {
     ShowWarningMessage(u"余詰検討の実行に失敗しました。");
-    InvalidateBoard();
-    return;
-  }
-  const CheckOutcome outcome = CheckResult;
-  CheckResult = CheckNoVcf;
-  if (outcome == CheckNoVcf) {
+  } else if (outcome == CheckNoVcf) {
     ShowInfoMessage(u"四追い勝ちが見つかりません。");
   } else if (outcome == CheckStopped) {
     ShowInfoMessage(u"余詰検討を中止しました。");
   } else {
-    for (const std::int32_t* entry = CheckLine; *entry != -1; ++entry) {
-      std::int32_t row = 0;
-      std::int32_t col = 0;
-      SplitPointIndex(&row, &col, *entry);
-      PlayMove(row, col);
-    }
     BuildCheckReport(outcome);
     ShowInfoMessage(CheckReport);
   }
   InvalidateBoard();
+}
+
+// ---------------------------------------------------------------------------
+// By threes: the judge, the automatic answer and the partner
+// ---------------------------------------------------------------------------
+
+// Verdict texts of the judge by threes, in the order of the codes
+// VctNotAThreat ... VctWinningShape.
+static const WCHAR* const VctVerdictTexts[] = {
+    u"三も四も打っていません。",  // VctNotAThreat
+    u"勝てない手です。",          // VctCannotWin
+    u"四を止めていません。",      // VctFourNotStopped
+    u"禁手を打っています。",      // VctForbiddenMove
+    u"正しい三追いです。",        // VctCorrectSoFar
+    u"勝ち形を打ちました。",      // VctWinningShape
+};
+constexpr std::int32_t VctVerdictCount = sizeof VctVerdictTexts / sizeof VctVerdictTexts[0];
+static_assert(VctNotAThreat == 0 && VctWinningShape == VctVerdictCount - 1,
+              "the texts follow the verdict codes");
+
+void VctJudgeCommand() {
+  const VctJudgeOutcome outcome = VctJudge(MainWindow(), AppInstance());
+  if (outcome.verdict == VctJudgeFailed) {
+    ShowWarningMessage(u"三追い判定の実行に失敗しました。");
+    InvalidateBoard();
+    return;
+  }
+  if (outcome.verdict == VctJudgeStopped) {
+    ShowInfoMessage(u"三追い判定を中止しました。");
+    InvalidateBoard();
+    return;
+  }
+  wsprintfW(CommandText, u"[%d手目]\r\n", outcome.moveNumber);
+  const WCHAR* text = (outcome.verdict >= 0 && outcome.verdict < VctVerdictCount)
+                          ? VctVerdictTexts[outcome.verdict]
+                          : u"判定に失敗しました。";
+  AppendText(CommandText, 256, text);
+  ShowInfoMessage(CommandText);
+  InvalidateBoard();
+}
+
+void VctAutoAnswerCommand() {
+  if (AskBeforeAnswer(u"三追い勝ちの正解手順を表示します。") == 0) return;
+  const VctAnswerOutcome outcome = VctAutoAnswer(MainWindow(), AppInstance());
+  if (outcome.result == VctAnswerFailed) {
+    ShowWarningMessage(u"三追い自動解答の実行に失敗しました。");
+  } else if (outcome.result == VctStopped) {
+    ShowInfoMessage(u"三追い自動解答を中止しました。");  // the search found nothing out
+  } else if (outcome.result == VctNone) {
+    ShowInfoMessage(u"三追い勝ちが見つかりません。");
+  } else {
+    wsprintfW(CommandText, u"三追い勝ちが見つかりました。(%d手)", outcome.result);
+    if (outcome.repliesLeftOut > 0) {
+      WCHAR line[64];
+      wsprintfW(line, u"\r\n棋譜に入りきらない受けが%d手あります。", outcome.repliesLeftOut);
+      AppendText(CommandText, 256, line);
+    }
+    ShowInfoMessage(CommandText);
+    ShowElapsedTime(static_cast<std::int32_t>(LastJobMilliseconds()));
+  }
+  InvalidateBoard();
+}
+
+// The check mark of "受け手を担当" in both menu bars of PuzzleMode.
+void PartnerItemCommand() {
+  PartnerDefends ^= 1;
+  const UINT mark = MF_BYCOMMAND | (PartnerDefends != 0 ? MF_CHECKED : MF_UNCHECKED);
+  CheckMenuItem(PuzzleMenu, CommandPartner, mark);
+  CheckMenuItem(EnglishPuzzleMenu, CommandPartner, mark);
+  DrawMenuBar(MainWindow());
+}
+
+// Why a refused move has no reply to show.
+static const WCHAR* RefusalReason(VctMoveKind kind) {
+  if (kind == VctMoveForbidden) return u"禁手を打っています。";
+  if (kind == VctMoveNeither) return u"三も四も打っていません。";
+  return u"勝てない手です。";
+}
+
+void PartnerMoveCommand() {
+  if (!PartnerDefends || CurrentMode != PuzzleMode) return;
+  const PartnerOutcome outcome = PartnerAnswer(MainWindow(), AppInstance());
+  switch (outcome.action) {
+    case PartnerAction::None:
+    case PartnerAction::Replied:
+    case PartnerAction::Stopped:  // the user asked for it: the move stays, unanswered
+      return;
+    case PartnerAction::Won:
+      InvalidateBoard();
+      ShowInfoMessage(u"勝ちました。");
+      return;
+    case PartnerAction::Refused: {
+      // The move stays on the board; the usual key takes it back.
+      wsprintfW(CommandText, u"この手では勝てません。\r\n[%d手目]", outcome.moveNumber);
+      if (outcome.reply != -1) {
+        AppendPoint(CommandText, 256, outcome.reply);
+      } else {
+        AppendText(CommandText, 256, RefusalReason(outcome.kind));
+      }
+      InvalidateBoard();
+      ShowInfoMessage(CommandText);
+      return;
+    }
+    case PartnerAction::Failed:
+      InvalidateBoard();
+      ShowWarningMessage(u"受け手の実行に失敗しました。");
+      return;
+  }
 }

@@ -3,11 +3,14 @@
 // message boxes every outcome is reported with.
 #include "files/formats.h"
 #include "record/record.h"
+#include "resources/ids.h"
+#include "resources/version.h"
 #include "shell/app.h"
 #include "text/text.h"
 #include "view/view.h"
 
 std::int32_t CurrentMode = EditMode;
+std::int32_t ShowForbiddenPoints = 0;
 WCHAR AppTitle[16];
 WCHAR VersionText[32];
 HMENU EditMenu = nullptr;
@@ -27,23 +30,20 @@ HINSTANCE AppInstance() { return Instance; }
 // Start-up steps
 // ---------------------------------------------------------------------------
 
-std::int32_t LoadAppResources() {
-  // Each version digit goes into a two-character buffer: one digit each.
-  WCHAR major[2], minor[2], patch[2];
-  LoadStringW(Instance, 221, major, 2);
-  LoadStringW(Instance, 222, minor, 2);
-  LoadStringW(Instance, 223, patch, 2);
-  WCHAR versionString[8] = {0};
-  AppendText(versionString, 8, major);
-  AppendText(versionString, 8, u".");
-  AppendText(versionString, 8, minor);
-  AppendText(versionString, 8, patch);
+// LoadStringW of the program's instance, as the version number loads its digits.
+static int LoadAppString(UINT id, LPWSTR buffer, int capacity) {
+  return LoadStringW(Instance, id, buffer, capacity);
+}
 
-  LoadStringW(Instance, 201, AppTag, 16);
+std::int32_t LoadAppResources() {
+  WCHAR versionString[VersionStringSize];
+  BuildVersionString(LoadAppString, versionString);
+
+  LoadStringW(Instance, StringProduct, AppTag, 16);
   AppendText(AppTag, 16, versionString);
-  LoadStringW(Instance, 202, AppTitle, 16);
+  LoadStringW(Instance, StringTitle, AppTitle, 16);
   WCHAR copyright[16];
-  LoadStringW(Instance, 211, copyright, 16);
+  LoadStringW(Instance, StringCopyright, copyright, 16);
 
   VersionText[0] = 0;
   AppendText(VersionText, 32, AppTitle);
@@ -52,10 +52,10 @@ std::int32_t LoadAppResources() {
   AppendText(VersionText, 32, u"\r\n");
   AppendText(VersionText, 32, copyright);
 
-  EditMenu = LoadMenuW(Instance, MAKEINTRESOURCEW(111));
-  PuzzleMenu = LoadMenuW(Instance, MAKEINTRESOURCEW(112));
-  EnglishEditMenu = LoadMenuW(Instance, MAKEINTRESOURCEW(121));
-  EnglishPuzzleMenu = LoadMenuW(Instance, MAKEINTRESOURCEW(122));
+  EditMenu = LoadMenuW(Instance, MAKEINTRESOURCEW(MenuEdit));
+  PuzzleMenu = LoadMenuW(Instance, MAKEINTRESOURCEW(MenuPuzzle));
+  EnglishEditMenu = LoadMenuW(Instance, MAKEINTRESOURCEW(MenuEnglishEdit));
+  EnglishPuzzleMenu = LoadMenuW(Instance, MAKEINTRESOURCEW(MenuEnglishPuzzle));
   return (EditMenu != nullptr && PuzzleMenu != nullptr && EnglishEditMenu != nullptr &&
           EnglishPuzzleMenu != nullptr)
              ? 1
@@ -70,7 +70,7 @@ std::int32_t RegisterMainClass() {
   windowClass.cbClsExtra = 0;
   windowClass.cbWndExtra = 0;
   windowClass.hInstance = Instance;
-  windowClass.hIcon = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(101), IMAGE_ICON,
+  windowClass.hIcon = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(IconClass), IMAGE_ICON,
                                                     0, 0, LR_SHARED | LR_DEFAULTSIZE));
   windowClass.hCursor = static_cast<HCURSOR>(
       LoadImageW(nullptr, IDC_ARROW, IMAGE_CURSOR, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
@@ -78,7 +78,7 @@ std::int32_t RegisterMainClass() {
   windowClass.hbrBackground = CreateSolidBrush(BackgroundGreen);
   windowClass.lpszMenuName = nullptr;  // WM_CREATE attaches the menu
   windowClass.lpszClassName = AppTag;
-  windowClass.hIconSm = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(102), IMAGE_ICON,
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(Instance, MAKEINTRESOURCEW(IconSmall), IMAGE_ICON,
                                                       0, 0, LR_SHARED | LR_DEFAULTSIZE));
   return RegisterClassExW(&windowClass) != 0 ? 1 : 0;
 }
@@ -154,7 +154,6 @@ std::int32_t CommandLineArguments(const WCHAR* line, WCHAR* first, std::int32_t 
 int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
   Instance = instance;
   if (LoadAppResources() == 0) return -1;
-  InstallRecordFiles();
   if (RegisterMainClass() == 0) return -1;
   if (CreateMainWindow(show) == 0) return -1;
   // With no file named, start-up ends here as it always has.

@@ -1,6 +1,7 @@
 // The window procedure of the main window: a table from message to handler,
 // the key table feeding the input slots, and the command table.
 #include "record/record.h"
+#include "resources/ids.h"
 #include "shell/app.h"
 #include "view/view.h"
 
@@ -48,7 +49,9 @@ LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
 }
 
 LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
-  RenderBoard(BackBuffer);
+  const PaintOptions options = {CurrentMode == EditMode, ShowMoveNumbers != 0, ShowNextMarks != 0,
+                                ShowForbiddenPoints != 0};
+  RenderBoard(BackBuffer, options);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   PresentBackBuffer(dc, BackBuffer);
@@ -115,6 +118,9 @@ void JudgeMenuCommand(UINT) { JudgeCommand(); }
 void AnswerCommand(UINT) { AutoAnswerCommand(); }
 void ForbiddenCommand(UINT) { ForbiddenPointsCommand(); }
 void CheckCommand(UINT) { CompositionCheckCommand(); }
+void PartnerCommand(UINT) { PartnerItemCommand(); }
+void VctJudgeMenuCommand(UINT) { VctJudgeCommand(); }
+void VctAnswerCommand(UINT) { VctAutoAnswerCommand(); }
 
 // Each handler decides itself whether to repaint.
 struct CommandBinding {
@@ -124,22 +130,32 @@ struct CommandBinding {
 };
 
 constexpr CommandBinding CommandTable[] = {
-    {1001, 1001, HelpCommand},       {1011, 1011, VersionCommand},
-    {1101, 1101, EditCommand},       {1111, 1112, PuzzleModeCommand},
-    {1201, 1201, OpenCommand},       {1211, 1215, SaveRecordCommand},
-    {1301, 1301, JudgeMenuCommand},  {1311, 1311, AnswerCommand},
-    {1141, 1141, ForbiddenCommand},  {1321, 1321, CheckCommand},
+    {CommandHelp, CommandHelp, HelpCommand},
+    {CommandVersion, CommandVersion, VersionCommand},
+    {CommandEditMode, CommandEditMode, EditCommand},
+    {CommandBlackAttacks, CommandWhiteAttacks, PuzzleModeCommand},
+    {CommandOpen, CommandOpen, OpenCommand},
+    {CommandSaveNative, CommandSaveDiagram, SaveRecordCommand},
+    {CommandJudge, CommandJudge, JudgeMenuCommand},
+    {CommandAutoAnswer, CommandAutoAnswer, AnswerCommand},
+    {CommandForbiddenPoints, CommandForbiddenPoints, ForbiddenCommand},
+    {CommandCompositionCheck, CommandCompositionCheck, CheckCommand},
+    {CommandPartner, CommandPartner, PartnerCommand},
+    {CommandVctJudge, CommandVctJudge, VctJudgeMenuCommand},
+    {CommandVctAutoAnswer, CommandVctAutoAnswer, VctAnswerCommand},
 };
+
+const CommandBinding* FindCommand(UINT id) {
+  for (const CommandBinding& command : CommandTable) {
+    if (id >= command.first && id <= command.last) return &command;
+  }
+  return nullptr;
+}
 
 // The menu bar shown decides which commands can come; the mode is not checked.
 LRESULT OnCommand(HWND, WPARAM wParam, LPARAM) {
   const UINT id = LOWORD(wParam);
-  for (const CommandBinding& command : CommandTable) {
-    if (id >= command.first && id <= command.last) {
-      command.handler(id);
-      break;
-    }
-  }
+  if (const CommandBinding* command = FindCommand(id)) command->handler(id);
   return 0;
 }
 
@@ -161,6 +177,8 @@ constexpr MessageBinding MessageTable[] = {
 };
 
 }  // namespace
+
+std::int32_t HasCommandHandler(UINT id) { return FindCommand(id) != nullptr ? 1 : 0; }
 
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   for (const MessageBinding& binding : MessageTable) {

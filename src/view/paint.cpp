@@ -1,10 +1,9 @@
 // The twelve layers of the board picture, drawn from scratch on every paint,
 // and the forbidden points a player may ask for.
-#include <cstring>
 
+#include "puzzle/forbidden_points.h"
 #include "record/record.h"
 #include "rules/rules.h"
-#include "shell/app.h"
 #include "text/text.h"
 #include "view/view.h"
 
@@ -19,8 +18,6 @@ constexpr COLORREF PassBlue = RGB(128, 208, 240);
 constexpr COLORREF BlackColour = RGB(0, 0, 0);
 constexpr COLORREF WhiteColour = RGB(255, 255, 255);
 constexpr COLORREF ForbiddenRed = RGB(255, 0, 0);
-
-std::int32_t ShowForbiddenPoints = 0;
 
 // ---------------------------------------------------------------------------
 // Helpers
@@ -177,14 +174,15 @@ void PaintForbiddenPoints(HDC dc) {
   if (GetLastColor() != White) return;  // Black is not to move
   // The painter's own board: the worker's search may be using WorkBoard.
   static RenjuBoard board;
-  CopyGridToBoard(board);
+  static std::int32_t points[MaxBoardSize * MaxBoardSize];
+  const std::int32_t count = FindForbiddenPoints(board, points);
   SelectObject(dc, GetStockObject(DC_PEN));
   SetDCPenColor(dc, ForbiddenRed);
-  for (std::int32_t row = 0; row < BoardSize; ++row) {
-    for (std::int32_t col = 0; col < BoardSize; ++col) {
-      if (CellAt(row, col) != Empty || !IsForbiddenPoint(board, row, col)) continue;
-      Cross(dc, PointCentre(col), PointCentre(row));
-    }
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    SplitPointIndex(&row, &col, points[i]);
+    Cross(dc, PointCentre(col), PointCentre(row));
   }
 }
 
@@ -241,7 +239,7 @@ void PaintNextMarks(HDC dc) {
 // The picture
 // ---------------------------------------------------------------------------
 
-void RenderBoard(HDC backBuffer) {
+void RenderBoard(HDC backBuffer, const PaintOptions& options) {
   SelectObject(backBuffer, BoardFont);
   SetBkMode(backBuffer, TRANSPARENT);
   SetTextAlign(backBuffer, TA_CENTER | TA_TOP);
@@ -254,14 +252,14 @@ void RenderBoard(HDC backBuffer) {
   PaintCoordinates(backBuffer);
   PaintBlackStones(backBuffer);
   PaintWhiteStones(backBuffer);
-  if (ShowForbiddenPoints != 0) PaintForbiddenPoints(backBuffer);
-  if (CurrentMode == EditMode) {
+  if (options.forbiddenPoints) PaintForbiddenPoints(backBuffer);
+  if (options.editMarks) {
     PaintBranchLabels(backBuffer);
     PaintPassMarker(backBuffer);
   }
-  if (ShowMoveNumbers != 0) {
+  if (options.moveNumbers) {
     PaintNumbersOnBlack(backBuffer);
     PaintNumbersOnWhite(backBuffer);
   }
-  if (ShowNextMarks != 0) PaintNextMarks(backBuffer);
+  if (options.nextMarks) PaintNextMarks(backBuffer);
 }

@@ -37,10 +37,6 @@ extern std::int32_t TextOffset;
 extern LOGFONTW BoardFontDescription;
 extern std::int32_t BoardFontReady;
 
-// 1 while "禁点表示" is checked: the picture marks Black's forbidden points
-// whenever Black is to move. 0 at start-up; written by its menu command.
-extern std::int32_t ShowForbiddenPoints;
-
 // The two view objects, held for the window procedure and replaced at every
 // fit: the font and the memory context with its own bitmap.
 extern HFONT BoardFont;
@@ -71,10 +67,18 @@ void DestroyBackBuffer(HDC backBuffer);
 // Painting
 // ---------------------------------------------------------------------------
 
-// Draws the whole picture into the back buffer: layers 1-7 always, the
-// forbidden points with ShowForbiddenPoints, 8-9 in EditMode, 10-11 with
-// ShowMoveNumbers, 12 with ShowNextMarks.
-void RenderBoard(HDC backBuffer);
+// What a paint draws besides layers 1-7, which are always drawn. The caller
+// fills it from the mode and the show flags at every paint.
+struct PaintOptions {
+  bool editMarks;        //  8-9: branch labels and the pass marker (EditMode)
+  bool moveNumbers;      // 10-11 (ShowMoveNumbers)
+  bool nextMarks;        // 12 (ShowNextMarks)
+  bool forbiddenPoints;  // the red crosses, after 7 ("禁点表示" checked)
+};
+
+// Draws the whole picture into the back buffer: layers 1-7, then those the
+// options ask for.
+void RenderBoard(HDC backBuffer, const PaintOptions& options);
 
 void PaintBackground(HDC dc);       //  1
 void PaintBoardArea(HDC dc);        //  2
@@ -87,9 +91,9 @@ void PaintWhiteStones(HDC dc);      //  7
 // when Black is to move (LastColor White); a point where Black makes exactly
 // five is a win and gets none. Computed on a board of the painter's own, so
 // the marks are drawn also while the worker searches.
-void PaintForbiddenPoints(HDC dc);  //  after 7, ShowForbiddenPoints
-void PaintBranchLabels(HDC dc);     //  8, EditMode
-void PaintPassMarker(HDC dc);       //  9, EditMode
-void PaintNumbersOnBlack(HDC dc);   // 10, ShowMoveNumbers
-void PaintNumbersOnWhite(HDC dc);   // 11, ShowMoveNumbers
-void PaintNextMarks(HDC dc);        // 12, ShowNextMarks
+void PaintForbiddenPoints(HDC dc);  //  after 7, forbiddenPoints
+void PaintBranchLabels(HDC dc);     //  8, editMarks
+void PaintPassMarker(HDC dc);       //  9, editMarks
+void PaintNumbersOnBlack(HDC dc);   // 10, moveNumbers
+void PaintNumbersOnWhite(HDC dc);   // 11, moveNumbers
+void PaintNextMarks(HDC dc);        // 12, nextMarks

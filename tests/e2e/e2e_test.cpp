@@ -418,17 +418,16 @@ constexpr long MwmDecorTitle = 1 << 3, MwmDecorMinimize = 1 << 5, MwmDecorMaximi
 
 // The menu bar's items and the rows of an open menu, from the client origin.
 constexpr int RecordMenuX = 73, HelpMenuX = 116, GameMenuX = 28, VcfMenuX = 80, MenuY = 8;
-constexpr int FirstItemY = 32, SecondItemY = 54;
+constexpr int FirstItemY = 32, SecondItemY = 54, ThirdItemY = 76;
 
 const std::string NoVcfRecord = std::string(BENCH_POSITIONS) + "/novcf01-black.txt";
 
-// Thirteen groups of Black stones, each with fours that White blocks for
-// good: no VCF, and a search that tries every order of those fours, far
-// longer than it takes to look at its wait dialog and stop it (the search
-// of twelve such groups ends within half a second).
+// Thirteen closed threes of Black, each with fours that White blocks for
+// good: no VCF, and a search of seconds, long enough to see its wait dialog
+// and stop it.
 const char* const LongSearchText =
-    "GRIDLET1.10->aAAbAcAdaGaHaIAjAkAlaOBhChdADbDcDddGDhdIDjDkDldOgAGbGcGdgGgHgIGjGkGlgOjAJbJcJdjGjIJj"
-    "JkJljOmAMbMcMdmGmIMjMkMlmOoAObOcOdoGoIOlOmOnoO";
+    "GRIDLET1.10->aAAbAcAdaGaHaIAjAkAlaOBhChdADbDcDddGDhdIDjDkDldOgAGbGcGdgGgHgIGjGkGlgOjAJbJdJejIJj"
+    "JkJljOmAMbMdMemIMjMkMlmOoAObOcOdoGoIOlOmOnoO";
 
 TEST_F(EndToEnd, TwoClicksAndLeftShowOneBlackStoneThenCloseExitsWithZero) {
   program = Spawn({GRIDLET_PROGRAM});
@@ -667,6 +666,64 @@ TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitl
     EXPECT_FALSE(WaitForWindows(1).empty());
   }
   CloseProgram();
+}
+
+// A 三追い puzzle played against the program: White's two open threes at G9,
+// the partner's defence at G5, White's open four at E7, the partner's block
+// of one end, and White's five at the other: "勝ちました。".
+TEST_F(EndToEnd, UnderAWindowManagerThePartnerDefendsAPuzzleByThreesUntilTheFive) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  // White setup stones (lower-case row, upper-case column) at (6, 6),
+  // (7, 5), (7, 6) and (9, 7).
+  const std::string path = ::testing::TempDir() + "gridlet-e2e-vct.txt";
+  { std::ofstream(path, std::ios::binary) << "GRIDLET1.10->gGhFhGjHZZ"; }
+  ASSERT_NO_FATAL_FAILURE(StartProgram({path}));
+  // ゲーム → 詰連珠 → 白先, then ゲーム → 受け手を担当 (its third item in PuzzleMode).
+  MenuClick(GameMenuX, MenuY);
+  MenuClick(GameMenuX + 22, SecondItemY);
+  MenuClick(GameMenuX + 112, ThirdItemY);
+  MenuClick(GameMenuX, MenuY);
+  MenuClick(GameMenuX + 30, ThirdItemY);
+  ASSERT_EQ(ProgramWindows().size(), 1u) << "no box after the menu";
+
+  auto stone = [this](const Picture& p, int row, int col) {
+    return p.At(originX + Centre(col) - 6, originY + Centre(row) - 6);
+  };
+  ClickPoint(8, 6);
+  std::this_thread::sleep_for(300ms);
+  Picture shown = Screenshot("e2e-vct-threat");
+  EXPECT_EQ(stone(shown, 8, 6), White);
+  EXPECT_EQ(stone(shown, 4, 6), Black) << "the partner's defence at G5";
+  EXPECT_EQ(ProgramWindows().size(), 1u) << "no box after a winning threat";
+
+  ClickPoint(6, 4);
+  std::this_thread::sleep_for(300ms);
+  shown = Screenshot("e2e-vct-four");
+  EXPECT_EQ(stone(shown, 6, 4), White);
+  const bool upper = stone(shown, 5, 3) == Black;
+  const bool lower = stone(shown, 10, 8) == Black;
+  EXPECT_NE(upper, lower) << "the partner blocks one end of the open four";
+  EXPECT_EQ(ProgramWindows().size(), 1u);
+
+  if (upper) {
+    ClickPoint(10, 8);
+  } else {
+    ClickPoint(5, 3);
+  }
+  const std::string box = WaitForBox();
+  ASSERT_FALSE(box.empty()) << "no box after the five";
+  std::this_thread::sleep_for(500ms);
+  Screenshot("e2e-vct-won");
+  Xdotool({"key", "Return"});
+  ASSERT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the box";
+  // The whole line stays on the board, the five and no reply to it.
+  std::this_thread::sleep_for(500ms);
+  shown = Screenshot("e2e-vct-five");
+  EXPECT_EQ(stone(shown, upper ? 10 : 5, upper ? 8 : 3), White) << "the five is on the board";
+  EXPECT_EQ(stone(shown, 4, 6), Black);
+  EXPECT_EQ(stone(shown, upper ? 5 : 10, upper ? 3 : 8), Black);
+  CloseProgram();
+  ::unlink(path.c_str());
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <regex>
 #include <vector>
 
+#include "app_fixture.h"
 #include "files/access.h"
 #include "files_fixture.h"
 #include "platform/kernel/names.h"
-#include "platform/testing.h"
-#include "shell/app.h"
+#include "read_only_folder.h"
 
 // The window system's libraries keep caches for the whole process, which the
 // leak checker of the address sanitizer build would report at exit.
@@ -18,51 +18,22 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
-std::vector<TestModalShown> Shown;
-std::vector<TestModalAnswer> Answers;  // taken in order; then IDOK / FALSE
-
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 class AccessTest : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
-    TestPlatformStart();
-    Shown.clear();
-    Answers.clear();
-    TestSetResponder([](const TestModalShown& shown) {
-      Shown.push_back(shown);
-      if (!Answers.empty()) {
-        TestModalAnswer answer = Answers.front();
-        Answers.erase(Answers.begin());
-        return answer;
-      }
-      return TestModalAnswer{shown.kind == TestMessageBox ? IDOK : FALSE, u""};
-    });
-    ASSERT_EQ(LoadAppResources(), 1);
-    static bool registered = false;
-    if (!registered) {
-      ASSERT_EQ(RegisterMainClass(), 1);
-      registered = true;
-    }
-    ASSERT_EQ(CreateMainWindow(SW_SHOW), 1);
-    TestPumpMessages();
-    InstallRecordFiles();
+    ASSERT_NO_FATAL_FAILURE(StartApp());
     NewRecord();
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
     startDir = cwd;
-    Shown.clear();
   }
 
   void TearDown() override {
     if (::chdir(startDir.c_str()) != 0) ADD_FAILURE() << "cannot return to " << startDir;
-    if (MainWindow() != nullptr) {
-      SendMessageW(MainWindow(), WM_CLOSE, 0, 0);
-      TestPumpMessages();
-    }
-    TestClearQuit();
-    TestSetResponder({});
+    EndApp();
     FilesTest::TearDown();
   }
 
@@ -76,14 +47,14 @@ TEST_F(AccessTest, CancelledOpenLeavesTheRecordAndShowsTheFilter) {
   std::string before = DescribeRecord();
   FileNameBuffer[0] = 0;
   AppendText(FileNameBuffer, FileNameSize, u"left over from before");
-  Answers = {TestModalAnswer{FALSE, u""}};
-  EXPECT_EQ(OpenRecord(nullptr), -1);
+  ModalAnswers = {TestModalAnswer{FALSE, u""}};
+  EXPECT_EQ(OpenRecord(MainWindow(), nullptr), -1);
   EXPECT_EQ(DescribeRecord(), before);
-  ASSERT_EQ(Shown.size(), 1u);
-  EXPECT_EQ(Shown[0].kind, TestOpenFileDialog);
-  EXPECT_EQ(Shown[0].owner, MainWindow());
-  EXPECT_EQ(Shown[0].fileName, u"");  // the buffer is cleared before the dialog
-  EXPECT_EQ(Shown[0].filter, u"すべてのファイル(*.*)|*.*|");
+  ASSERT_EQ(ShownModals.size(), 1u);
+  EXPECT_EQ(ShownModals[0].kind, TestOpenFileDialog);
+  EXPECT_EQ(ShownModals[0].owner, MainWindow());
+  EXPECT_EQ(ShownModals[0].fileName, u"");  // the buffer is cleared before the dialog
+  EXPECT_EQ(ShownModals[0].filter, u"すべてのファイル(*.*)|*.*|");
 }
 
 TEST_F(AccessTest, OpenThroughTheDialog) {
@@ -109,12 +80,12 @@ TEST_F(AccessTest, OpenThroughTheDialog) {
   for (const Case& c : cases) {
     NewRecord();
     PlayMove(7, 7);
-    Shown.clear();
-    Answers = {Choose(dir / c.name)};
-    EXPECT_EQ(OpenRecord(nullptr), c.result) << c.name;
+    ShownModals.clear();
+    ModalAnswers = {Choose(dir / c.name)};
+    EXPECT_EQ(OpenRecord(MainWindow(), nullptr), c.result) << c.name;
     EXPECT_EQ(MainLine(), c.mainLine) << c.name;
     EXPECT_EQ(Narrow(FileNameBuffer), (dir / c.name).string());
-    ASSERT_EQ(Shown.size(), 1u);
+    ASSERT_EQ(ShownModals.size(), 1u);
   }
   ::alarm(0);
   EXPECT_EQ(CurrentPath(), "current: 7,7 7,8 8,8 \n");
@@ -136,7 +107,7 @@ TEST_F(AccessTest, AFailedOpenByTheDialogOrADropKeepsTheRecordAndTheWindow) {
   BuildExample();
   WriteBytes(dir / "board.txt", Saved(DiagramFormat));  // a 局面図 picture, also a .txt
   NewRecord();
-  Answers = {Choose(dir / "record.txt")};
+  ModalAnswers = {Choose(dir / "record.txt")};
   SendMessageW(MainWindow(), WM_COMMAND, 1201, 0);
   TestPumpMessages();
   ASSERT_EQ(MainLine(), "B7,7 W7,8 B8,8 W9,9");
@@ -147,22 +118,22 @@ TEST_F(AccessTest, AFailedOpenByTheDialogOrADropKeepsTheRecordAndTheWindow) {
   const std::vector<COLORREF> picture = WindowPicture();
   ASSERT_EQ(CurrentPath(), "current: 7,7 7,8 \n");
 
-  Shown.clear();
-  Answers = {Choose(dir / "board.txt")};
+  ShownModals.clear();
+  ModalAnswers = {Choose(dir / "board.txt")};
   SendMessageW(MainWindow(), WM_COMMAND, 1201, 0);
   TestPumpMessages();
-  ASSERT_EQ(Shown.size(), 2u);
-  EXPECT_EQ(Shown[1].text, u"読み込みに失敗しました。");
+  ASSERT_EQ(ShownModals.size(), 2u);
+  EXPECT_EQ(ShownModals[1].text, u"読み込みに失敗しました。");
   EXPECT_EQ(DescribeRecord(), record);
   EXPECT_TRUE(WindowPicture() == picture);
 
-  Shown.clear();
-  Answers = {TestModalAnswer{IDOK, u""}};
+  ShownModals.clear();
+  ModalAnswers = {TestModalAnswer{IDOK, u""}};
   TestDropFiles(MainWindow(), {Wide((dir / "board.txt").string())});
   TestPumpMessages();
-  ASSERT_EQ(Shown.size(), 2u);
-  EXPECT_EQ(Shown[0].text, u"棋譜を再生しますか？");
-  EXPECT_EQ(Shown[1].text, u"読み込みに失敗しました。");
+  ASSERT_EQ(ShownModals.size(), 2u);
+  EXPECT_EQ(ShownModals[0].text, u"棋譜を再生しますか？");
+  EXPECT_EQ(ShownModals[1].text, u"読み込みに失敗しました。");
   EXPECT_EQ(DescribeRecord(), record);
   EXPECT_TRUE(WindowPicture() == picture);
 }
@@ -178,12 +149,12 @@ TEST_F(AccessTest, AnyNameTheFolderAllowsSavesAndOpensThroughTheDialogs) {
     BuildExample();
     std::string before = DescribeRecord();
     std::string bytes = Saved(NativeFormat);
-    Answers = {TestModalAnswer{TRUE, name}};
-    EXPECT_EQ(SaveRecord(NativeFormat), 1) << path.string().size();
+    ModalAnswers = {TestModalAnswer{TRUE, name}};
+    EXPECT_EQ(SaveRecord(MainWindow(), NativeFormat), 1) << path.string().size();
     EXPECT_EQ(ReadBytes(path), bytes);
     NewRecord();
-    Answers = {TestModalAnswer{TRUE, name}};
-    EXPECT_EQ(OpenRecord(nullptr), 1) << path.string().size();
+    ModalAnswers = {TestModalAnswer{TRUE, name}};
+    EXPECT_EQ(OpenRecord(MainWindow(), nullptr), 1) << path.string().size();
     EXPECT_EQ(DescribeRecord(), before);
   }
 }
@@ -192,8 +163,8 @@ TEST_F(AccessTest, OpenByNameShowsNoDialogAndKeepsTheBuffer) {
   WriteBytes(dir / "record.txt", "GRIDLET1.10->HHhi");
   FileNameBuffer[0] = 0;
   AppendText(FileNameBuffer, FileNameSize, u"chosen before");
-  EXPECT_EQ(OpenRecord(Wide((dir / "record.txt").string()).c_str()), 1);
-  EXPECT_TRUE(Shown.empty());
+  EXPECT_EQ(OpenRecord(MainWindow(), Wide((dir / "record.txt").string()).c_str()), 1);
+  EXPECT_TRUE(ShownModals.empty());
   EXPECT_EQ(std::u16string(FileNameBuffer).substr(0, 13), u"chosen before");
   EXPECT_EQ(MainLine(), "B7,7 W7,8");
 }
@@ -201,19 +172,19 @@ TEST_F(AccessTest, OpenByNameShowsNoDialogAndKeepsTheBuffer) {
 TEST_F(AccessTest, SaveStartsFromTheDefaultNameAndWritesExactBytes) {
   ASSERT_EQ(::chdir(dir.c_str()), 0);
   BuildExample();
-  Answers = {Choose(dir / "saved.txt")};
-  EXPECT_EQ(SaveRecord(NativeFormat), 1);
-  ASSERT_EQ(Shown.size(), 1u);
-  EXPECT_EQ(Shown[0].kind, TestSaveFileDialog);
-  EXPECT_EQ(Shown[0].owner, MainWindow());
-  EXPECT_EQ(Shown[0].filter, u"すべてのファイル(*.*)|*.*|");
-  EXPECT_TRUE(std::regex_match(Narrow(Shown[0].fileName),
+  ModalAnswers = {Choose(dir / "saved.txt")};
+  EXPECT_EQ(SaveRecord(MainWindow(), NativeFormat), 1);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  EXPECT_EQ(ShownModals[0].kind, TestSaveFileDialog);
+  EXPECT_EQ(ShownModals[0].owner, MainWindow());
+  EXPECT_EQ(ShownModals[0].filter, u"すべてのファイル(*.*)|*.*|");
+  EXPECT_TRUE(std::regex_match(Narrow(ShownModals[0].fileName),
                                std::regex(dir.string() + "/20[0-9]{2}[01][0-9][0-3][0-9][0-2][0-9][0-5][0-9][0-5][0-9]\\.txt")))
-      << Narrow(Shown[0].fileName);
+      << Narrow(ShownModals[0].fileName);
   EXPECT_EQ(ReadBytes(dir / "saved.txt"), "GRIDLET1.10->AaoOHHhiIIZZ02giZA");
 
-  Answers = {TestModalAnswer{FALSE, u""}};
-  EXPECT_EQ(SaveRecord(SgfFormat), -1);
+  ModalAnswers = {TestModalAnswer{FALSE, u""}};
+  EXPECT_EQ(SaveRecord(MainWindow(), SgfFormat), -1);
   EXPECT_EQ(ReadBytes(dir / "saved.txt"), "GRIDLET1.10->AaoOHHhiIIZZ02giZA");
 }
 
@@ -221,20 +192,14 @@ TEST_F(AccessTest, SaveIntoAFolderThatCannotBeWrittenFailsAndKeepsTheOldFile) {
   fs::path sub = dir / "locked";
   fs::create_directory(sub);
   WriteBytes(sub / "keep.txt", "old record");
-  ::chmod(sub.c_str(), 0555);
-  bool immutable = false;
-  if (::geteuid() == 0) {
-    immutable = std::system(("chattr +i '" + sub.string() + "' 2>/dev/null").c_str()) == 0;
-    if (!immutable) {
-      ::chmod(sub.c_str(), 0755);
-      GTEST_SKIP() << "running as root without chattr: no folder is read-only";
-    }
+  std::int32_t result = 0;
+  {
+    ReadOnlyFolder locked(sub);
+    if (!locked.ok()) GTEST_SKIP() << "running as root without chattr: no folder is read-only";
+    BuildExample();
+    ModalAnswers = {Choose(sub / "keep.txt")};
+    result = SaveRecord(MainWindow(), RdfaFormat);
   }
-  BuildExample();
-  Answers = {Choose(sub / "keep.txt")};
-  std::int32_t result = SaveRecord(RdfaFormat);
-  if (immutable) std::system(("chattr -i '" + sub.string() + "'").c_str());
-  ::chmod(sub.c_str(), 0755);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadBytes(sub / "keep.txt"), "old record");
 }
@@ -256,18 +221,18 @@ TEST_F(AccessTest, DefaultNameAllowsA224CharacterFolderAndRefuses225) {
   ASSERT_EQ(DefaultSaveName(name), 1);
   EXPECT_EQ(TextLength(name), 243);
   EXPECT_EQ(Narrow(name).substr(0, 225), allowed.string() + "/");
-  Answers = {TestModalAnswer{FALSE, u""}};
-  EXPECT_EQ(SaveRecord(NativeFormat), -1);
-  ASSERT_EQ(Shown.size(), 1u);
-  EXPECT_EQ(TextLength(Shown[0].fileName.c_str()), 243);
+  ModalAnswers = {TestModalAnswer{FALSE, u""}};
+  EXPECT_EQ(SaveRecord(MainWindow(), NativeFormat), -1);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  EXPECT_EQ(TextLength(ShownModals[0].fileName.c_str()), 243);
 
   fs::path refused = FolderOfLength(dir / "b", 225);
   ASSERT_EQ(refused.string().size(), 225u);
   ASSERT_EQ(::chdir(refused.c_str()), 0);
-  Shown.clear();
+  ShownModals.clear();
   EXPECT_EQ(DefaultSaveName(name), 0);
-  EXPECT_EQ(SaveRecord(NativeFormat), -1);
-  EXPECT_TRUE(Shown.empty());  // no dialog, no message
+  EXPECT_EQ(SaveRecord(MainWindow(), NativeFormat), -1);
+  EXPECT_TRUE(ShownModals.empty());  // no dialog, no message
 
   fs::path longer = FolderOfLength(dir / "c", 300);
   ASSERT_EQ(::chdir(longer.c_str()), 0);

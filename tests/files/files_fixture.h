@@ -1,7 +1,6 @@
-// Shared set-up for the record file tests: an empty record with the writers
-// installed, a scratch folder, files written through SaveRecordFile and read
-// back byte for byte, and a description of the whole record (tree, labels,
-// current node, board) that round trips are compared on.
+// Shared set-up for the record file tests: an empty record, a scratch
+// folder, and files written through SaveRecordFile and read back byte for
+// byte. The record as text is record_text.h's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@
 
 #include "files/formats.h"
 #include "record/record.h"
+#include "record_text.h"
 #include "text/text.h"
 
 namespace fs = std::filesystem;
@@ -49,47 +49,6 @@ inline std::u16string FromCp932(const std::string& bytes) {
   return out;
 }
 
-// The record as text: the board rows, the current node's path, and every
-// node in pre-order as "depth:colour row,col [label]".
-inline std::string DescribeNode(const MoveNode* node, int depth) {
-  std::string out = std::to_string(depth) + ":" + std::to_string(node->flags & 3u) + " " +
-                    std::to_string(node->row) + "," + std::to_string(node->col);
-  if (WCHAR label = LabelOf(node)) out += " [" + std::to_string(static_cast<int>(label)) + "]";
-  out += " #" + std::to_string(node->moveNumber) + "\n";
-  for (int i = 0; i < MaxChildren && node->children[i] != nullptr; ++i) {
-    out += DescribeNode(node->children[i], depth + 1);
-  }
-  return out;
-}
-
-inline std::string BoardPicture() {
-  std::string out;
-  for (int r = 0; r < BoardSize; ++r) {
-    for (int c = 0; c < BoardSize; ++c) out += ".XO?"[CellAt(r, c) & 3];
-    out += '\n';
-  }
-  return out;
-}
-
-inline std::string CurrentPath() {
-  std::string out;
-  for (const MoveNode* n = GetCurrentNode(); n->parent != nullptr; n = n->parent) {
-    out = std::to_string(n->row) + "," + std::to_string(n->col) + " " + out;
-  }
-  return "current: " + out + "\n";
-}
-
-inline std::string DescribeRecord() {
-  return BoardPicture() + CurrentPath() + "last " + std::to_string(GetLastColor()) + " next " +
-         std::to_string(GetNextMoveNumber()) + "\n" + DescribeNode(RootNode(), 0);
-}
-
-inline int NodesInUse() {
-  int n = 0;
-  for (int i = 1; i < NodePoolSize; ++i) n += NodePool[i].flags != 0;
-  return n;
-}
-
 // The main line from the root as "B7,7 W7,8 P ..." (P a pass).
 inline std::string MainLine() {
   std::string out;
@@ -111,7 +70,6 @@ class FilesTest : public ::testing::Test {
   fs::path dir;
 
   void SetUp() override {
-    InstallRecordFiles();
     NewRecord();
     char templ[] = "/tmp/gridlet-files-XXXXXX";
     ASSERT_NE(::mkdtemp(templ), nullptr);

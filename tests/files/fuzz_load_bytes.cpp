@@ -11,13 +11,8 @@
 #include "record/record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool installed = false;
   static RecordSnapshot before;
   static RecordSnapshot after;
-  if (!installed) {
-    InstallRecordFiles();
-    installed = true;
-  }
   NewRecord();
   PlayMove(0, 0);
   PlayMove(0, 1);

@@ -10,11 +10,6 @@
 #include "record/record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool installed = false;
-  if (!installed) {
-    InstallRecordFiles();
-    installed = true;
-  }
   std::vector<char16_t> text(size / 2 + 1, u'\0');
   if (size >= 2) std::memcpy(text.data(), data, size / 2 * 2);
   NewRecord();

@@ -36,7 +36,6 @@ void RemoveFolder() { ::rmdir(Folder().c_str()); }
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool installed = false;
   if (!installed) {
-    InstallRecordFiles();
     Folder();
     std::atexit(RemoveFolder);
     installed = true;

@@ -14,6 +14,7 @@
 #include "files/formats.h"
 #include "platform/kernel/names.h"
 #include "record/record.h"
+#include "record_text.h"
 
 namespace round_trip {
 
@@ -24,37 +25,8 @@ inline bool LabelKept(const MoveNode* node) {
   return node->parent != nullptr && label >= 0x20 && label <= 0x7E;
 }
 
-inline void DescribeTree(const MoveNode* node, std::string* out) {
-  *out += std::to_string(node->flags & 3u) + ":" + std::to_string(node->row) + "," +
-          std::to_string(node->col) + "#" + std::to_string(node->moveNumber);
-  if (LabelKept(node)) *out += "[" + std::to_string(static_cast<int>(LabelOf(node))) + "]";
-  if (node == GetCurrentNode()) *out += "*";
-  *out += "(";
-  for (int i = 0; i < MaxChildren && node->children[i] != nullptr; ++i) DescribeTree(node->children[i], out);
-  *out += ")";
-}
-
-inline std::string Board() {
-  std::string out;
-  for (int r = 0; r < BoardSize; ++r) {
-    for (int c = 0; c < BoardSize; ++c) out += ".XO?"[CellAt(r, c) & 3];
-    out += '/';
-  }
-  return out;
-}
-
-// The whole record: the tree with the current node marked, the board as it
-// stands, and the setup stones (the board at the root).
-inline std::string Snapshot() {
-  std::string out;
-  DescribeTree(RootNode(), &out);
-  out += " board " + Board();
-  MoveNode* current = GetCurrentNode();
-  RewindToRoot();
-  out += " setup " + Board();
-  JumpToNode(current);
-  return out;
-}
+// The whole record, with the labels the native format keeps.
+inline std::string Snapshot() { return DescribeRecord(LabelKept); }
 
 inline std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

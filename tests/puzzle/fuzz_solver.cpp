@@ -1,6 +1,11 @@
 // libFuzzer target: a puzzle built from the input bytes, searched by the
-// tuned search and by the plain reference (capped by a step budget); any
-// difference in the answer, the stack or the board left behind aborts.
+// tuned search and by the plain reference (capped by a step budget), with
+// and without a limit; any difference in the answer, the stack or the board
+// left behind aborts.
+//
+// Each position is compared without a limit, then in one more way picked by
+// bits 1-3 of byte 0: 0 the shortest line, 1-7 within that many attacker
+// moves.
 //
 // Input: byte 0 picks the attacker (bit 0: 0 Black, 1 White); then every
 // two bytes give a stone, v = (high << 8 | low) mod 450: colour 1 + v / 225
@@ -28,7 +33,7 @@ unsigned long long GaveUp = 0;
 unsigned long long NoPuzzle = 0;
 
 void PrintCounts() {
-  std::fprintf(stderr, "fuzz_solver: %llu positions compared, %llu over the budget, %llu no puzzle\n",
+  std::fprintf(stderr, "fuzz_solver: %llu searches compared, %llu over the budget, %llu no puzzle\n",
                Compared, GaveUp, NoPuzzle);
 }
 
@@ -55,16 +60,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   SetLastColor(attacker ^ 3);
-  const char* report = "";
-  const std::int32_t verdict = CompareWithReference(StepBudget, &report);
-  if (verdict == ReferenceGaveUp) {
-    ++GaveUp;
-    return 0;
+  std::int32_t start[BoardCells];
+  for (std::int32_t i = 0; i < BoardCells; ++i) start[i] = WorkBoard[i];
+  const std::int32_t limit = (data[0] >> 1) & 7;
+  for (int way = 0; way < 2; ++way) {
+    for (std::int32_t i = 0; i < BoardCells; ++i) WorkBoard[i] = start[i];
+    const char* report = "";
+    const std::int32_t verdict = way == 0   ? CompareWithReference(StepBudget, &report)
+                                 : limit == 0 ? CompareShortestWithReference(StepBudget, &report)
+                                              : CompareLimitedWithReference(StepBudget, limit, &report);
+    if (verdict == ReferenceGaveUp) {
+      ++GaveUp;
+      continue;
+    }
+    if (verdict == SearchesDiffer) {
+      std::fprintf(stderr, "fuzz_solver: the searches differ (%s): %s\n",
+                   way == 0 ? "no limit" : limit == 0 ? "shortest" : "within a limit", report);
+      std::abort();
+    }
+    ++Compared;
   }
-  if (verdict == SearchesDiffer) {
-    std::fprintf(stderr, "fuzz_solver: the searches differ: %s\n", report);
-    std::abort();
-  }
-  ++Compared;
   return 0;
 }

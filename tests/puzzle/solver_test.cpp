@@ -19,25 +19,6 @@ namespace {
 
 constexpr int P(int row, int col) { return row * 15 + col; }
 
-// Black to attack; (6, 9) comes first in row-major order and its line wins,
-// although (7, 4) would win at once.
-const char* const ThreeMoveAnswer = R"(
-      ...............
-      ...............
-      .........O.....
-      .........X.....
-      .........X.....
-      .........X.....
-      ........O......
-      .....XXX.......
-      .....O.........
-      ...............
-      ...............
-      ...............
-      ...............
-      ...............
-      ...............)";
-
 // White's four on row 0 has its single completion point at (0, 0), the
 // first point of every scan. Black's block there makes no four, so the win
 // on row 7 is out of reach.
@@ -258,7 +239,7 @@ TEST_F(SolverTest, DeadEndsAreSearchedOnceAndForgottenByTheNextSearch) {
   // At most 3^10 ways the threes can stand, each entered once.
   EXPECT_LE(first.nodes, 59049u);
   EXPECT_GT(first.memoHits, first.nodes);
-  EXPECT_EQ(first.memoStores, first.nodes - 1) << "every level but the start is a dead end";
+  EXPECT_EQ(first.memoStores, first.nodes) << "every level is a dead end, the start included";
   EXPECT_EQ(RunVcfSearch(), nullptr);
   EXPECT_EQ(SolverStats.nodes, first.nodes);
   EXPECT_EQ(SolverStats.memoHits, first.memoHits);
@@ -325,6 +306,80 @@ TEST_F(SolverTest, EachSearcherPollsItsOwnFlag) {
   CopyGridToBoard(own);
   EXPECT_EQ(Answer(stopped.Search(own)), std::vector<int>{P(7, 4)});
   EXPECT_EQ(RunVcfSearch(), nullptr);
+}
+
+// Within a limit of attacker moves, and the shortest line: the move that
+// makes the winning shape counts, a four with no move left after it is
+// passed over, and the search says whether its limit cut a line short.
+struct LimitCase {
+  const char* what;
+  const char* board;
+  int defender;
+  std::int32_t limit;  // NoMoveLimit: none; -1: the shortest search
+  std::vector<int> answer;
+  std::int32_t limitReached;
+};
+
+const LimitCase limitCases[] = {
+    {"one move: the open four, later in order", ThreeMoveAnswer, White, 1, {P(7, 4)}, 0},
+    {"two moves: the first line in order", ThreeMoveAnswer, White, 2,
+     {P(6, 9), P(7, 9), P(7, 4)}, 0},
+    {"no move at all", ThreeMoveAnswer, White, 0, {}, 1},
+    {"the shortest line", ThreeMoveAnswer, White, -1, {P(7, 4)}, 0},
+    {"the forced block is a four but no win", CornerBlockIsAFour, White, 1, {}, 1},
+    {"the forced block's line in two", CornerBlockIsAFour, White, 2,
+     {P(0, 0), P(4, 0), P(7, 4)}, 0},
+    {"no shorter line than the forced one", CornerBlockIsAFour, White, -1,
+     {P(0, 0), P(4, 0), P(7, 4)}, 0},
+    {"a refuted four needs no limit to fail", RefutedFour, White, 2,
+     {P(7, 8), P(7, 7), P(12, 4)}, 0},
+    {"no four: the limit cuts nothing", NoFour, White, 1, {}, 0},
+    {"no VCF, shortest", CornerBlockLineFails, White, -1, {}, 0},
+    {"a limit past the board is none", ThreeMoveAnswer, White, 1000,
+     {P(6, 9), P(7, 9), P(7, 4)}, 0},
+};
+
+TEST_F(SolverTest, ALimitGivesTheFirstLineWithinItAndShortestTheSmallest) {
+  VcfSearcher searcher(nullptr);
+  for (const LimitCase& c : limitCases) {
+    Prepare(c.board, c.defender);
+    const std::string before = WorkBoardPicture();
+    WorkBoard.lastColor = c.defender;
+    const std::int32_t* line = c.limit == -1 ? searcher.SearchShortest(WorkBoard)
+                                             : searcher.Search(WorkBoard, c.limit);
+    EXPECT_EQ(Answer(line), c.answer) << c.what;
+    if (c.answer.empty()) {
+      EXPECT_EQ(WorkBoardPicture(), before) << c.what;
+      EXPECT_EQ(searcher.LimitReached(), c.limitReached) << c.what;
+    }
+    if (c.limit != -1) {
+      Prepare(c.board, c.defender);
+      const char* report = "";
+      EXPECT_EQ(CompareLimitedWithReference(0, c.limit, &report), SearchesAgree)
+          << c.what << ": " << report;
+    }
+  }
+}
+
+// A dead end proven within one move is no dead end with two: a search that
+// keeps the table must search it again, and then finds the line. Without a
+// VCF a kept table answers at the start.
+TEST_F(SolverTest, KeptDeadEndsAnswerOnlyForTheMovesTheyWereProvenWith) {
+  VcfSearcher searcher(nullptr);
+  Prepare(CornerBlockIsAFour, White);
+  ASSERT_EQ(searcher.Search(WorkBoard, 1), nullptr);
+  EXPECT_EQ(searcher.LimitReached(), 1);
+  EXPECT_EQ(Answer(searcher.Search(WorkBoard, 2, DeadEndTable::Kept)),
+            (std::vector<int>{P(0, 0), P(4, 0), P(7, 4)}));
+
+  Prepare(TenThrees, White);
+  ASSERT_EQ(searcher.Search(WorkBoard), nullptr);
+  const SolverCounters first = searcher.Stats();
+  ASSERT_EQ(searcher.Search(WorkBoard, 3, DeadEndTable::Kept), nullptr);
+  EXPECT_EQ(searcher.Stats().nodes, 1u) << "the start is known for any number of moves";
+  EXPECT_EQ(searcher.LimitReached(), 0);
+  ASSERT_EQ(searcher.Search(WorkBoard, NoMoveLimit, DeadEndTable::Fresh), nullptr);
+  EXPECT_EQ(searcher.Stats().nodes, first.nodes) << "a fresh table knows nothing";
 }
 
 TEST_F(SolverTest, SolverThreadProcPublishesTheAnswerAndReturnsItsParameter) {

@@ -15,6 +15,7 @@
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "puzzle/solver.h"
+#include "puzzle/puzzle_commands.h"
 #include "puzzle/wait_dialog.h"
 #include "puzzle_positions.h"
 #include "record/record.h"
@@ -72,7 +73,6 @@ class WaitDialogTest : public ::testing::Test {
     ASSERT_EQ(LoadAppResources(), 1);
     static bool registered = false;
     if (!registered) {
-      InstallRecordFiles();
       ASSERT_EQ(RegisterMainClass(), 1);
       registered = true;
     }
@@ -87,9 +87,9 @@ class WaitDialogTest : public ::testing::Test {
     TestSetDialogHook({});
     Gate.store(1);
     // Nothing of a job may be left behind.
-    EXPECT_EQ(PollActive, 0);
-    EXPECT_EQ(WaitDialog, nullptr);
-    EXPECT_EQ(JobProc, nullptr);
+    EXPECT_EQ(CurrentWaitDialogState().pollActive, 0);
+    EXPECT_EQ(CurrentWaitDialogState().dialog, nullptr);
+    EXPECT_EQ(CurrentWaitDialogState().proc, nullptr);
     if (MainWindow() != nullptr) {
       SendMessageW(MainWindow(), WM_CLOSE, 0, 0);
       TestPumpMessages();
@@ -112,11 +112,11 @@ TEST_F(WaitDialogTest, AJobThatReturnsAtOnceEndsTheDialogAtTheFirstTick) {
   std::int32_t pollActive = 0;
   TestSetDialogHook([&](HWND dialog) {
     ++turns;
-    EXPECT_EQ(dialog, WaitDialog);
+    EXPECT_EQ(dialog, CurrentWaitDialogState().dialog);
     whilePolling = LastJobMilliseconds();
-    pollActive = PollActive;
+    pollActive = CurrentWaitDialogState().pollActive;
   });
-  EXPECT_EQ(RunJobWithWaitDialog(QuickJob, nullptr), 1);
+  EXPECT_EQ(RunJobWithWaitDialog(MainWindow(), AppInstance(), QuickJob, nullptr), 1);
   EXPECT_EQ(JobCalls.load(), 1);
   EXPECT_GT(turns, 0);
   EXPECT_EQ(pollActive, 1);
@@ -126,8 +126,8 @@ TEST_F(WaitDialogTest, AJobThatReturnsAtOnceEndsTheDialogAtTheFirstTick) {
   EXPECT_GE(LastJobMilliseconds(), 240u);
   EXPECT_LT(LastJobMilliseconds(), 5000u);
   EXPECT_EQ(WorkerThread, nullptr);
-  EXPECT_EQ(PollFn, nullptr);
-  EXPECT_EQ(DoneFn, nullptr);
+  EXPECT_EQ(CurrentWaitDialogState().pollFn, nullptr);
+  EXPECT_EQ(CurrentWaitDialogState().doneFn, nullptr);
 }
 
 TEST_F(WaitDialogTest, StopRaisesTheFlagAndTheDialogWaitsForTheJob) {
@@ -139,11 +139,11 @@ TEST_F(WaitDialogTest, StopRaisesTheFlagAndTheDialogWaitsForTheJob) {
       // "Stop" twice is the same as once.
       SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
       ++stops;
-    } else if (JobReturned.load() == 0 && WaitDialog == nullptr) {
+    } else if (JobReturned.load() == 0 && CurrentWaitDialogState().dialog == nullptr) {
       closedEarly = true;
     }
   });
-  EXPECT_EQ(RunJobWithWaitDialog(StoppableJob, nullptr), 1);
+  EXPECT_EQ(RunJobWithWaitDialog(MainWindow(), AppInstance(), StoppableJob, nullptr), 1);
   EXPECT_EQ(stops, 2);
   EXPECT_FALSE(closedEarly);
   EXPECT_EQ(JobReturned.load(), 1) << "the dialog closed before the job returned";
@@ -156,19 +156,19 @@ TEST_F(WaitDialogTest, AWorkerThatCannotStartEndsTheDialogAndItsPoll) {
   ASSERT_EQ(StartWorker(GatedJob, nullptr), 1);
   int turns = 0;
   TestSetDialogHook([&](HWND) { ++turns; });
-  EXPECT_EQ(RunJobWithWaitDialog(QuickJob, nullptr), 1);
+  EXPECT_EQ(RunJobWithWaitDialog(MainWindow(), AppInstance(), QuickJob, nullptr), 1);
   EXPECT_EQ(JobCalls.load(), 0) << "the job must not run";
-  EXPECT_EQ(PollActive, 0) << "the timer must not outlive the dialog";
-  EXPECT_EQ(WaitDialog, nullptr);
-  EXPECT_EQ(JobProc, nullptr);
-  EXPECT_EQ(JobParam, nullptr);
+  EXPECT_EQ(CurrentWaitDialogState().pollActive, 0) << "the timer must not outlive the dialog";
+  EXPECT_EQ(CurrentWaitDialogState().dialog, nullptr);
+  EXPECT_EQ(CurrentWaitDialogState().proc, nullptr);
+  EXPECT_EQ(CurrentWaitDialogState().param, nullptr);
   // The held worker's handle was released on the way; let it end.
   EXPECT_EQ(WorkerThread, nullptr);
   Gate.store(1);
   while (JobReturned.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   // Nothing is left in the way of the next job.
   JobReturned.store(0);
-  EXPECT_EQ(RunJobWithWaitDialog(QuickJob, nullptr), 1);
+  EXPECT_EQ(RunJobWithWaitDialog(MainWindow(), AppInstance(), QuickJob, nullptr), 1);
   EXPECT_EQ(JobCalls.load(), 1);
 }
 
@@ -226,7 +226,7 @@ TEST_F(WaitDialogTest, AutoAnswerPlaysTheAnswerFromThePuzzleStart) {
   const MoveNode* start = GetCurrentNode();
   // A move of the user after the start stays in the record, off the board.
   ASSERT_EQ(PlayMove(0, 0), 1);
-  EXPECT_EQ(AutoAnswer(), 1);
+  EXPECT_EQ(AutoAnswer(MainWindow(), AppInstance()), 1);
   EXPECT_EQ(SolverResult, nullptr);
   ASSERT_EQ(ChildCountOf(start), 2);
   EXPECT_EQ(LineBelow(start, 0), std::vector<int>{P(0, 0)});
@@ -238,27 +238,12 @@ TEST_F(WaitDialogTest, AutoAnswerPlaysTheAnswerFromThePuzzleStart) {
 }
 
 TEST_F(WaitDialogTest, ASecondAutoAnswerAddsTheSameLineAgain) {
-  SetUpPosition(R"(
-      ...............
-      ...............
-      .........O.....
-      .........X.....
-      .........X.....
-      .........X.....
-      ........O......
-      .....XXX.......
-      .....O.........
-      ...............
-      ...............
-      ...............
-      ...............
-      ...............
-      ...............)");
+  SetUpPosition(ThreeMoveAnswer);
   ASSERT_EQ(EnterPuzzleMode(2), 1);
   const MoveNode* start = GetCurrentNode();
   const std::vector<int> answer{P(6, 9), P(7, 9), P(7, 4)};
-  EXPECT_EQ(AutoAnswer(), 1);
-  EXPECT_EQ(AutoAnswer(), 1);
+  EXPECT_EQ(AutoAnswer(MainWindow(), AppInstance()), 1);
+  EXPECT_EQ(AutoAnswer(MainWindow(), AppInstance()), 1);
   ASSERT_EQ(ChildCountOf(start), 2);
   EXPECT_EQ(LineBelow(start, 0), answer);
   EXPECT_EQ(LineBelow(start, 1), answer);
@@ -276,7 +261,7 @@ TEST_F(WaitDialogTest, AutoAnswerWithoutAVcfLeavesTheRecordAtTheStart) {
   SetUpPosition(PE);
   ASSERT_EQ(EnterPuzzleMode(2), 1);
   const MoveNode* start = GetCurrentNode();
-  EXPECT_EQ(AutoAnswer(), 0);
+  EXPECT_EQ(AutoAnswer(MainWindow(), AppInstance()), 0);
   EXPECT_EQ(GetCurrentNode(), start);
   EXPECT_EQ(ChildCountOf(start), 0);
   EXPECT_EQ(GetLastColor(), White) << "the attacker is still to move";
@@ -290,7 +275,7 @@ TEST_F(WaitDialogTest, StopDuringALongSearchGivesNoAnswerAndSaysSo) {
   TestSetDialogHook([&](HWND dialog) {
     if (++turns == 3) SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   });
-  EXPECT_EQ(AutoAnswer(), AutoAnswerStopped);
+  EXPECT_EQ(AutoAnswer(MainWindow(), AppInstance()), AutoAnswerStopped);
   EXPECT_GE(turns, 3);
   EXPECT_EQ(SolverResult, nullptr);
   EXPECT_EQ(GetCurrentNode(), start);
@@ -306,7 +291,7 @@ TEST_F(WaitDialogTest, AnAnswerThatCannotStartAfterAStopIsNoStop) {
   // A worker already held makes the answer's own worker fail to start.
   ASSERT_EQ(StartWorker(GatedJob, nullptr), 1);
   RequestCancel();
-  EXPECT_EQ(AutoAnswer(), 0);
+  EXPECT_EQ(AutoAnswer(MainWindow(), AppInstance()), 0);
   EXPECT_EQ(SolverResult, nullptr);
   Gate.store(1);
   while (JobReturned.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));

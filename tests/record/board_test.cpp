@@ -81,3 +81,18 @@ TEST_F(BoardTest, SettingsRecordStartValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PointNameTest, ColumnLetterAndRowNumberFromTheTop) {
+  const struct {
+    int row, col;
+    const char16_t* name;
+  } cases[] = {{0, 0, u"A1"}, {7, 7, u"H8"}, {8, 0, u"A9"}, {9, 0, u"A10"}, {14, 14, u"O15"}, {0, 14, u"O1"}};
+  for (const auto& c : cases) {
+    WCHAR name[PointNameSize];
+    EXPECT_EQ(std::u16string(FormatPointName(ToPointIndex(c.row, c.col), name)), c.name) << c.row << "," << c.col;
+  }
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
 // Shared set-up for the record tests: an empty record before every test and
-// a picture of the board as text.
+// a picture of the board as text (record_text.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "record/record.h"
+#include "record_text.h"
 
 class RecordTest : public ::testing::Test {
  protected:
@@ -14,25 +15,12 @@ class RecordTest : public ::testing::Test {
   void TearDown() override { NewRecord(); }
 
   // Rows of the 15-line board, '.' empty, 'X' black, 'O' white, one line each.
-  static std::string Board() {
-    std::string out;
-    for (int r = 0; r < BoardSize; ++r) {
-      for (int c = 0; c < BoardSize; ++c) out += ".XO?"[CellAt(r, c) & 3];
-      out += '\n';
-    }
-    return out;
-  }
+  static std::string Board() { return BoardPicture(); }
 
   static int StonesOnBoard() {
     int n = 0;
     for (int r = 0; r < BoardSize; ++r)
       for (int c = 0; c < BoardSize; ++c) n += CellAt(r, c) != 0;
-    return n;
-  }
-
-  static int NodesInUse() {
-    int n = 0;
-    for (int i = 1; i < NodePoolSize; ++i) n += NodePool[i].flags != 0;
     return n;
   }
 };

@@ -65,7 +65,6 @@ std::u16string RecordText(const char* record) {
 }
 
 TEST(ForbiddenReferenceTest, ForbiddenPointsOfTheReferencePositions) {
-  InstallRecordFiles();
   for (const ReferenceCase& c : referenceCases) {
     const std::u16string text = RecordText(c.record);
     ASSERT_EQ(LoadRecordText(text.c_str()), 1) << c.name;

@@ -529,27 +529,34 @@ TEST_P(CompositionTest, RunsBehindTheWaitDialogPlaysTheAnswerAndReports) {
 INSTANTIATE_TEST_SUITE_P(
     Puzzles, CompositionTest,
     ::testing::Values(
-        CompositionCase{"Unique", {{7, 5}, {7, 6}, {7, 7}}, {{7, 3}}, u"余詰はありません。", 1},
+        CompositionCase{"Unique", {{7, 5}, {7, 6}, {7, 7}}, {{7, 3}}, u"余詰はありません。\r\n最短手順：1手", 1},
         CompositionCase{"AlternativeAtTheFirstMove", {{7, 5}, {7, 6}, {7, 7}}, {},
-                        u"余詰があります。\r\n[1手目] I8", 1},
+                        u"余詰があります。\r\n最短手順：1手\r\n[1手目] I8", 1},
         CompositionCase{"AlternativeAtTheSecondMove",
                         {{4, 9}, {5, 9}, {6, 9}, {7, 7}, {7, 8}},
                         {{3, 9}},
-                        u"余詰があります。\r\n[2手目] K8",
+                        u"余詰があります。\r\n最短手順：2手\r\n[2手目] K8",
                         3},
+        // The first line in row-major order, J7 J8 E8, takes two moves; the
+        // check plays the shortest, E8, and finds I8 beside it.
+        CompositionCase{"TheShortestLineIsPlayed",
+                        {{7, 5}, {7, 6}, {7, 7}, {3, 9}, {4, 9}, {5, 9}},
+                        {{6, 8}, {8, 5}, {2, 9}},
+                        u"余詰があります。\r\n最短手順：1手\r\n[1手目] I8",
+                        1},
         CompositionCase{"NoVcf", {{7, 7}}, {}, u"四追い勝ちが見つかりません。", 0}),
     [](const ::testing::TestParamInfo<CompositionCase>& info) {
       return std::string(info.param.name);
     });
 
-// Twelve closed threes, each with two fours that White blocks for good: no
-// VCF, and a search of seconds.
+// The endless search of the puzzle tests: thirteen closed threes, no VCF,
+// and a search of seconds.
 void SetUpLongSearch() {
-  const char* rows[] = {".......O.......", "OXXX..OXO.X.XXO", ".......X.......",
-                        ".......X.......", "OX.XX.O.O..XXXO", "...............",
-                        ".......O.......", "OXX.X.O.O.XX.XO", ".......O.......",
-                        "...............", "OXXX..O.O.X.XXO", ".......X.......",
-                        ".......X.......", "OX.XX.OXO..XXXO", ".......O......."};
+  const char* rows[] = {"OXXX..OOOXXX..O", ".......X.......", ".......X.......",
+                        "OXXX..OXOXXX..O", "...............", "...............",
+                        "OXXX..OOOXXX..O", "...............", "...............",
+                        "OX.XX...OXXX..O", "...............", "...............",
+                        "OX.XX...OXXX..O", "...............", "OXXX..O.O..XXXO"};
   for (int row = 0; row < 15; ++row)
     for (int col = 0; col < 15; ++col) {
       if (rows[row][col] == 'X') SetupStone(Black, row, col);
@@ -575,7 +582,7 @@ TEST_F(CommandTest, StopEndsTheCompositionCheckWithoutAnAnswer) {
   EXPECT_EQ(GetCurrentNode(), start);
   EXPECT_EQ(ChildCountOf(start), 0);
   EXPECT_EQ(WorkerThread, nullptr);
-  EXPECT_EQ(PollActive, 0);
+  EXPECT_EQ(CurrentWaitDialogState().pollActive, 0);
 }
 
 // Stop is no verdict: the box says that the search was stopped, not that
@@ -596,7 +603,7 @@ TEST_F(CommandTest, StopEndsTheAutomaticAnswerAndSaysSo) {
   EXPECT_EQ(GetCurrentNode(), start);
   EXPECT_EQ(ChildCountOf(start), 0);
   EXPECT_EQ(WorkerThread, nullptr);
-  EXPECT_EQ(PollActive, 0);
+  EXPECT_EQ(CurrentWaitDialogState().pollActive, 0);
   EXPECT_GT(Pump(), 0);
 }
 

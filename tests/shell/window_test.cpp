@@ -1,6 +1,8 @@
 // Start-up values, the menus, the message boxes of the help and version
 // commands, keys without a slot, and closing the window.
 #include "app_fixture.h"
+#include "platform/resource.h"
+#include "resources/ids.h"
 #include "text/text.h"
 
 namespace {
@@ -39,13 +41,33 @@ TEST_F(WindowTest, WindowStartsAtTheTopLeftWithA425SquareAndTheEditMenu) {
 TEST_F(WindowTest, MenusHoldTheirCommandsInOrder) {
   const std::vector<UINT> edit = {1101, 1111, 1112, 1141, 1201, 1211, 1212, 1213,
                                   1214, 1215, 1001, 1011};
-  const std::vector<UINT> puzzle = {1101, 1141, 1301, 1311, 1321, 1001, 1011};
+  // The puzzle menu bar adds "受け手を担当" (1151) and the menu "三追い" (1331, 1341).
+  const std::vector<UINT> puzzle = {1101, 1141, 1151, 1301, 1311, 1321, 1331, 1341, 1001, 1011};
   const std::vector<UINT> englishEdit = {1101, 1111, 1112, 1121, 1131, 1141, 1201, 1211,
                                          1212, 1213, 1214, 1215, 1001, 1011};
   EXPECT_EQ(TestMenuCommands(EditMenu), edit);
   EXPECT_EQ(TestMenuCommands(PuzzleMenu), puzzle);
   EXPECT_EQ(TestMenuCommands(EnglishEditMenu), englishEdit);
   EXPECT_EQ(TestMenuCommands(EnglishPuzzleMenu), puzzle);
+}
+
+// Every item of every menu bar of the resources reaches a handler, but for
+// the two items that only the English twins hold, which are never attached.
+TEST_F(WindowTest, EveryMenuItemHasAHandler) {
+  int items = 0;
+  for (int m = 0; m < ProgramResources.menuCount; ++m) {
+    const ResourceMenu& menu = ProgramResources.menus[m];
+    const bool attached = menu.id == MenuEdit || menu.id == MenuPuzzle;
+    for (int e = 0; e < menu.count; ++e) {
+      if (menu.entries[e].kind != MenuItem) continue;
+      const UINT id = menu.entries[e].commandId;
+      const bool unbound = id == CommandUnboundGame || id == CommandUnboundCpuGame;
+      EXPECT_EQ(HasCommandHandler(id), unbound ? 0 : 1) << "menu " << menu.id << ", item " << id;
+      EXPECT_FALSE(unbound && attached) << "menu " << menu.id << ", item " << id;
+      ++items;
+    }
+  }
+  EXPECT_GT(items, 0);
 }
 
 struct InfoCase {

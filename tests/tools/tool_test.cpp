@@ -191,6 +191,16 @@ TEST_F(ToolTest, UsageErrorsSayWhatWasWrongAndExit64) {
        "gridlet-tool: vcf: unknown side 'red' for --attacker (black or white)", "vcf"},
       {{"vcf", in, "-a", "black", "--time-limit", "soon"},
        "gridlet-tool: vcf: --time-limit wants a positive number of seconds, not 'soon'", "vcf"},
+      {{"vcf", in, "-a", "black", "--limit", "0"},
+       "gridlet-tool: vcf: --limit wants a positive whole number of moves, not '0'", "vcf"},
+      {{"vcf", in, "-a", "black", "--limit=3.5"},
+       "gridlet-tool: vcf: --limit wants a positive whole number of moves, not '3.5'", "vcf"},
+      {{"vcf", in, "-a", "black", "--limit", "99999999999"},
+       "gridlet-tool: vcf: --limit wants a positive whole number of moves, not '99999999999'", "vcf"},
+      {{"vcf", in, "-a", "black", "--limit", "2", "--shortest"},
+       "gridlet-tool: vcf: --limit and --shortest exclude each other", "vcf"},
+      {{"vcf", in, "-a", "black", "--shortest=yes"}, "gridlet-tool: vcf: unknown option '--shortest=yes'", "vcf"},
+      {{"check", in, "-a", "black", "--limit", "2"}, "gridlet-tool: check: unknown option '--limit'", "check"},
       {{"check", in, "-a", "black", "--time-limit=0"},
        "gridlet-tool: check: --time-limit wants a positive number of seconds, not '0'", "check"},
       {{"check", in, "-a", "black", "--time-limit", "-1"},
@@ -282,7 +292,8 @@ TEST_F(ToolTest, HelpAndVersionAnswerOnStdoutWithZero) {
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("usage: gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram\n", 0), 0u)
       << help.out;
-  for (const char* line : {"       gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS]\n",
+  for (const char* line : {"       gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS] [--limit MOVES] "
+                           "[--shortest]\n",
                            "       gridlet-tool forbidden FILE\n",
                            "       gridlet-tool check FILE --attacker black|white [--time-limit SECONDS]\n",
                            "       gridlet-tool COMMAND --help\n", "       gridlet-tool --help | --version\n\n"}) {
@@ -302,8 +313,9 @@ TEST_F(ToolTest, HelpAndVersionAnswerOnStdoutWithZero) {
   const CommandCase commands[] = {
       {{"convert", "--help"}, "usage: gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram\n",
        {"-t, --to=FORMAT", "-h, --help"}},
-      {{"vcf", "x.txt", "-h"}, "usage: gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS]\n",
-       {"-a, --attacker=SIDE", "--time-limit=SECONDS", "-h, --help"}},
+      {{"vcf", "x.txt", "-h"},
+       "usage: gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS] [--limit MOVES] [--shortest]\n",
+       {"-a, --attacker=SIDE", "--time-limit=SECONDS", "--limit=MOVES", "--shortest", "-h, --help"}},
       {{"forbidden", "-h"}, "usage: gridlet-tool forbidden FILE\n", {"-h, --help"}},
       {{"check", "--attacker", "red", "--help"},
        "usage: gridlet-tool check FILE --attacker black|white [--time-limit SECONDS]\n",
@@ -498,26 +510,54 @@ TEST_F(ToolTest, VcfAnswersOfTheBenchmarkPositions) {
   ASSERT_TRUE(fs::exists(positions / "answers.tsv")) << positions / "answers.tsv";
   auto rows = ReadTsv(positions / "answers.tsv");
   ASSERT_FALSE(rows.empty());
-  // Every search runs in its own process, all at once.
+  // Every search runs in its own process, all at once: the first line,
+  // and with --shortest the shortest one (the fourth column).
   std::string command;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    ASSERT_EQ(rows[i].size(), 3u);
-    std::string n = std::to_string(i);
-    command += "( " + Quote(GRIDLET_TOOL) + " vcf " + Quote((positions / rows[i][0]).string()) +
-               " --attacker " + Quote(rows[i][1]) + " >" + Quote(Path("out." + n)) + " 2>&1; echo $? >" +
-               Quote(Path("rc." + n)) + " ) & ";
+    ASSERT_EQ(rows[i].size(), 4u);
+    for (const char* way : {"", " --shortest"}) {
+      std::string n = std::to_string(i) + (*way != 0 ? "s" : "");
+      command += "( " + Quote(GRIDLET_TOOL) + " vcf " + Quote((positions / rows[i][0]).string()) +
+                 " --attacker " + Quote(rows[i][1]) + way + " >" + Quote(Path("out." + n)) +
+                 " 2>&1; echo $? >" + Quote(Path("rc." + n)) + " ) & ";
+    }
   }
   command += "wait";
   ASSERT_EQ(std::system(command.c_str()), 0);
   int none = 0;
+  int shorter = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     std::string n = std::to_string(i);
     EXPECT_EQ(Slurp(Path("rc." + n)), "0\n") << rows[i][0];
     EXPECT_EQ(Slurp(Path("out." + n)), rows[i][2] + "\n") << rows[i][0];
+    EXPECT_EQ(Slurp(Path("rc." + n + "s")), "0\n") << rows[i][0];
+    EXPECT_EQ(Slurp(Path("out." + n + "s")), rows[i][3] + "\n") << rows[i][0] << " --shortest";
     none += rows[i][2] == "none";
+    shorter += rows[i][3].size() < rows[i][2].size();
   }
+  EXPECT_GT(shorter, 0);
   EXPECT_GT(none, 0);
   EXPECT_GT(static_cast<int>(rows.size()), none);
+}
+
+// vcf04: the first line has three attacker moves, the shortest two.
+TEST_F(ToolTest, VcfWithinALimitPrintsTheFirstLineThatFits) {
+  const std::string file = (fs::path(GRIDLET_BENCH_POSITIONS) / "vcf04-white-5moves.txt").string();
+  const struct {
+    const char* limit;
+    const char* out;
+  } cases[] = {
+      {"1", "none\n"},
+      {"2", "G6 I4 J9\n"},
+      {"3", "I4 G6 K2 L1 I2\n"},
+      {"2147483647", "I4 G6 K2 L1 I2\n"},
+  };
+  for (const auto& c : cases) {
+    ToolRun run = Tool({"vcf", file, "--attacker", "white", "--limit", c.limit});
+    EXPECT_EQ(run.status, 0) << c.limit;
+    EXPECT_EQ(run.out, c.out) << c.limit;
+    EXPECT_EQ(run.err, "") << c.limit;
+  }
 }
 
 TEST_F(ToolTest, VcfRefusesAPositionThatIsNoPuzzle) {
@@ -559,6 +599,82 @@ TEST_F(ToolTest, CheckPrintsTheAnswerItsAlternativesAndTheVerdict) {
   ToolRun usage = Tool({"check", Path("puzzle.txt"), "--attacker", "red"});
   EXPECT_EQ(usage.status, 64);
   EXPECT_NE(usage.err.find("usage: gridlet-tool check FILE --attacker black|white"), std::string::npos);
+}
+
+TEST_F(ToolTest, VctPrintsTheMainLineAndItsMoves) {
+  struct Case {
+    const char* record;
+    std::vector<std::string> options;
+    const char* out;
+  };
+  // White twos crossing at I8: the double three wins in two; the first reply
+  // that breaks its first open four resists as long as any.
+  const Case cases[] = {
+      {"GRIDLET1.10->fIgIhGhH", {"--attacker", "white"}, "I8 I4 F8\nmoves 2\n"},
+      {"GRIDLET1.10->fIgIhGhH", {"--attacker", "white", "--limit", "1"}, "none\n"},
+      {"GRIDLET1.10->fIgIhGhH", {"--attacker", "black"}, "none\n"},
+      // Black at F8, G8, H8: an open four at once.
+      {"GRIDLET1.10->HfHgHh", {"--attacker", "black", "--threat-depth", "2"}, "E8\nmoves 1\n"},
+      {"GRIDLET1.10->HHaaHIabHJacHKadZZ", {"--attacker", "black"}, "refused\n"},
+  };
+  for (const Case& c : cases) {
+    Spit(Path("puzzle.txt"), c.record);
+    std::vector<std::string> args = {"vct", Path("puzzle.txt")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 0) << c.record;
+    EXPECT_EQ(run.out, c.out) << c.record;
+    EXPECT_EQ(run.err, "") << c.record;
+  }
+  // The proof as a record: the main line, then the other replies to I8.
+  Spit(Path("puzzle.txt"), "GRIDLET1.10->fIgIhGhH");
+  ToolRun proof = Tool({"vct", Path("puzzle.txt"), "--attacker", "white", "--proof", Path("proof.txt")});
+  EXPECT_EQ(proof.status, 0);
+  EXPECT_EQ(proof.err, "");
+  const std::string record = Slurp(Path("proof.txt"));
+  EXPECT_EQ(record.rfind("GRIDLET1.10->fIgIhGhH", 0), 0u) << record;
+  // Read back, its main line is the one printed.
+  ToolRun back = Tool({"vct", Path("proof.txt"), "--attacker", "white"});
+  EXPECT_EQ(back.out, "refused\n");  // the start node now has the proof below it
+  ToolRun sgf = Tool({"convert", Path("proof.txt"), Path("proof.sgf"), "--to", "sgf"});
+  EXPECT_EQ(sgf.status, 0);
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--attacker", "white", "--limit", "0"},
+        std::vector<std::string>{"--attacker", "white", "--limit", "31"},
+        std::vector<std::string>{"--attacker", "white", "--threat-depth", "x"},
+        std::vector<std::string>{"--attacker", "white", "--to", "sgf"}}) {
+    std::vector<std::string> args = {"vct", Path("puzzle.txt")};
+    args.insert(args.end(), bad.begin(), bad.end());
+    ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 64) << bad[2];
+    EXPECT_NE(run.err.find("usage: gridlet-tool vct FILE --attacker black|white"), std::string::npos) << run.err;
+  }
+}
+
+// The VCT suite at limit 6, every search in its own process: the smallest
+// limit of answers.tsv (the wins above 6 give none).
+TEST_F(ToolTest, VctAnswersOfTheVctSuite) {
+  const fs::path positions = fs::path(GRIDLET_BENCH_POSITIONS) / "vct";
+  auto rows = ReadTsv(positions / "answers.tsv");
+  ASSERT_FALSE(rows.empty());
+  std::string command;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), 4u);
+    std::string n = std::to_string(i);
+    command += "( " + Quote(GRIDLET_TOOL) + " vct " + Quote((positions / rows[i][0]).string()) +
+               " --attacker " + Quote(rows[i][1]) + " --limit 6 >" + Quote(Path("out." + n)) +
+               " 2>&1; echo $? >" + Quote(Path("rc." + n)) + " ) & ";
+  }
+  command += "wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string n = std::to_string(i);
+    const int smallest = std::atoi(rows[i][2].c_str());
+    const std::string expected =
+        smallest >= 1 && smallest <= 6 ? rows[i][3] + "\nmoves " + rows[i][2] + "\n" : std::string("none\n");
+    EXPECT_EQ(Slurp(Path("rc." + n)), "0\n") << rows[i][0];
+    EXPECT_EQ(Slurp(Path("out." + n)), expected) << rows[i][0];
+  }
 }
 
 }  // namespace

@@ -13,33 +13,19 @@ namespace {
 
 using TimeLimitTest = ToolFixture;
 
-// A native record of setup stones only: on each of rows 1, 4, 7, 10, 13
-// and 15, two threes of White closed by Black on the left,
-//   B W W W . . . B W W W . . . .
-// so White has 24 fours and no VCF, and the plain search goes through
-// every order in which the threes can be spent (seconds).
+// A native record of setup stones only: thirteen closed threes of Black,
+// each with fours that White blocks for good, so Black has no VCF and the
+// search goes through the ways the threes can stand (seconds).
 std::string ClosedThrees() {
-  const char* const letters = "abcdefghijklmno";
-  std::string record = "GRIDLET1.10->";
-  for (int row : {0, 3, 6, 9, 12, 14}) {
-    for (int base : {0, 7}) {
-      // Black: the row's letter in upper case; White: the column's.
-      record += static_cast<char>(letters[row] - 'a' + 'A');
-      record += letters[base];
-      for (int col = base + 1; col < base + 4; ++col) {
-        record += letters[row];
-        record += static_cast<char>(letters[col] - 'a' + 'A');
-      }
-    }
-  }
-  return record;
+  return "GRIDLET1.10->aAAbAcAdaGaHaIAjAkAlaOBhChdADbDcDddGDhdIDjDkDldOgAGbGcGdgGgHgIGjGkG"
+         "lgOjAJbJdJejIJjJkJljOmAMbMdMemIMjMkMlmOoAObOcOdoGoIOlOmOnoO";
 }
 
 TEST_F(TimeLimitTest, ALongSearchEndsWithStatusThree) {
   Spit(Path("threes.txt"), ClosedThrees());
   for (const char* command : {"vcf", "check"}) {
     const auto start = std::chrono::steady_clock::now();
-    ToolRun run = Tool({command, Path("threes.txt"), "--attacker", "white", "--time-limit", "0.2"});
+    ToolRun run = Tool({command, Path("threes.txt"), "--attacker", "black", "--time-limit", "0.2"});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(run.status, 3) << command << run.err;
     EXPECT_EQ(run.out, "") << command;

@@ -1,6 +1,6 @@
 // The cell size the window snaps to when the user ends a resize, the pixel
 // to line mapping, and the font metrics.
-#include "../shell/app_fixture.h"
+#include "app_fixture.h"
 
 namespace {
 

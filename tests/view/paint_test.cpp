@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../shell/app_fixture.h"
+#include "app_fixture.h"
 
 namespace {
 

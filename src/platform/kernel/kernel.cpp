@@ -666,6 +666,19 @@ BOOL GetExitCodeThread(HANDLE h, DWORD* exitCode) {
   return TRUE;
 }
 
+DWORD WaitForSingleObject(HANDLE h, DWORD milliseconds) {
+  ThreadObject* thread = AsThread(h);
+  if (thread == nullptr) return WAIT_FAILED;
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    if (thread->state->exitCode.load(std::memory_order_acquire) != STILL_ACTIVE) return WAIT_OBJECT_0;
+    if (milliseconds != INFINITE &&
+        std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(milliseconds))
+      return WAIT_TIMEOUT;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 // ===========================================================================
 // Arithmetic and formatting
 // ===========================================================================

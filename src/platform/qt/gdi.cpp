@@ -597,21 +597,3 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
   painter.drawImage(x, y, copy);
   return TRUE;
 }
-
-// ===========================================================================
-// Test seam: pixels
-// ===========================================================================
-
-COLORREF TestGetPixel(HDC dc, int x, int y) {
-  QImage* image = DcTarget(dc);
-  if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return CLR_INVALID;
-  return ToColorRef(image->pixel(x, y));
-}
-
-COLORREF TestGetWindowPixel(HWND window, int x, int y) {
-  WindowRecord* record = FindWindowRecord(window);
-  if (!record || record->picture.isNull() || x < 0 || y < 0 || x >= record->picture.width() ||
-      y >= record->picture.height())
-    return CLR_INVALID;
-  return ToColorRef(record->picture.pixel(x, y));
-}

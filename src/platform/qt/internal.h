@@ -24,6 +24,10 @@
 
 struct WindowRecord;
 
+// A yes-or-no answer of the window system that a probe of the test seam may
+// force (probe.h).
+enum ProbeForcing { AskThePlatform, ForcedNo, ForcedYes };
+
 // The client area: shows the window's picture and turns Qt input into
 // posted messages. It never calls a window procedure itself.
 class ClientWidget : public QWidget {
@@ -98,7 +102,11 @@ bool IsInputMessage(UINT message);
 void ResizePicture(WindowRecord* record);
 void PostDroppedFiles(HWND window, const std::vector<std::u16string>& names);
 HWND NewDialogWindow(QWidget* widget, HWND owner, DLGPROC procedure);
-extern int EvdevCodesOverride;
+// The first invalid window that is shown, in creation order, or null.
+HWND WindowToPaint();
+// A geometry report from Qt, and the user's move or resize it may be.
+void NoteGeometry(WindowRecord* record);
+void NoteUserSizeMove(WindowRecord* record);
 
 // The title a window shows for its caption. Where the program gives none
 // (null or empty), the window system would show the executable's name: the
@@ -110,12 +118,17 @@ QString ShownTitle(const WCHAR* caption, HWND owner);
 // X11 (x11.cpp): a pointer button held now; the Motif hints of a dialog that
 // has a title bar, a border and, when asked, a close box and nothing else.
 bool PointerButtonHeld();
-extern int PointerButtonOverride;
+extern ProbeForcing PointerButtonOverride;
 void SetDialogFrameHints(QWidget* widget, bool closeBox);
 
 // ---------------------------------------------------------------------------
-// Queue
+// Queue and timers (queue.cpp)
 // ---------------------------------------------------------------------------
+
+// The window's procedure, or for a template dialog its DLGPROC with the
+// dialog class's default after it.
+LRESULT DispatchToWindow(WindowRecord* record, HWND window, UINT message, WPARAM wParam,
+                         LPARAM lParam);
 
 // Fetches the next message as GetMessageW orders them. With wait false it
 // returns FetchNone when nothing is there; with allowQuit false a pending
@@ -124,6 +137,23 @@ enum FetchResult { FetchNone = 0, FetchMessage = 1, FetchQuit = 2 };
 int FetchNextMessage(MSG* message, bool wait, bool allowQuit, const bool* stop = nullptr);
 void DropInputFor(const MSG& message);
 void KillTimersOf(HWND window);
+
+// ---------------------------------------------------------------------------
+// Keys (keys.cpp)
+// ---------------------------------------------------------------------------
+
+// Whether xcb's evdev key codes are read: the platform's answer unless a
+// probe forces one.
+extern ProbeForcing EvdevCodesOverride;
+// The virtual key of a key event, by physical key where the platform tells it.
+int VirtualKeyOf(const QKeyEvent* event);
+// The virtual key given at a key's press, found again at its release.
+void RememberPressed(quint32 nativeCode, int virtualKey);
+int ForgetPressed(quint32 nativeCode);
+// Ctrl and Shift as a mouse event reports them.
+void SyncModifiers(Qt::KeyboardModifiers modifiers);
+void RecordKeyHeld(int virtualKey, bool held);
+void ReleaseHeldKeys();
 
 // ---------------------------------------------------------------------------
 // Menus, GDI and brushes shared by the files
@@ -142,6 +172,8 @@ struct MenuEntry {
   bool checked;     // items only: the check mark shown beside it
 };
 MenuRecord* FindMenuRecord(HMENU menu);
+// The item with the command id in the menu and its popups, or null.
+MenuEntry* FindEntry(MenuRecord* menu, UINT id);
 // The action of the item with the command id among actions and their
 // submenus, or null.
 QAction* FindQtAction(const QList<QAction*>& actions, UINT id);
@@ -162,11 +194,12 @@ std::u16string ToU16(const QString& text);
 std::u16string ProgramFileName(const QString& path);
 
 // ---------------------------------------------------------------------------
-// Test seam state
+// Hooks of the test seam (platform/testing.h)
 // ---------------------------------------------------------------------------
 
-bool ModalAnsweredByResponder();
-TestModalAnswer AskResponder(const TestModalShown& shown);
-void CallDialogHook(HWND dialog);
-void RecordKeyHeld(int virtualKey, bool held);
-void ReleaseHeldKeys();
+// Set only by the seam (testing.cpp), which only tests link: while the
+// answer hook is null, message boxes and file dialogs are shown for real;
+// set, it answers them in their place from what they would show. The turn
+// hook is called once per turn of a template dialog's modal loop.
+extern TestModalAnswer (*ModalAnswerHook)(const TestModalShown& shown);
+extern void (*DialogTurnHook)(HWND dialog);

@@ -24,6 +24,9 @@
 #include "platform/qt/internal.h"
 #include "platform/resource.h"
 
+TestModalAnswer (*ModalAnswerHook)(const TestModalShown& shown) = nullptr;
+void (*DialogTurnHook)(HWND dialog) = nullptr;
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -62,7 +65,7 @@ void HandleModalMessage(const MSG& message) {
 void RunModalLoop(HWND dialog, const bool* ended) {
   while (!*ended) {
     if (dialog) {
-      CallDialogHook(dialog);
+      if (DialogTurnHook) DialogTurnHook(dialog);
       if (*ended || !FindWindowRecord(dialog)) break;
     }
     MSG message;
@@ -307,12 +310,12 @@ BOOL RunFileDialog(OPENFILENAMEW* record, bool save) {
   std::u16string filterShown;
   std::vector<FilterPair> filters = ParseFilter(record->lpstrFilter, &filterShown);
 
-  if (ModalAnsweredByResponder()) {
+  if (ModalAnswerHook) {
     TestModalShown shown{save ? TestSaveFileDialog : TestOpenFileDialog, owner, u"", u"", 0,
                          startName, filterShown};
     Disable(owner);
     RunAnsweredTurn();
-    TestModalAnswer answer = AskResponder(shown);
+    TestModalAnswer answer = ModalAnswerHook(shown);
     Enable(owner);
     if (!answer.result) return FALSE;
     StoreFileName(record, answer.fileName);
@@ -402,12 +405,12 @@ std::u16string ProgramFileName(const QString& path) {
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT flags) {
   if (owner && !FindWindowRecord(owner)) owner = nullptr;
   bool okCancel = (flags & 0x0F) == MB_OKCANCEL;
-  if (ModalAnsweredByResponder()) {
+  if (ModalAnswerHook) {
     TestModalShown shown{TestMessageBox, owner, text ? text : u"", caption ? caption : u"",
                          flags, u"", u""};
     Disable(owner);
     RunAnsweredTurn();
-    TestModalAnswer answer = AskResponder(shown);
+    TestModalAnswer answer = ModalAnswerHook(shown);
     Enable(owner);
     if (answer.result == IDCANCEL && okCancel) return IDCANCEL;
     return IDOK;
@@ -544,6 +547,13 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
       return TRUE;
     }
   return FALSE;
+}
+
+BOOL SetWindowTextW(HWND window, LPCWSTR text) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->frame) return FALSE;
+  record->frame->setWindowTitle(ShownTitle(text, record->owner));
+  return TRUE;
 }
 
 // ===========================================================================

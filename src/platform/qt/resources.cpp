@@ -69,16 +69,6 @@ bool ParseMenuLevel(const ResourceMenu& table, int* at, MenuRecord* into, bool t
 
 void FillQtMenu(QMenu* target, const MenuRecord* menu, HWND window);
 
-MenuEntry* FindEntry(MenuRecord* menu, UINT id) {
-  for (MenuEntry& entry : menu->entries) {
-    if (entry.popup) {
-      if (MenuEntry* found = FindEntry(entry.sub, id)) return found;
-    } else if (entry.commandId == id) {
-      return &entry;
-    }
-  }
-  return nullptr;
-}
 
 // An item shows a check mark only while it is checked, as on the platform:
 // an unchecked item looks like any other.
@@ -132,6 +122,17 @@ QImage GradientSquare(int side, COLORREF centre, COLORREF edge) {
 }
 
 }  // namespace
+
+MenuEntry* FindEntry(MenuRecord* menu, UINT id) {
+  for (MenuEntry& entry : menu->entries) {
+    if (entry.popup) {
+      if (MenuEntry* found = FindEntry(entry.sub, id)) return found;
+    } else if (entry.commandId == id) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
 
 QAction* FindQtAction(const QList<QAction*>& actions, UINT id) {
   for (QAction* action : actions) {
@@ -235,15 +236,6 @@ void BuildMenuBar(QMenuBar* bar, const MenuRecord* menu, HWND window) {
   }
 }
 
-static void CollectCommands(const MenuRecord* menu, std::vector<UINT>* out) {
-  for (const MenuEntry& entry : menu->entries) {
-    if (entry.popup)
-      CollectCommands(entry.sub, out);
-    else
-      out->push_back(entry.commandId);
-  }
-}
-
 DWORD CheckMenuItem(HMENU handle, UINT commandId, UINT flags) {
   MenuRecord* menu = FindMenuRecord(handle);
   MenuEntry* entry = menu ? FindEntry(menu, commandId) : nullptr;
@@ -257,25 +249,6 @@ DWORD CheckMenuItem(HMENU handle, UINT commandId, UINT flags) {
       ShowCheck(action, entry->checked);
   }
   return previous;
-}
-
-BOOL TestMenuItemChecked(HMENU handle, UINT commandId) {
-  MenuRecord* menu = FindMenuRecord(handle);
-  MenuEntry* entry = menu ? FindEntry(menu, commandId) : nullptr;
-  return entry && entry->checked ? TRUE : FALSE;
-}
-
-BOOL TestMenuBarShowsCheck(HWND window, UINT commandId) {
-  WindowRecord* record = FindWindowRecord(window);
-  if (!record || !record->menuBar) return FALSE;
-  QAction* action = FindQtAction(record->menuBar->actions(), commandId);
-  return action && action->isCheckable() && action->isChecked() ? TRUE : FALSE;
-}
-
-std::vector<UINT> TestMenuCommands(HMENU handle) {
-  std::vector<UINT> commands;
-  if (MenuRecord* menu = FindMenuRecord(handle)) CollectCommands(menu, &commands);
-  return commands;
 }
 
 // ---------------------------------------------------------------------------

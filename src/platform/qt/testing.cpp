@@ -24,7 +24,6 @@
 
 namespace {
 
-bool AnsweredByResponder = false;
 std::function<TestModalAnswer(const TestModalShown&)> Responder;
 std::function<void(HWND)> DialogHook;
 bool TestQuitSeen = false;
@@ -44,15 +43,8 @@ QWidget* ClientOf(HWND window) {
   return record->frame;
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------------------
-// Backend side
-// ---------------------------------------------------------------------------
-
-bool ModalAnsweredByResponder() { return AnsweredByResponder; }
-
-TestModalAnswer AskResponder(const TestModalShown& shown) {
+// The backend's hooks (internal.h) while the seam answers the modals.
+TestModalAnswer AnswerByResponder(const TestModalShown& shown) {
   if (Responder) return Responder(shown);
   return DefaultAnswer(shown);
 }
@@ -60,6 +52,22 @@ TestModalAnswer AskResponder(const TestModalShown& shown) {
 void CallDialogHook(HWND dialog) {
   if (DialogHook) DialogHook(dialog);
 }
+
+// A probe's -1 (the platform decides), 0 or 1.
+ProbeForcing ForcingOf(int value) { return value < 0 ? AskThePlatform : value == 0 ? ForcedNo : ForcedYes; }
+
+COLORREF ColourOf(QRgb rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+
+void CollectCommands(const MenuRecord* menu, std::vector<UINT>* out) {
+  for (const MenuEntry& entry : menu->entries) {
+    if (entry.popup)
+      CollectCommands(entry.sub, out);
+    else
+      out->push_back(entry.commandId);
+  }
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // testing.h
@@ -73,12 +81,13 @@ void TestPlatformStart() {
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
   }
-  AnsweredByResponder = true;
+  ModalAnswerHook = AnswerByResponder;
+  DialogTurnHook = CallDialogHook;
   Responder = nullptr;
 }
 
 void TestSetResponder(std::function<TestModalAnswer(const TestModalShown&)> responder) {
-  AnsweredByResponder = true;
+  ModalAnswerHook = AnswerByResponder;
   Responder = std::move(responder);
 }
 
@@ -113,6 +122,86 @@ void TestClearQuit() {
 }
 
 // ---------------------------------------------------------------------------
+// testing.h: pixels, menus and windows
+// ---------------------------------------------------------------------------
+
+COLORREF TestGetPixel(HDC dc, int x, int y) {
+  QImage* image = DcTarget(dc);
+  if (!image || x < 0 || y < 0 || x >= image->width() || y >= image->height()) return CLR_INVALID;
+  return ColourOf(image->pixel(x, y));
+}
+
+COLORREF TestGetWindowPixel(HWND window, int x, int y) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || record->picture.isNull() || x < 0 || y < 0 || x >= record->picture.width() ||
+      y >= record->picture.height())
+    return CLR_INVALID;
+  return ColourOf(record->picture.pixel(x, y));
+}
+
+BOOL TestMenuItemChecked(HMENU handle, UINT commandId) {
+  MenuRecord* menu = FindMenuRecord(handle);
+  MenuEntry* entry = menu ? FindEntry(menu, commandId) : nullptr;
+  return entry && entry->checked ? TRUE : FALSE;
+}
+
+BOOL TestMenuBarShowsCheck(HWND window, UINT commandId) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->menuBar) return FALSE;
+  QAction* action = FindQtAction(record->menuBar->actions(), commandId);
+  return action && action->isCheckable() && action->isChecked() ? TRUE : FALSE;
+}
+
+std::vector<UINT> TestMenuCommands(HMENU handle) {
+  std::vector<UINT> commands;
+  if (MenuRecord* menu = FindMenuRecord(handle)) CollectCommands(menu, &commands);
+  return commands;
+}
+
+void TestDropFiles(HWND window, const std::vector<std::u16string>& names) {
+  PostDroppedFiles(window, names);
+}
+
+
+void TestUserResizeClient(HWND window, int width, int height) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->frame) return;
+  int outerHeight = height + (record->menu ? MenuBarHeight() : 0);
+  record->settleUntil = GetTickCount();  // the user's change, whenever the report comes
+  record->frame->resize(width, outerHeight);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  NoteGeometry(record);
+  // A sizing that ends where it began ends all the same.
+  NoteUserSizeMove(record);
+  // Let the quiet time pass as it would after the mouse button is let go.
+  const DWORD start = GetTickCount();
+  while (record->sizeMoveTimer && record->sizeMoveTimer->isActive() && GetTickCount() - start < 3000) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    if (!FindWindowRecord(window)) return;
+  }
+}
+
+HMENU TestGetMenu(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record ? record->menu : nullptr;
+}
+
+std::u16string TestWindowTitle(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (!record || !record->frame) return std::u16string();
+  return ToU16(record->frame->windowTitle());
+}
+
+BOOL TestIsWindowEnabled(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record && record->disabled == 0 ? TRUE : FALSE;
+}
+
+void TestSetKeyHeld(int virtualKey, bool held) { RecordKeyHeld(virtualKey, held); }
+
+void TestReleaseAllKeys() { ReleaseHeldKeys(); }
+
+// ---------------------------------------------------------------------------
 // probe.h
 // ---------------------------------------------------------------------------
 
@@ -134,7 +223,7 @@ void ProbeKey(HWND window, bool press, int qtKey, unsigned modifiers, unsigned n
   QCoreApplication::sendEvent(target, &event);
 }
 
-void ProbeUseEvdevCodes(int use) { EvdevCodesOverride = use; }
+void ProbeUseEvdevCodes(int use) { EvdevCodesOverride = ForcingOf(use); }
 
 void ProbeMousePress(HWND window, int button, int x, int y, bool doubleClick) {
   QWidget* target = ClientOf(window);
@@ -202,11 +291,11 @@ void ProbeUserSetGeometry(HWND window, int x, int y, int width, int height) {
   QCoreApplication::processEvents();
 }
 
-void ProbeHoldPointerButton(int held) { PointerButtonOverride = held; }
+void ProbeHoldPointerButton(int held) { PointerButtonOverride = ForcingOf(held); }
 
 void ProbeProcessQtEvents() { QCoreApplication::processEvents(); }
 
-void ProbeShowModalsForReal(bool real) { AnsweredByResponder = !real; }
+void ProbeShowModalsForReal(bool real) { ModalAnswerHook = real ? nullptr : AnswerByResponder; }
 
 bool ProbePressShownBox(int button, std::u16string* text, std::u16string* title, int* width,
                         int* titleWidth) {

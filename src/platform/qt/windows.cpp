@@ -1,12 +1,6 @@
-// Window classes, windows, the message queue, timers, held keys and dropped
-// files of the window part, on Qt 6 Widgets.
-//
-// Qt delivers input to the widgets below; their handlers only append MSG
-// records to the queue of the user-interface thread. Window procedures run
-// from DispatchMessageW and SendMessageW alone, so the order the program
-// sees is the platform's: posted messages first, then WM_PAINT for an
-// invalid window, then a due WM_TIMER.
-#include <QAbstractEventDispatcher>
+// Window classes, windows and their widgets, geometry, painting and dropped
+// files of the window part, on Qt 6 Widgets. The queue that the widgets'
+// input goes to is queue.cpp's, the held keys are keys.cpp's.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,8 +17,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <unordered_set>
 
 #include "platform/qt/internal.h"
@@ -56,19 +48,13 @@ LRESULT DialogClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // ---------------------------------------------------------------------------
-// Windows and queue state
+// Windows
 // ---------------------------------------------------------------------------
 
 // Live windows in creation order (WM_PAINT goes to the first invalid one).
 std::vector<WindowRecord*> Windows;
 std::unordered_set<WindowRecord*> LiveWindows;
 
-// Posted messages. Only the user-interface thread takes them out; the lock
-// lets PostMessageW be called from a worker as the platform allows.
-std::mutex QueueLock;
-std::deque<MSG> Posted;
-bool QuitPending = false;
-int QuitCode = 0;
 
 // The user's move or resize counts as ended after this long without a
 // further geometry change.
@@ -80,36 +66,6 @@ constexpr int ReleaseSettleMs = 150;
 // Geometry reports that follow the program's own changes (creation,
 // showing, SetWindowPos) within this time are the window system settling.
 constexpr DWORD SettleMs = 500;
-
-// ---------------------------------------------------------------------------
-// Timers
-// ---------------------------------------------------------------------------
-
-struct TimerRecord {
-  HWND window;
-  UINT_PTR id;
-  TIMERPROC proc;
-  QTimer* timer;
-  bool due;
-};
-std::vector<TimerRecord> Timers;  // in the order they were set
-UINT_PTR NextFreeTimerId = 0x7F00;
-
-// ---------------------------------------------------------------------------
-// Held keys, by physical key
-// ---------------------------------------------------------------------------
-
-bool HeldKeys[256];
-
-// Native key codes of a held key and the virtual key given at its press, so
-// the release clears the same key whatever Shift did to its character.
-struct PressedKey {
-  quint32 nativeCode;
-  int virtualKey;
-};
-constexpr int MaxPressedKeys = 32;
-PressedKey PressedKeys[MaxPressedKeys];
-int PressedCount = 0;
 
 // ---------------------------------------------------------------------------
 // Dropped files
@@ -128,13 +84,6 @@ DWORD Now() { return GetTickCount(); }
 
 bool TickBefore(DWORD now, DWORD limit) { return static_cast<std::int32_t>(now - limit) < 0; }
 
-void WakeQueue() {
-  QAbstractEventDispatcher* dispatcher =
-      QAbstractEventDispatcher::instance(QCoreApplication::instance()
-                                             ? QCoreApplication::instance()->thread()
-                                             : nullptr);
-  if (dispatcher) dispatcher->wakeUp();
-}
 
 bool InputAllowed(const WindowRecord* record) {
   return record && !record->destroying && record->disabled == 0;
@@ -183,6 +132,8 @@ void LayOut(WindowRecord* record) {
                               std::max(record->frame->height() - menuHeight, 0));
 }
 
+}  // namespace
+
 // A user move or resize has changed the geometry: (re)start the quiet timer
 // whose end posts WM_EXITSIZEMOVE.
 void NoteUserSizeMove(WindowRecord* record) {
@@ -223,6 +174,8 @@ void NoteGeometry(WindowRecord* record) {
   if (record->outer != record->expected) NoteUserSizeMove(record);
 }
 
+namespace {
+
 // Asks Qt for the layer's outer rectangle. On X11 the corner is the frame's
 // (Qt then asks the window manager to keep the frame's top-left corner where
 // it is put); elsewhere it is the widget's own.
@@ -239,102 +192,6 @@ void ApplyGeometry(WindowRecord* record) {
   }
 }
 
-// Virtual key of a key on the main keyboard from its evdev key code (xcb
-// reports it as the native scan code): the digit row and the letters.
-int VirtualKeyFromEvdev(quint32 code) {
-  static const char Letters[][11] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static const quint32 LetterRowStart[] = {24, 38, 52};
-  if (code >= 10 && code <= 18) return '1' + static_cast<int>(code - 10);
-  if (code == 19) return '0';
-  for (int row = 0; row < 3; ++row) {
-    quint32 length = static_cast<quint32>(std::strlen(Letters[row]));
-    if (code >= LetterRowStart[row] && code < LetterRowStart[row] + length)
-      return Letters[row][code - LetterRowStart[row]] - 'a' + 'A';
-  }
-  return 0;
-}
-
-// Virtual key from Qt's key, for keys without a usable native code. Shifted
-// digits of the US layout map back to their digit key.
-int VirtualKeyFromQtKey(int key, Qt::KeyboardModifiers modifiers) {
-  static const struct {
-    int key;
-    int virtualKey;
-  } Table[] = {
-      {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},        {Qt::Key_Backtab, VK_TAB},
-      {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, VK_SHIFT},
-      {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, 0x12},          {Qt::Key_Pause, 0x13},
-      {Qt::Key_CapsLock, 0x14},      {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_Space, 0x20},
-      {Qt::Key_PageUp, 0x21},        {Qt::Key_PageDown, 0x22},     {Qt::Key_End, 0x23},
-      {Qt::Key_Home, 0x24},          {Qt::Key_Left, VK_LEFT},      {Qt::Key_Up, VK_UP},
-      {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},      {Qt::Key_Insert, 0x2D},
-      {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Exclam, '1'},        {Qt::Key_At, '2'},
-      {Qt::Key_NumberSign, '3'},     {Qt::Key_Dollar, '4'},        {Qt::Key_Percent, '5'},
-      {Qt::Key_AsciiCircum, '6'},    {Qt::Key_Ampersand, '7'},     {Qt::Key_Asterisk, '8'},
-      {Qt::Key_ParenLeft, '9'},      {Qt::Key_ParenRight, '0'},
-  };
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) {
-    if (modifiers & Qt::KeypadModifier) return 0x60 + (key - Qt::Key_0);  // numeric pad
-    return '0' + (key - Qt::Key_0);
-  }
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
-  for (const auto& entry : Table)
-    if (entry.key == key) {
-      if ((modifiers & Qt::KeypadModifier) && entry.virtualKey == '8') return 0x6A;
-      return entry.virtualKey;
-    }
-  return 0;
-}
-
-}  // namespace
-
-// -1: decided by the platform (xcb reports evdev codes); 0 or 1 forced.
-int EvdevCodesOverride = -1;
-
-namespace {
-
-bool UsesEvdevCodes() {
-  if (EvdevCodesOverride >= 0) return EvdevCodesOverride == 1;
-  static int answer = -1;
-  if (answer < 0) answer = QGuiApplication::platformName() == QLatin1String("xcb") ? 1 : 0;
-  return answer == 1;
-}
-
-int VirtualKeyOf(const QKeyEvent* event) {
-  if (UsesEvdevCodes() && !(event->modifiers() & Qt::KeypadModifier)) {
-    int fromCode = VirtualKeyFromEvdev(event->nativeScanCode());
-    if (fromCode) return fromCode;
-  }
-  return VirtualKeyFromQtKey(event->key(), event->modifiers());
-}
-
-void RememberPressed(quint32 nativeCode, int virtualKey) {
-  if (nativeCode == 0) return;
-  for (int i = 0; i < PressedCount; ++i)
-    if (PressedKeys[i].nativeCode == nativeCode) {
-      PressedKeys[i].virtualKey = virtualKey;
-      return;
-    }
-  if (PressedCount < MaxPressedKeys) PressedKeys[PressedCount++] = {nativeCode, virtualKey};
-}
-
-int ForgetPressed(quint32 nativeCode) {
-  for (int i = 0; i < PressedCount; ++i)
-    if (PressedKeys[i].nativeCode == nativeCode) {
-      int virtualKey = PressedKeys[i].virtualKey;
-      PressedKeys[i] = PressedKeys[--PressedCount];
-      return virtualKey;
-    }
-  return 0;
-}
-
-// Modifier keys as a mouse event reports them: a press of Ctrl or Shift may
-// have gone to another window before the pointer came here.
-void SyncModifiers(Qt::KeyboardModifiers modifiers) {
-  HeldKeys[VK_CONTROL] = (modifiers & Qt::ControlModifier) != 0;
-  HeldKeys[VK_SHIFT] = (modifiers & Qt::ShiftModifier) != 0;
-}
 
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   WPARAM flags = 0;
@@ -356,29 +213,6 @@ void PostMousePress(WindowRecord* record, QMouseEvent* event) {
   QPoint at = event->position().toPoint();
   PostMessageW(HandleOf(record), message, MouseKeyFlags(event->buttons(), event->modifiers()),
        MAKELPARAM(at.x(), at.y()));
-}
-
-int FindTimer(HWND window, UINT_PTR id) {
-  for (size_t i = 0; i < Timers.size(); ++i)
-    if (Timers[i].window == window && Timers[i].id == id) return static_cast<int>(i);
-  return -1;
-}
-
-void RemoveTimerAt(int index) {
-  Timers[index].timer->stop();
-  delete Timers[index].timer;
-  Timers.erase(Timers.begin() + index);
-}
-
-LRESULT DispatchToWindow(WindowRecord* record, HWND window, UINT message, WPARAM wParam,
-                         LPARAM lParam) {
-  if (record->dialogProc) {
-    INT_PTR handled = record->dialogProc(window, message, wParam, lParam);
-    if (message == WM_INITDIALOG) return handled;
-    if (handled) return handled;
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  return record->proc(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -576,65 +410,12 @@ void EnableWindowInput(HWND window, bool enable) {
   }
 }
 
-bool IsInputMessage(UINT message) {
-  switch (message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_COMMAND:
-    case WM_CLOSE:
-    case WM_DROPFILES:
-      return true;
-    default:
-      return message >= WM_LBUTTONDOWN && message <= 0x020E;
-  }
-}
-
-// A message refused for a disabled window: a drop handle is released so
-// the names do not leak.
-void DropInputFor(const MSG& message) {
-  if (message.message == WM_DROPFILES) DragFinish(reinterpret_cast<HDROP>(message.wParam));
-}
-
-void KillTimersOf(HWND window) {
-  for (int i = static_cast<int>(Timers.size()) - 1; i >= 0; --i)
-    if (Timers[i].window == window) RemoveTimerAt(i);
-}
-
-int FetchNextMessage(MSG* message, bool wait, bool allowQuit, const bool* stop) {
-  for (;;) {
-    if (stop && *stop) return FetchNone;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    {
-      std::lock_guard<std::mutex> lock(QueueLock);
-      if (!Posted.empty()) {
-        *message = Posted.front();
-        Posted.pop_front();
-        return FetchMessage;
-      }
-      if (allowQuit && QuitPending) {
-        QuitPending = false;
-        *message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(QuitCode), 0, Now(), {0, 0}};
-        return FetchQuit;
-      }
-    }
-    for (WindowRecord* record : Windows)
-      if (record->invalid && record->shown && !record->destroying && record->client) {
-        *message = MSG{HandleOf(record), WM_PAINT, 0, 0, Now(), {0, 0}};
-        return FetchMessage;
-      }
-    for (TimerRecord& timer : Timers)
-      if (timer.due) {
-        timer.due = false;
-        *message = MSG{timer.window, WM_TIMER, timer.id,
-                       reinterpret_cast<LPARAM>(timer.proc), Now(), {0, 0}};
-        return FetchMessage;
-      }
-    if (!wait) return FetchNone;
-    // A Qt dialog that ends (a message box button, the file dialog) does so
-    // inside this call; the stop flag lets its modal loop see it at once.
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
+// The first invalid window that is shown, in creation order: the next
+// WM_PAINT's.
+HWND WindowToPaint() {
+  for (WindowRecord* record : Windows)
+    if (record->invalid && record->shown && !record->destroying && record->client) return HandleOf(record);
+  return nullptr;
 }
 
 // ===========================================================================
@@ -911,66 +692,6 @@ BOOL DrawMenuBar(HWND window) {
   return TRUE;
 }
 
-// ===========================================================================
-// Message loop
-// ===========================================================================
-
-BOOL GetMessageW(MSG* message, HWND, UINT, UINT) {
-  if (!message || !QCoreApplication::instance()) return -1;
-  int fetched = FetchNextMessage(message, true, true);
-  return fetched == FetchQuit ? FALSE : TRUE;
-}
-
-// Makes WM_CHAR for keys with a character, from the virtual key and Shift.
-BOOL TranslateMessage(const MSG* message) {
-  if (!message || message->message != WM_KEYDOWN) return FALSE;
-  WPARAM key = message->wParam;
-  bool shift = GetKeyState(VK_SHIFT) < 0;
-  WCHAR ch = 0;
-  if (key >= 'A' && key <= 'Z') ch = static_cast<WCHAR>(shift ? key : key - 'A' + 'a');
-  else if (key >= '0' && key <= '9' && !shift) ch = static_cast<WCHAR>(key);
-  else if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == 0x20)
-    ch = static_cast<WCHAR>(key);
-  if (!ch) return FALSE;
-  PostMessageW(message->hwnd, WM_CHAR, ch, message->lParam);
-  return TRUE;
-}
-
-LRESULT DispatchMessageW(const MSG* message) {
-  if (!message) return 0;
-  if (message->message == WM_TIMER && message->lParam != 0) {
-    // Only a timer that is still set calls its procedure.
-    if (FindTimer(message->hwnd, message->wParam) < 0) return 0;
-    reinterpret_cast<TIMERPROC>(message->lParam)(message->hwnd, WM_TIMER, message->wParam,
-                                                 GetTickCount());
-    return 0;
-  }
-  WindowRecord* record = FindWindowRecord(message->hwnd);
-  if (!record || record->destroying) return 0;
-  return DispatchToWindow(record, message->hwnd, message->message, message->wParam,
-                          message->lParam);
-}
-
-LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowRecord* record = FindWindowRecord(window);
-  if (!record) return 0;
-  return DispatchToWindow(record, window, message, wParam, lParam);
-}
-
-BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  {
-    std::lock_guard<std::mutex> lock(QueueLock);
-    Posted.push_back(MSG{window, message, wParam, lParam, GetTickCount(), {0, 0}});
-  }
-  WakeQueue();
-  return TRUE;
-}
-
-void PostQuitMessage(int exitCode) {
-  std::lock_guard<std::mutex> lock(QueueLock);
-  QuitPending = true;
-  QuitCode = exitCode;
-}
 
 // ===========================================================================
 // Painting
@@ -1021,55 +742,6 @@ int ReleaseDC(HWND window, HDC dc) {
 }
 
 // ===========================================================================
-// Keys and timers
-// ===========================================================================
-
-short GetKeyState(int virtualKey) {
-  if (virtualKey < 0 || virtualKey > 255) return 0;
-  return HeldKeys[virtualKey] ? static_cast<short>(0x8000) : 0;
-}
-
-void RecordKeyHeld(int virtualKey, bool held) {
-  if (virtualKey > 0 && virtualKey < 256) HeldKeys[virtualKey] = held;
-}
-
-void ReleaseHeldKeys() {
-  for (bool& held : HeldKeys) held = false;
-  PressedCount = 0;
-}
-
-UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC procedure) {
-  if (window && !FindWindowRecord(window)) return 0;
-  if (!QCoreApplication::instance()) return 0;
-  if (!window) id = NextFreeTimerId++;  // a thread timer gets an id of its own
-  int index = FindTimer(window, id);
-  if (index < 0) {
-    Timers.push_back(TimerRecord{window, id, procedure, new QTimer(), false});
-    index = static_cast<int>(Timers.size()) - 1;
-    QTimer* timer = Timers[index].timer;
-    // A coarse Qt timer may fire up to 5% early; a tick never comes before
-    // its interval on the platform the program was written for.
-    timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, [window, id]() {
-      int at = FindTimer(window, id);
-      if (at >= 0) Timers[at].due = true;  // one pending WM_TIMER per timer at most
-    });
-  }
-  TimerRecord& record = Timers[index];
-  record.proc = procedure;
-  record.due = false;
-  record.timer->start(static_cast<int>(std::max<UINT>(milliseconds, 10)));
-  return window ? (id ? id : 1) : id;
-}
-
-BOOL KillTimer(HWND window, UINT_PTR id) {
-  int index = FindTimer(window, id);
-  if (index < 0) return FALSE;
-  RemoveTimerAt(index);
-  return TRUE;
-}
-
-// ===========================================================================
 // Dropped files
 // ===========================================================================
 
@@ -1098,52 +770,6 @@ void PostDroppedFiles(HWND window, const std::vector<std::u16string>& names) {
   LiveDrops.insert(record);
   PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(record), 0);
 }
-
-void TestDropFiles(HWND window, const std::vector<std::u16string>& names) {
-  PostDroppedFiles(window, names);
-}
-
-// ===========================================================================
-// Test seam: windows
-// ===========================================================================
-
-void TestUserResizeClient(HWND window, int width, int height) {
-  WindowRecord* record = FindWindowRecord(window);
-  if (!record || !record->frame) return;
-  int outerHeight = height + (record->menu ? MenuBarHeight() : 0);
-  record->settleUntil = Now();  // the user's change, whenever the report comes
-  record->frame->resize(width, outerHeight);
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  NoteGeometry(record);
-  // A sizing that ends where it began ends all the same.
-  NoteUserSizeMove(record);
-  // Let the quiet time pass as it would after the mouse button is let go.
-  DWORD limit = Now() + 3000;
-  while (record->sizeMoveTimer && record->sizeMoveTimer->isActive() && TickBefore(Now(), limit)) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    if (!FindWindowRecord(window)) return;
-  }
-}
-
-HMENU TestGetMenu(HWND window) {
-  WindowRecord* record = FindWindowRecord(window);
-  return record ? record->menu : nullptr;
-}
-
-std::u16string TestWindowTitle(HWND window) {
-  WindowRecord* record = FindWindowRecord(window);
-  if (!record || !record->frame) return std::u16string();
-  return ToU16(record->frame->windowTitle());
-}
-
-BOOL TestIsWindowEnabled(HWND window) {
-  WindowRecord* record = FindWindowRecord(window);
-  return record && record->disabled == 0 ? TRUE : FALSE;
-}
-
-void TestSetKeyHeld(int virtualKey, bool held) { RecordKeyHeld(virtualKey, held); }
-
-void TestReleaseAllKeys() { ReleaseHeldKeys(); }
 
 // Creates the window record of a template dialog around its Qt widget.
 HWND NewDialogWindow(QWidget* widget, HWND owner, DLGPROC procedure) {

@@ -49,11 +49,11 @@ constexpr std::uint32_t MwmDecorMenu = 1u << 4;
 
 }  // namespace
 
-// -1: asks X11; 0 or 1 given by the layer's own tests.
-int PointerButtonOverride = -1;
+// Whether a pointer button is held: asks X11 unless the layer's own tests force it.
+ProbeForcing PointerButtonOverride = AskThePlatform;
 
 bool PointerButtonHeld() {
-  if (PointerButtonOverride >= 0) return PointerButtonOverride == 1;
+  if (PointerButtonOverride != AskThePlatform) return PointerButtonOverride == ForcedYes;
   xcb_connection_t* connection = Connection();
   if (!connection) return false;
   xcb_window_t root = RootWindow(connection);

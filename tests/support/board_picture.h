@@ -69,6 +69,7 @@ inline std::string WorkBoardPicture() {
 // A point in board notation: column letter A-O, row number from the top.
 inline std::string PointName(int index) {
   if (index < 0) return "none";
-  return std::string(1, static_cast<char>('A' + index % BoardSize)) +
-         std::to_string(index / BoardSize + 1);
+  WCHAR name[PointNameSize];
+  FormatPointName(index, name);
+  return std::string(name, name + std::char_traits<char16_t>::length(name));  // ASCII only
 }

@@ -22,6 +22,7 @@
 #include "platform/kernel/names.h"
 #include "platform/kernel/testing.h"
 #include "platform/win.h"
+#include "read_only_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -530,23 +531,13 @@ TEST_F(FilesTest, AFolderThatCannotBeWrittenRefusesTheOpenAndKeepsTheOldFile) {
   fs::create_directory(sub);
   fs::path p = sub / "keep.txt";
   Spit(p, "old");
-  ::chmod(sub.c_str(), 0555);
-  bool immutable = false;
-  if (geteuid() == 0) {
-    // Root writes into any folder whatever its mode; the immutable attribute
-    // stops root as well.
-    std::string cmd = "chattr +i '" + sub.string() + "' 2>/dev/null";
-    immutable = std::system(cmd.c_str()) == 0;
-    if (!immutable) {
-      ::chmod(sub.c_str(), 0755);
-      GTEST_SKIP() << "running as root without chattr: no folder is read-only";
-    }
+  {
+    ReadOnlyFolder locked(sub);
+    if (!locked.ok()) GTEST_SKIP() << "running as root without chattr: no folder is read-only";
+    HANDLE h = OpenForWrite(p);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
-  HANDLE h = OpenForWrite(p);
-  EXPECT_EQ(h, INVALID_HANDLE_VALUE);
-  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  if (immutable) std::system(("chattr -i '" + sub.string() + "'").c_str());
-  ::chmod(sub.c_str(), 0755);
   EXPECT_EQ(Slurp(p), "old");
 }
 

@@ -1,6 +1,7 @@
 // A fixture that starts the real main window on the offscreen platform for
 // each test, records every message box it would show, and ends it again
-// through the program's own close path. Shared by the shell and view tests.
+// through the program's own close path. Shared by the shell, view and files
+// tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -59,50 +60,57 @@ inline std::string ChildrenOf(const MoveNode* node) {
 inline std::string Children() { return ChildrenOf(GetCurrentNode()); }
 inline std::string ParentChildren() { return ChildrenOf(GetCurrentNode()->parent); }
 
+// Starts the real main window for one test: modal boxes and dialogs are
+// recorded in ShownModals and answered from ModalAnswers, keys released, the
+// show flags as at start-up, fresh menus. Call from SetUp with ASSERT_NO_FATAL_FAILURE.
+inline void StartApp() {
+  TestPlatformStart();
+  ShownModals.clear();
+  ModalAnswers.clear();
+  TestSetResponder([](const TestModalShown& shown) {
+    ShownModals.push_back(shown);
+    if (!ModalAnswers.empty()) {
+      TestModalAnswer answer = ModalAnswers.front();
+      ModalAnswers.erase(ModalAnswers.begin());
+      return answer;
+    }
+    return TestModalAnswer{shown.kind == TestMessageBox ? IDOK : FALSE, u""};
+  });
+  TestReleaseAllKeys();
+  TestClearQuit();
+  RestoreShowFlags();
+  ShowForbiddenPoints = 0;  // the menus below are loaded unchecked
+  // The window procedure's WM_DESTROY frees the two shown menus, so every
+  // window gets freshly loaded ones.
+  ASSERT_EQ(LoadAppResources(), 1);
+  static bool registered = false;
+  if (!registered) {
+    ASSERT_EQ(RegisterMainClass(), 1);
+    registered = true;
+  }
+  ASSERT_EQ(CreateMainWindow(SW_SHOW), 1);
+  TestPumpMessages();
+  ShownModals.clear();
+}
+
+// Ends it through the program's own close path (unless the test closed the
+// window itself), back in EditMode first.
+inline void EndApp(bool closed = false) {
+  TestSetDialogHook({});
+  TestReleaseAllKeys();
+  if (CurrentMode != EditMode) SendMessageW(MainWindow(), WM_COMMAND, 1101, 0);
+  if (MainWindow() != nullptr && !closed) {
+    SendMessageW(MainWindow(), WM_CLOSE, 0, 0);
+    TestPumpMessages();
+  }
+  TestClearQuit();
+  TestSetResponder({});
+}
+
 class AppTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TestPlatformStart();
-    ShownModals.clear();
-    ModalAnswers.clear();
-    TestSetResponder([](const TestModalShown& shown) {
-      ShownModals.push_back(shown);
-      if (!ModalAnswers.empty()) {
-        TestModalAnswer answer = ModalAnswers.front();
-        ModalAnswers.erase(ModalAnswers.begin());
-        return answer;
-      }
-      return TestModalAnswer{shown.kind == TestMessageBox ? IDOK : FALSE, u""};
-    });
-    TestReleaseAllKeys();
-    TestClearQuit();
-    RestoreShowFlags();
-    ShowForbiddenPoints = 0;  // the menus below are loaded unchecked
-    // The window procedure's WM_DESTROY frees the two shown menus, so every
-    // window gets freshly loaded ones.
-    ASSERT_EQ(LoadAppResources(), 1);
-    static bool registered = false;
-    if (!registered) {
-      InstallRecordFiles();
-      ASSERT_EQ(RegisterMainClass(), 1);
-      registered = true;
-    }
-    ASSERT_EQ(CreateMainWindow(SW_SHOW), 1);
-    TestPumpMessages();
-    ShownModals.clear();
-  }
-
-  void TearDown() override {
-    TestSetDialogHook({});
-    TestReleaseAllKeys();
-    if (CurrentMode != EditMode) SendMessageW(MainWindow(), WM_COMMAND, 1101, 0);
-    if (MainWindow() != nullptr && !closed) {
-      SendMessageW(MainWindow(), WM_CLOSE, 0, 0);
-      TestPumpMessages();
-    }
-    TestClearQuit();
-    TestSetResponder({});
-  }
+  void SetUp() override { StartApp(); }
+  void TearDown() override { EndApp(closed); }
 
   // --- Input as the user gives it -----------------------------------------
 

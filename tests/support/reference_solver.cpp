@@ -18,7 +18,7 @@ static void PutStone(std::int32_t point, std::int32_t colour) {
   WorkBoard[row * MaxBoardSize + col] = colour;
 }
 
-std::int32_t ReferenceVcfSearch(std::uint64_t stepBudget) {
+std::int32_t ReferenceVcfSearch(std::uint64_t stepBudget, std::int32_t limit) {
   const std::int32_t size = BoardSize;
   const std::int32_t attacker = GetLastColor() ^ 3;
   const std::int32_t defender = attacker ^ 3;
@@ -29,6 +29,8 @@ std::int32_t ReferenceVcfSearch(std::uint64_t stepBudget) {
   std::int32_t secondPoint = -1;
   if (CountFoursOnBoard(defender, &firstPoint, &secondPoint) != 0) ReferenceStack[0] = firstPoint;
   std::int32_t pending = ReferenceStack[0];
+
+  if (limit <= 0) return ReferenceNone;
 
   std::int32_t level = 0;
   std::int32_t resumeRow = 0;
@@ -46,6 +48,7 @@ std::int32_t ReferenceVcfSearch(std::uint64_t stepBudget) {
         secondPoint = -1;
         verdict = JudgeStep(attacker, row, col, &firstPoint, &secondPoint);
         cell = Empty;
+        if (verdict == CorrectFour && level + 1 >= limit) verdict = NotAFour;
       }
     } else {
       for (row = resumeRow; row < size; ++row) {
@@ -57,6 +60,8 @@ std::int32_t ReferenceVcfSearch(std::uint64_t stepBudget) {
           secondPoint = -1;
           verdict = JudgeStep(attacker, row, col, &firstPoint, &secondPoint);
           cell = Empty;
+          // With no move left after this one, only a win counts.
+          if (verdict == CorrectFour && level + 1 >= limit) verdict = NotAFour;
           if (verdict > 0) break;
         }
         if (verdict > 0) break;
@@ -119,13 +124,38 @@ std::int32_t ReferenceVcfSearch(std::uint64_t stepBudget) {
 }
 
 
-std::int32_t CompareWithReference(std::uint64_t stepBudget, const char** report) {
+std::int32_t ReferenceShortestVcfSearch(std::uint64_t stepBudget) {
+  static std::int32_t start[MaxBoardSize * MaxBoardSize];
+  for (int i = 0; i < MaxBoardSize * MaxBoardSize; ++i) start[i] = WorkBoard[i];
+  const std::int32_t unlimited = ReferenceVcfSearch(stepBudget);
+  if (unlimited != ReferenceFound) return unlimited;
+  std::int32_t longest = 0;
+  while (ReferenceStack[2 * longest + 1] != -1) {
+    ++longest;
+    if (ReferenceStack[2 * longest] == -1) break;
+  }
+  for (std::int32_t limit = 1; limit <= longest; ++limit) {
+    for (int i = 0; i < MaxBoardSize * MaxBoardSize; ++i) WorkBoard[i] = start[i];
+    const std::int32_t found = ReferenceVcfSearch(stepBudget, limit);
+    if (found != ReferenceNone) return found;
+  }
+  return ReferenceNone;  // not reached: the line of the first search fits its length
+}
+
+namespace {
+
+// One way of searching, run by the reference and by the tuned search.
+enum class Way { Unlimited, Limited, Shortest };
+
+std::int32_t Compare(std::uint64_t stepBudget, Way way, std::int32_t limit, const char** report) {
   static char text[256];
   static std::int32_t start[MaxBoardSize * MaxBoardSize];
   static std::int32_t referenceBoard[MaxBoardSize * MaxBoardSize];
   *report = "";
   for (int i = 0; i < MaxBoardSize * MaxBoardSize; ++i) start[i] = WorkBoard[i];
-  const std::int32_t expected = ReferenceVcfSearch(stepBudget);
+  const std::int32_t expected = way == Way::Shortest  ? ReferenceShortestVcfSearch(stepBudget)
+                                : way == Way::Limited ? ReferenceVcfSearch(stepBudget, limit)
+                                                      : ReferenceVcfSearch(stepBudget);
   if (expected == ReferenceTooLong) {
     for (int i = 0; i < MaxBoardSize * MaxBoardSize; ++i) WorkBoard[i] = start[i];
     return ReferenceGaveUp;
@@ -134,18 +164,29 @@ std::int32_t CompareWithReference(std::uint64_t stepBudget, const char** report)
     referenceBoard[i] = WorkBoard[i];
     WorkBoard[i] = start[i];
   }
-  const std::int32_t* answer = RunVcfSearch();
-  if ((answer != nullptr) != (expected == ReferenceFound) ||
-      (answer != nullptr && answer != &SolverStack[1])) {
+  const std::int32_t* answer = nullptr;
+  const std::int32_t* stack = SolverStack;
+  if (way == Way::Unlimited) {
+    answer = RunVcfSearch();
+    if (answer != nullptr && answer != &SolverStack[1]) answer = nullptr;
+  } else {
+    WorkBoard.lastColor = GetLastColor();
+    VcfSearcher& searcher = WorkerSearcher();
+    answer = way == Way::Shortest ? searcher.SearchShortest(WorkBoard)
+                                  : searcher.Search(WorkBoard, limit);
+    stack = searcher.Path();
+    if (answer != nullptr && answer != stack + 1) answer = nullptr;
+  }
+  if ((answer != nullptr) != (expected == ReferenceFound)) {
     std::snprintf(text, sizeof text, "answer %s, reference %s", answer ? "found" : "none",
                   expected == ReferenceFound ? "found" : "none");
     *report = text;
     return SearchesDiffer;
   }
   for (int i = 0; i < SolverStackSize; ++i) {
-    if (SolverStack[i] != ReferenceStack[i]) {
+    if (stack[i] != ReferenceStack[i]) {
       std::snprintf(text, sizeof text, "stack entry %d: %d, reference %d", i,
-                    static_cast<int>(SolverStack[i]), static_cast<int>(ReferenceStack[i]));
+                    static_cast<int>(stack[i]), static_cast<int>(ReferenceStack[i]));
       *report = text;
       return SearchesDiffer;
     }
@@ -160,4 +201,19 @@ std::int32_t CompareWithReference(std::uint64_t stepBudget, const char** report)
     }
   }
   return SearchesAgree;
+}
+
+}  // namespace
+
+std::int32_t CompareWithReference(std::uint64_t stepBudget, const char** report) {
+  return Compare(stepBudget, Way::Unlimited, 0, report);
+}
+
+std::int32_t CompareLimitedWithReference(std::uint64_t stepBudget, std::int32_t limit,
+                                         const char** report) {
+  return Compare(stepBudget, Way::Limited, limit, report);
+}
+
+std::int32_t CompareShortestWithReference(std::uint64_t stepBudget, const char** report) {
+  return Compare(stepBudget, Way::Shortest, 0, report);
 }

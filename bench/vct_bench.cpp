@@ -1,0 +1,113 @@
+// Benchmarks of the VCT search on the fixed suite of bench/positions/vct
+// (native record files, listed with their attacker, smallest limit and main
+// line in answers.tsv), at threat depth 1.
+//
+//   Vct/<file>/4     Solve up to limit 4, one search per iteration.
+//   Vct/<file>/6     Solve up to limit 6.
+//   Vct/<file>/N     for a win above 6, Solve up to its own limit N.
+// Each reports the nodes entered, the table hits and stores, the VCF
+// searches run and the limit found (0: none): counts a regression changes
+// visibly. A limit other than the suite's fails the run. The goals: every
+// position within 100 ms at limit 4 and within 1 s at limit 6.
+//
+// The positions folder is compiled in; GRIDLET_BENCH_POSITIONS overrides it
+// (its vct subfolder is read).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/formats.h"
+#include "puzzle/judge.h"
+#include "puzzle/vct.h"
+#include "record/record.h"
+#include "rules/rules.h"
+#include "text/text.h"
+
+namespace {
+
+struct VctPosition {
+  std::string file;
+  std::int32_t smallest;  // 0: none within 6
+  RenjuBoard board;
+};
+
+std::vector<VctPosition> Suite;
+VctSearcher* Searcher = nullptr;
+
+bool LoadSuite(const std::string& folder) {
+  std::ifstream manifest(folder + "/answers.tsv");
+  if (!manifest.good()) {
+    std::fprintf(stderr, "cannot read %s/answers.tsv\n", folder.c_str());
+    return false;
+  }
+  std::string line;
+  while (std::getline(manifest, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string file, attacker, smallest;
+    std::getline(fields, file, '\t');
+    std::getline(fields, attacker, '\t');
+    std::getline(fields, smallest, '\t');
+    static WCHAR name[4096];
+    if (Utf8ToWide((folder + "/" + file).c_str(), name, 4096) == nullptr || LoadRecordFile(name) != 1 ||
+        EnterPuzzleMode(attacker == "black" ? White : Black) != 1) {
+      std::fprintf(stderr, "cannot set up %s\n", file.c_str());
+      return false;
+    }
+    VctPosition position;
+    position.file = file;
+    position.smallest = std::atoi(smallest.c_str());
+    CopyGridToBoard(position.board);
+    Suite.push_back(position);
+  }
+  NewRecord();
+  return true;
+}
+
+void BM_Vct(benchmark::State& state, const VctPosition* position, std::int32_t limit) {
+  const std::int32_t expected = position->smallest != 0 && position->smallest <= limit ? position->smallest : 0;
+  std::int32_t found = 0;
+  for (auto _ : state) {
+    found = Searcher->Solve(position->board, limit, 1);
+    benchmark::DoNotOptimize(found);
+  }
+  if (found != expected) {
+    state.SkipWithError(("limit " + std::to_string(found) + ", the suite says " + std::to_string(expected)).c_str());
+    return;
+  }
+  const VctCounters& counters = Searcher->Stats();
+  state.counters["limit"] = found;
+  state.counters["nodes"] = static_cast<double>(counters.nodes);
+  state.counters["tableHits"] = static_cast<double>(counters.tableHits);
+  state.counters["tableStores"] = static_cast<double>(counters.tableStores);
+  state.counters["vcfSearches"] = static_cast<double>(counters.vcfSearches);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* folder = std::getenv("GRIDLET_BENCH_POSITIONS");
+  if (folder == nullptr) folder = GRIDLET_BENCH_POSITIONS;
+  if (!LoadSuite(std::string(folder) + "/vct")) return 1;
+  Searcher = new VctSearcher(nullptr);
+  for (const VctPosition& position : Suite) {
+    std::vector<std::int32_t> limits = {4, 6};
+    if (position.smallest > 6) limits.push_back(position.smallest);
+    for (std::int32_t limit : limits) {
+      benchmark::RegisterBenchmark(("Vct/" + position.file + "/" + std::to_string(limit)).c_str(),
+                                   [&position, limit](benchmark::State& state) { BM_Vct(state, &position, limit); })
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

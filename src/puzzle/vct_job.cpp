@@ -1,0 +1,87 @@
+// The worker's jobs by threes.
+#include "puzzle/vct_job.h"
+
+#include "puzzle/job.h"
+
+RenjuBoard VctJobStart;
+RenjuBoard VctJobBefore;
+std::int32_t VctJobMove = -1;
+std::int32_t VctJobMoveNumber = 0;
+std::int32_t VctJobLine[NodePoolSize];
+std::int32_t VctJobLineCount = 0;
+
+std::int32_t VctAnswerResult = VctJobNotRun;
+VctProof VctAnswerProof;
+VctVerdict VctJudgeResult = VctJobNotRun;
+std::int32_t VctJudgeMoveNumber = 0;
+VctMoveAnswer VctPartnerResult = {VctMoveNeither, VctJobNotRun, -1, 0};
+
+namespace {
+
+// The start whose limit is known, and that limit.
+RenjuBoard LimitStart;
+std::int32_t LimitKnown = 0;
+std::int32_t KnownLimit = VctNone;
+
+bool SameStones(const RenjuBoard& a, const RenjuBoard& b) {
+  for (std::int32_t cell = 0; cell < BoardCells; ++cell) {
+    if (a[cell] != b[cell]) return false;
+  }
+  return a.lastColor == b.lastColor;
+}
+
+void RememberLimit(std::int32_t limit) {
+  LimitStart = VctJobStart;
+  KnownLimit = limit;
+  LimitKnown = 1;
+}
+
+DWORD ExitCode(void* parameter) {
+  return static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(parameter));
+}
+
+}  // namespace
+
+VctSearcher& WorkerVctSearcher() {
+  static VctSearcher* const searcher = new VctSearcher(&CancelFlag);
+  return *searcher;
+}
+
+std::int32_t PuzzleLimit() {
+  if (LimitKnown && SameStones(LimitStart, VctJobStart)) return KnownLimit;
+  LimitKnown = 0;
+  const std::int32_t limit = WorkerVctSearcher().Solve(VctJobStart, VctAnswerLimit, VctThreatDepth);
+  if (limit != VctStopped) RememberLimit(limit);
+  return limit;
+}
+
+DWORD VctAnswerThreadProc(void* parameter) {
+  VctAnswerResult =
+      WorkerVctSearcher().SolveWithProof(VctJobStart, VctAnswerLimit, VctThreatDepth, &VctAnswerProof);
+  if (VctAnswerResult != VctStopped) RememberLimit(VctAnswerResult);
+  return ExitCode(parameter);
+}
+
+DWORD VctJudgeThreadProc(void* parameter) {
+  const std::int32_t limit = PuzzleLimit();
+  if (limit == VctStopped) {
+    VctJudgeResult = VctJudgeStopped;
+  } else {
+    VctJudgeResult = WorkerVctSearcher().JudgeLine(VctJobStart, VctJobLine, VctJobLineCount,
+                                                   limit > 0 ? limit : 0, VctThreatDepth,
+                                                   &VctJudgeMoveNumber);
+  }
+  return ExitCode(parameter);
+}
+
+DWORD VctPartnerThreadProc(void* parameter) {
+  const std::int32_t limit = PuzzleLimit();
+  if (limit == VctStopped) {
+    VctPartnerResult = {VctMoveNeither, -1, -1, 0};
+  } else {
+    const std::int32_t left = limit > 0 ? limit - VctJobMoveNumber + 1 : 0;
+    VctPartnerResult =
+        WorkerVctSearcher().AnswerMove(VctJobBefore, VctJobMove, left > 0 ? left : 0, VctThreatDepth);
+  }
+  return ExitCode(parameter);
+}

@@ -1,0 +1,84 @@
+// The worker's jobs by threes: the automatic answer with its proof, the
+// judge of a line and the partner's answer to one move, each a thread
+// procedure for the background job, with the positions it is given and
+// the results it leaves. The puzzle commands (puzzle_commands.h) fill the
+// inputs, run a job behind the wait dialog and read its results.
+//
+// Threads: the inputs are written on the user-interface thread before the
+// worker starts, and only read by the job; the results are written by the
+// job and read after the worker has ended (published by the thread's end).
+// The worker's searcher polls CancelFlag; its SearchDepth may be read on
+// any thread while it runs.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win.h"
+#include "puzzle/vct.h"
+#include "record/record.h"
+#include "rules/rules.h"
+
+// ---------------------------------------------------------------------------
+// Constants
+// ---------------------------------------------------------------------------
+
+// Iterative deepening up to this many attacker moves, with threats of
+// depth 1 (fours, threes and White's moves that make a four Black may not
+// block).
+constexpr std::int32_t VctAnswerLimit = 15;
+constexpr std::int32_t VctThreatDepth = VctDefaultThreatDepth;
+static_assert(VctAnswerLimit <= VctMaxLimit, "the search takes limits up to VctMaxLimit");
+
+// A result the job leaves untouched when it does not run.
+constexpr std::int32_t VctJobNotRun = -2;
+
+// ---------------------------------------------------------------------------
+// Inputs (user-interface thread, before the worker starts)
+// ---------------------------------------------------------------------------
+
+// The puzzle's start, lastColor the defender (every job).
+extern RenjuBoard VctJobStart;
+// The partner: the position before the attacker's move, the move's
+// PointIndex and its number among the attacker's moves (from 1).
+extern RenjuBoard VctJobBefore;
+extern std::int32_t VctJobMove;
+extern std::int32_t VctJobMoveNumber;
+// The judge: the line from the start, PointIndex values, attacker first.
+extern std::int32_t VctJobLine[NodePoolSize];
+extern std::int32_t VctJobLineCount;
+
+// ---------------------------------------------------------------------------
+// Results (after the worker has ended)
+// ---------------------------------------------------------------------------
+
+// The answer: VctStopped, VctNone or the smallest limit (VctJobNotRun when
+// the job did not run), and the proof of that limit.
+extern std::int32_t VctAnswerResult;
+extern VctProof VctAnswerProof;
+// The judge: the verdict (VctJobNotRun, VctJudgeStopped, or a verdict) and
+// the number of the attacker move where it stopped.
+extern VctVerdict VctJudgeResult;
+extern std::int32_t VctJudgeMoveNumber;
+// The partner: the search's view of the move; wins is VctJobNotRun when the
+// job did not run, -1 when it was stopped.
+extern VctMoveAnswer VctPartnerResult;
+
+// ---------------------------------------------------------------------------
+// Operations
+// ---------------------------------------------------------------------------
+
+// The worker's searcher, polling CancelFlag; made on first use and kept for
+// the program's run. Make it on the user-interface thread before the first
+// job (its tables are allocated then).
+VctSearcher& WorkerVctSearcher();
+
+// The puzzle's own limit: the smallest number of attacker moves in which the
+// attacker wins from VctJobStart (VctNone: none within VctAnswerLimit),
+// found by iterative deepening and kept for that start; VctStopped when
+// stopped. On the job's thread.
+std::int32_t PuzzleLimit();
+
+// The jobs; each returns its parameter as the exit code.
+DWORD VctAnswerThreadProc(void* parameter);   // SolveWithProof of VctJobStart
+DWORD VctJudgeThreadProc(void* parameter);    // JudgeLine of VctJobLine within PuzzleLimit
+DWORD VctPartnerThreadProc(void* parameter);  // AnswerMove of VctJobMove with the moves left

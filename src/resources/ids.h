@@ -1,0 +1,67 @@
+// The numbers of the program's resources, each named once: the menu
+// commands (WM_COMMAND), the menus, the dialog, the strings and the icons.
+// The resource tables, the window, the command handlers and the version
+// text read them from here. A new menu command is an entry of CommandId,
+// an item in the menus of src/resources/resources.cpp and a row of the
+// command table in src/shell/window.cpp.
+#pragma once
+
+#include "platform/win.h"
+
+// Menu command ids, grouped by hundreds as the menus are: 10xx help,
+// 11xx game, 12xx record files, 13xx the puzzle's commands.
+enum CommandId : UINT {
+  CommandHelp = 1001,
+  CommandVersion = 1011,
+  CommandEditMode = 1101,
+  CommandBlackAttacks = 1111,  // "黒先": the puzzle with Black to play the fours
+  CommandWhiteAttacks = 1112,  // "白先"
+  // Items of the English twins of the menus only, which are never attached:
+  // they have no handler.
+  CommandUnboundGame = 1121,
+  CommandUnboundCpuGame = 1131,
+  CommandForbiddenPoints = 1141,  // "禁点表示", a checked item
+  CommandPartner = 1151,          // "受け手を担当", a checked item: the program defends
+  CommandOpen = 1201,
+  // The five saves in the order of the format indices (files/formats.h):
+  // format = id - CommandSaveNative.
+  CommandSaveNative = 1211,
+  CommandSaveRdfa = 1212,
+  CommandSaveHangame = 1213,
+  CommandSaveSgf = 1214,
+  CommandSaveDiagram = 1215,
+  CommandJudge = 1301,
+  CommandAutoAnswer = 1311,
+  CommandCompositionCheck = 1321,  // "余詰検討"
+  CommandVctJudge = 1331,          // "三追い" "判定"
+  CommandVctAutoAnswer = 1341,     // "三追い" "自動解答"
+};
+
+// Menu bars: the two of the modes, and English twins loaded but never shown.
+enum MenuId : UINT {
+  MenuEdit = 111,
+  MenuPuzzle = 112,
+  MenuEnglishEdit = 121,
+  MenuEnglishPuzzle = 122,
+};
+
+// Dialog templates.
+enum DialogId : UINT {
+  DialogWait = 105,  // "しばらくおまちください" with its Stop button
+};
+
+// The string table.
+enum StringId : UINT {
+  StringProduct = 201,       // "GRIDLET", the first part of AppTag
+  StringTitle = 202,         // the caption, AppTitle
+  StringCopyright = 211,     // the last line of VersionText
+  StringVersionMajor = 221,  // the version's digits, one character each
+  StringVersionMinor = 222,
+  StringVersionPatch = 223,
+};
+
+// Icon groups.
+enum IconId : UINT {
+  IconClass = 101,  // the window class's icon, 16 and 32 pixels
+  IconSmall = 102,  // its small icon, 16 pixels
+};

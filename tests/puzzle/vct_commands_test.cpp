@@ -1,0 +1,404 @@
+// The commands by threes through the menu and the board, on the real window
+// (offscreen): the automatic answer with its whole proof in the record and
+// its boxes, Stop and the depth in the wait dialog's caption, the judge's
+// verdicts on a table of lines, and the partner's replies and refusals.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app_fixture.h"
+#include "puzzle/job.h"
+#include "puzzle/judge.h"
+#include "puzzle/puzzle_commands.h"
+#include "puzzle/vct.h"
+#include "puzzle/wait_dialog.h"
+#include "puzzle_positions.h"
+#include "vct_puzzles.h"
+
+namespace {
+
+constexpr int P(int row, int col) { return row * 15 + col; }
+constexpr UINT Info = MB_OK | MB_ICONINFORMATION;
+constexpr UINT Warning = MB_OK | MB_ICONWARNING;
+constexpr UINT Question = MB_OKCANCEL | MB_ICONQUESTION;
+
+constexpr int BlackAttacks = 1111;
+constexpr int WhiteAttacks = 1112;
+constexpr int PartnerItem = 1151;
+constexpr int VctJudgeItem = 1331;
+constexpr int VctAnswerItem = 1341;
+
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+int PointOfNode(const MoveNode* node) { return node->row * 15 + node->col; }
+
+// The line below node along slot 0, as points.
+std::vector<int> MainLineBelow(const MoveNode* node) {
+  std::vector<int> line;
+  for (const MoveNode* n = node->children[0]; n != nullptr; n = n->children[0]) {
+    line.push_back(PointOfNode(n));
+  }
+  return line;
+}
+
+// Nodes of the subtree at node (node included), and of them the replies:
+// the nodes at every other level, from the level below node.
+void CountSubtree(const MoveNode* node, bool isReply, int* nodes, int* replies) {
+  ++*nodes;
+  if (isReply) ++*replies;
+  for (int slot = 0; slot < MaxChildren && node->children[slot] != nullptr; ++slot) {
+    CountSubtree(node->children[slot], !isReply, nodes, replies);
+  }
+}
+
+std::atomic<int> Gate{0};
+DWORD GatedJob(void*) {
+  while (Gate.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 0;
+}
+
+class VctCommandTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    PartnerDefends = 0;  // the menus are loaded unchecked
+    Gate.store(0);
+  }
+  void TearDown() override {
+    Gate.store(1);
+    while (IsWorkerRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    CloseWorkerHandle();
+    EXPECT_EQ(CurrentWaitDialogState().pollActive, 0);
+    EXPECT_EQ(CurrentWaitDialogState().proc, nullptr);
+    PartnerDefends = 0;
+    AppTest::TearDown();
+    NewRecord();
+  }
+
+  // The puzzle of the picture, entered with the given command.
+  void StartPuzzle(const char* picture, int command) {
+    SetUpPosition(picture);
+    Command(command);
+    ASSERT_EQ(CurrentMode, PuzzleMode);
+    Pump();
+    ShownModals.clear();
+  }
+
+  void ExpectBox(std::size_t index, const std::u16string& text, UINT flags) {
+    ASSERT_LT(index, ShownModals.size());
+    EXPECT_EQ(ShownModals[index].kind, TestMessageBox);
+    EXPECT_EQ(ShownModals[index].text, text);
+    EXPECT_EQ(ShownModals[index].caption, u"");
+    EXPECT_EQ(ShownModals[index].flags, flags);
+    EXPECT_EQ(ShownModals[index].owner, MainWindow());
+  }
+};
+
+// ---------------------------------------------------------------------------
+// The automatic answer by threes
+// ---------------------------------------------------------------------------
+
+TEST_F(VctCommandTest, TheAnswerPutsTheWholeProofInTheRecordAndStaysAtTheStart) {
+  StartPuzzle(WhiteDoubleThree, WhiteAttacks);
+  MoveNode* const start = GetCurrentNode();
+  Command(VctAnswerItem);
+  ASSERT_EQ(ShownModals.size(), 3u);
+  ExpectBox(0, u"三追い勝ちの正解手順を表示します。\r\nよろしいですか？", Question);
+  ExpectBox(1, u"三追い勝ちが見つかりました。(2手)", Info);
+  EXPECT_EQ(ShownModals[2].text.substr(0, 5), u"経過時間=");
+  EXPECT_EQ(ShownModals[2].flags, Info);
+  // The cursor at the start, the attacker to move, nothing on the board.
+  EXPECT_EQ(GetCurrentNode(), start);
+  EXPECT_EQ(GetLastColor(), Black);
+  EXPECT_EQ(CellAt(8, 6), Empty);
+  // The main line, then every other reply to G9 as a variation with its
+  // answer, in row-major order.
+  EXPECT_EQ(MainLineBelow(start), (std::vector<int>{P(8, 6), P(4, 6), P(6, 4)}));
+  ASSERT_EQ(ChildCountOf(start), 1);
+  const MoveNode* threat = start->children[0];
+  ASSERT_EQ(ChildCountOf(threat), 3);
+  EXPECT_EQ(PointOfNode(threat->children[0]), P(4, 6));
+  EXPECT_LT(PointOfNode(threat->children[1]), PointOfNode(threat->children[2]));
+  for (int slot = 0; slot < 3; ++slot) {
+    const MoveNode* reply = threat->children[slot];
+    EXPECT_EQ(reply->flags & 3u, static_cast<std::uint32_t>(Black));
+    ASSERT_EQ(ChildCountOf(reply), 1) << "every reply has the attacker's answer";
+    EXPECT_EQ(reply->children[0]->flags & 3u, static_cast<std::uint32_t>(White));
+  }
+  EXPECT_GT(Pump(), 0);
+}
+
+TEST_F(VctCommandTest, AProofTooLargeForTheRecordKeepsItsMainLineAndSaysHowManyRepliesAreLeftOut) {
+  StartPuzzle(BlackSixMoves, BlackAttacks);
+  MoveNode* const start = GetCurrentNode();
+  // Thirteen lines of 70 moves below the start use most of the pool.
+  std::vector<int> far;
+  for (int row : {0, 1, 2, 3, 4, 11, 12, 13, 14}) {
+    for (int col = 0; col < 15; ++col) far.push_back(P(row, col));
+  }
+  for (int k = 0; k < 13; ++k) {
+    JumpToNode(start);
+    SetLastColor(PuzzleStartColor);
+    for (int i = 0; i < 70; ++i) {
+      const int point = far[(k + i) % far.size()];
+      ASSERT_EQ(PlayMove(point / 15, point % 15), 1);
+    }
+  }
+  JumpToNode(start);
+  SetLastColor(PuzzleStartColor);
+  // The proof as the search gives it, to count its replies.
+  CopyGridToWorkBoard();
+  static VctProof proof;
+  VctSearcher searcher(nullptr);
+  ASSERT_EQ(searcher.SolveWithProof(WorkBoard, VctAnswerLimit, VctThreatDepth, &proof), 6);
+  int proofReplies = 0;
+  for (int i = 1; i < proof.nodeCount; ++i) proofReplies += proof.nodes[i].rule == -1 ? 1 : 0;
+  std::int32_t line[2 * VctMaxLimit + 2];
+  ProofMainLine(proof, line, 2 * VctMaxLimit + 2);
+
+  Command(VctAnswerItem);
+  ASSERT_EQ(ShownModals.size(), 3u);
+  ASSERT_EQ(ChildCountOf(start), 14);
+  const MoveNode* answer = start->children[13];
+  int nodes = 0;
+  int replies = 0;
+  CountSubtree(answer, false, &nodes, &replies);
+  ASSERT_LT(replies, proofReplies) << "the proof should not fit";
+  ExpectBox(1,
+            u"三追い勝ちが見つかりました。(6手)\r\n棋譜に入りきらない受けが" +
+                Wide(std::to_string(proofReplies - replies)) + u"手あります。",
+            Info);
+  // The main line whole, from the start's new child.
+  std::vector<int> recorded{PointOfNode(answer)};
+  for (const MoveNode* n = answer->children[0]; n != nullptr; n = n->children[0]) {
+    recorded.push_back(PointOfNode(n));
+  }
+  std::vector<int> expected;
+  for (int i = 0; line[i] != -1; ++i) expected.push_back(line[i]);
+  EXPECT_EQ(recorded, expected);
+  EXPECT_EQ(GetCurrentNode(), start);
+}
+
+TEST_F(VctCommandTest, StopEndsTheAnswerAndTheCaptionShowsTheDepthBeingSearched) {
+  StartPuzzle(LongVctSearch, WhiteAttacks);
+  MoveNode* const start = GetCurrentNode();
+  std::u16string before;
+  std::u16string during;
+  TestSetDialogHook([&](HWND dialog) {
+    const std::u16string title = TestWindowTitle(dialog);
+    if (before.empty()) before = title;
+    if (during.empty() && title.find(u"手）") != std::u16string::npos) {
+      during = title;
+      SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+  });
+  Command(VctAnswerItem);
+  TestSetDialogHook({});
+  ASSERT_EQ(ShownModals.size(), 2u);
+  ExpectBox(1, u"三追い自動解答を中止しました。", Info);
+  EXPECT_EQ(during.substr(0, 12), u"しばらくおまちください（");
+  EXPECT_EQ(ChildCountOf(start), 0);
+  EXPECT_EQ(GetCurrentNode(), start);
+}
+
+TEST_F(VctCommandTest, AnAnswerWhoseWorkerCannotStartSaysItFailed) {
+  StartPuzzle(WhiteDoubleThree, WhiteAttacks);
+  ASSERT_EQ(StartWorker(GatedJob, nullptr), 1);
+  Command(VctAnswerItem);
+  ASSERT_EQ(ShownModals.size(), 2u);
+  ExpectBox(1, u"三追い自動解答の実行に失敗しました。", Warning);
+  EXPECT_EQ(ChildCountOf(GetCurrentNode()), 0);
+}
+
+TEST_F(VctCommandTest, NoWinWithinTheLimitSaysSo) {
+  StartPuzzle(PA, WhiteAttacks);  // White has no stone at all
+  Command(VctAnswerItem);
+  ASSERT_EQ(ShownModals.size(), 2u);
+  ExpectBox(1, u"三追い勝ちが見つかりません。", Info);
+}
+
+// ---------------------------------------------------------------------------
+// The judge by threes
+// ---------------------------------------------------------------------------
+
+struct VctJudgeCase {
+  const char* name;
+  std::vector<std::pair<int, int>> moves;
+  const char16_t* report;
+};
+
+class VctJudgeTest : public VctCommandTest, public ::testing::WithParamInterface<VctJudgeCase> {};
+
+TEST_P(VctJudgeTest, ShowsTheVerdictOfTheLineAndKeepsTheRecord) {
+  StartPuzzle(WhiteDoubleThree, WhiteAttacks);
+  for (const auto& move : GetParam().moves) LeftClick(move.first, move.second);
+  Pump();
+  MoveNode* const end = GetCurrentNode();
+  Command(VctJudgeItem);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, GetParam().report, Info);
+  EXPECT_EQ(GetCurrentNode(), end);
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + static_cast<int>(GetParam().moves.size()));
+  EXPECT_GT(Pump(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, VctJudgeTest,
+    ::testing::Values(
+        VctJudgeCase{"NoMove", {}, u"[0手目]\r\n三も四も打っていません。"},
+        VctJudgeCase{"NeitherFourNorThreat", {{0, 0}}, u"[1手目]\r\n三も四も打っていません。"},
+        VctJudgeCase{"AThreatThatIsRefuted", {{5, 6}}, u"[1手目]\r\n勝てない手です。"},
+        VctJudgeCase{"CorrectSoFar", {{8, 6}, {4, 6}}, u"[1手目]\r\n正しい三追いです。"},
+        VctJudgeCase{"WinningShape", {{8, 6}, {4, 6}, {6, 4}}, u"[2手目]\r\n勝ち形を打ちました。"}),
+    [](const ::testing::TestParamInfo<VctJudgeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(VctCommandTest, TheJudgeJudgesTheLineUpToTheCursorAndTheMainLineBelowIt) {
+  StartPuzzle(WhiteDoubleThree, WhiteAttacks);
+  MoveNode* const start = GetCurrentNode();
+  Command(VctAnswerItem);  // the proof below the start, the cursor at the start
+  ShownModals.clear();
+  Command(VctJudgeItem);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"[2手目]\r\n勝ち形を打ちました。", Info);
+  EXPECT_EQ(GetCurrentNode(), start);
+  EXPECT_EQ(GetLastColor(), Black);
+}
+
+// ---------------------------------------------------------------------------
+// The partner
+// ---------------------------------------------------------------------------
+
+TEST_F(VctCommandTest, ThePartnerItemIsCheckedInBothPuzzleMenusAndOffAtStart) {
+  StartPuzzle(WhiteDoubleThree, WhiteAttacks);
+  EXPECT_FALSE(TestMenuItemChecked(PuzzleMenu, PartnerItem));
+  Command(PartnerItem);
+  EXPECT_EQ(PartnerDefends, 1);
+  EXPECT_TRUE(TestMenuItemChecked(PuzzleMenu, PartnerItem));
+  EXPECT_TRUE(TestMenuItemChecked(EnglishPuzzleMenu, PartnerItem));
+  EXPECT_TRUE(TestMenuBarShowsCheck(MainWindow(), PartnerItem));
+  Command(PartnerItem);
+  EXPECT_EQ(PartnerDefends, 0);
+  EXPECT_FALSE(TestMenuItemChecked(PuzzleMenu, PartnerItem));
+  EXPECT_TRUE(ShownModals.empty());
+}
+
+TEST_F(VctCommandTest, WithoutThePartnerAClickPlaysOneStoneAsBefore) {
+  StartPuzzle(WhiteDoubleThree, WhiteAttacks);
+  LeftClick(8, 6);
+  EXPECT_EQ(CellAt(8, 6), White);
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 1);
+  EXPECT_TRUE(ShownModals.empty());
+}
+
+TEST_F(VctCommandTest, ThePartnerDefendsUntilTheAttackerMakesFive) {
+  StartPuzzle(WhiteDoubleThree, WhiteAttacks);
+  Command(PartnerItem);
+  LeftClick(8, 6);  // two open threes
+  EXPECT_EQ(CellAt(4, 6), Black) << "the reply that resists longest";
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 2);
+  EXPECT_TRUE(ShownModals.empty());
+  LeftClick(6, 4);  // an open four: the partner still blocks one end
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 4);
+  const bool upper = CellAt(5, 3) == Black;
+  const bool lower = CellAt(10, 8) == Black;
+  ASSERT_NE(upper, lower);
+  EXPECT_TRUE(ShownModals.empty());
+  if (upper) {
+    LeftClick(10, 8);
+  } else {
+    LeftClick(5, 3);
+  }
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"勝ちました。", Info);
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 5) << "no reply to a five";
+  EXPECT_GT(Pump(), 0);
+}
+
+TEST_F(VctCommandTest, ThePartnerRefusesAMoveThatDoesNotWinAndLeavesItOnTheBoard) {
+  StartPuzzle(WhiteDoubleThree, WhiteAttacks);
+  Command(PartnerItem);
+  LeftClick(5, 6);  // an open three, which G5 stops
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"この手では勝てません。\r\n[1手目] G5", Info);
+  EXPECT_EQ(CellAt(5, 6), White);
+  EXPECT_EQ(CellAt(4, 6), Empty) << "no reply is played";
+  // The usual key takes the move back.
+  Key(VK_BACK);
+  EXPECT_EQ(CellAt(5, 6), Empty);
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber);
+  // A move that is neither a four nor a threat names a refuting reply too.
+  ShownModals.clear();
+  LeftClick(0, 0);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  EXPECT_EQ(ShownModals[0].text.substr(0, 19), u"この手では勝てません。\r\n[1手目] ");
+  EXPECT_GT(ShownModals[0].text.size(), 19u);
+}
+
+TEST_F(VctCommandTest, ThePartnerLeavesTheDefendersMovesToTheUser) {
+  StartPuzzle(WhiteDoubleThree, WhiteAttacks);
+  LeftClick(8, 6);  // without the partner
+  Command(PartnerItem);
+  LeftClick(4, 6);  // the user's own defence: nothing to answer
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 2);
+  EXPECT_TRUE(ShownModals.empty());
+  LeftClick(6, 4);  // the attacker again: answered
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 4);
+}
+
+TEST_F(VctCommandTest, ALongPartnerSearchShowsTheWaitDialogAndStopLeavesTheMoveUnanswered) {
+  StartPuzzle(LongVctSearch, WhiteAttacks);
+  Command(PartnerItem);
+  int turns = 0;
+  TestSetDialogHook([&](HWND dialog) {
+    if (++turns == 1) SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  LeftClick(0, 14);
+  TestSetDialogHook({});
+  EXPECT_GT(turns, 0) << "the search ran longer than a moment: the dialog shows";
+  EXPECT_TRUE(ShownModals.empty());
+  EXPECT_EQ(CellAt(0, 14), White);
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 1) << "no reply after Stop";
+}
+
+TEST_F(VctCommandTest, AQuickPartnerAnswerShowsNoDialog) {
+  StartPuzzle(WhiteDoubleThree, WhiteAttacks);
+  Command(PartnerItem);
+  int turns = 0;
+  TestSetDialogHook([&](HWND) { ++turns; });
+  LeftClick(8, 6);
+  TestSetDialogHook({});
+  EXPECT_EQ(turns, 0);
+  EXPECT_EQ(CellAt(4, 6), Black);
+}
+
+TEST_F(VctCommandTest, TheJudgeFindsAForbiddenMoveOfABlackAttacker) {
+  StartPuzzle(PC, BlackAttacks);
+  LeftClick(7, 7);  // a double three
+  Command(VctJudgeItem);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"[1手目]\r\n禁手を打っています。", Info);
+}
+
+TEST_F(VctCommandTest, ThePartnerPlaysTheForcedBlocksOfAPuzzleByFours) {
+  StartPuzzle(PA, BlackAttacks);  // Black wins with the open four at (7, 4)
+  Command(PartnerItem);
+  LeftClick(7, 3);  // a four, but slower than the puzzle's one move
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"この手では勝てません。\r\n[1手目] E8", Info);
+  Key(VK_BACK);
+  ShownModals.clear();
+  LeftClick(7, 4);
+  EXPECT_TRUE(ShownModals.empty());
+  const bool left = CellAt(7, 3) == White;
+  const bool right = CellAt(7, 8) == White;
+  ASSERT_NE(left, right) << "one end of the open four is blocked";
+  LeftClick(7, left ? 8 : 3);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"勝ちました。", Info);
+}
+
+}  // namespace
