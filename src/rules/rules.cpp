@@ -169,22 +169,6 @@ template <std::int32_t Step>
   return code | OffBoard.code[neg][pos];
 }
 
-// The same for direction d, chosen at run time.
-inline std::uint32_t LineCodeOf(std::int32_t d, const std::int32_t* cells, std::int32_t cell,
-                                std::int32_t neg, std::int32_t pos) {
-  const bool inside = InsideArray(cell);
-  switch (d) {
-    case 0:
-      return LineCode<MaxBoardSize>(cells, cell, inside, neg, pos);
-    case 1:
-      return LineCode<1>(cells, cell, inside, neg, pos);
-    case 2:
-      return LineCode<MaxBoardSize + 1>(cells, cell, inside, neg, pos);
-    default:
-      return LineCode<MaxBoardSize - 1>(cells, cell, inside, neg, pos);
-  }
-}
-
 // ---------------------------------------------------------------------------
 // Half lines
 // ---------------------------------------------------------------------------
@@ -360,37 +344,6 @@ struct PointLines {
   return lines;
 }
 
-inline LineView LineOf(const std::int32_t* cells, std::int32_t row, std::int32_t col,
-                       std::int32_t size, std::int32_t colour, std::int32_t d) {
-  std::int32_t neg = 0;
-  std::int32_t pos = 0;
-  {
-    const std::int32_t up = row < Reach ? row : Reach;
-    const std::int32_t down = size - 1 - row < Reach ? size - 1 - row : Reach;
-    const std::int32_t left = col < Reach ? col : Reach;
-    const std::int32_t right = size - 1 - col < Reach ? size - 1 - col : Reach;
-    switch (d) {
-      case 0:
-        neg = up;
-        pos = down;
-        break;
-      case 1:
-        neg = left;
-        pos = right;
-        break;
-      case 2:
-        neg = up < left ? up : left;
-        pos = down < right ? down : right;
-        break;
-      default:
-        neg = up < right ? up : right;
-        pos = down < left ? down : left;
-        break;
-    }
-  }
-  return ViewOf(LineCodeOf(d, cells, row * MaxBoardSize + col, neg, pos), colour);
-}
-
 inline std::int32_t FoursOfLines(const PointLines& lines, std::int32_t row, std::int32_t col,
                                  std::int32_t size, std::int32_t* firstPoint,
                                  std::int32_t* secondPoint) {
@@ -402,6 +355,33 @@ inline std::int32_t FoursOfLines(const PointLines& lines, std::int32_t row, std:
     total += FourPointsOnLine(lines.line[d], centrePoint, d, size, firstPoint, secondPoint);
   }
   return total;
+}
+
+// FourPointsInDirection for direction D: its steps and its reach on the
+// board known when compiled.
+template <std::int32_t D>
+std::int32_t FourPointsAlong(const std::int32_t* cells, std::int32_t colour, std::int32_t row,
+                             std::int32_t col, std::int32_t size, std::int32_t* firstPoint,
+                             std::int32_t* secondPoint) {
+  constexpr std::int32_t Dr = D == 1 ? 0 : 1;
+  constexpr std::int32_t Dc = D == 0 ? 0 : D == 3 ? -1 : 1;
+  static_assert(Dr == DirRow[D] && Dc == DirCol[D], "the direction table");
+  // Before the point the line goes up (Dr) and against Dc, after it down
+  // and along Dc; a direction that does not move along rows or columns is
+  // not limited by them.
+  const std::int32_t up = Dr == 0 || row >= Reach ? Reach : row;
+  const std::int32_t down = Dr == 0 || size - 1 - row >= Reach ? Reach : size - 1 - row;
+  const std::int32_t left = Dc == 0 || col >= Reach ? Reach : col;
+  const std::int32_t right = Dc == 0 || size - 1 - col >= Reach ? Reach : size - 1 - col;
+  const std::int32_t back = Dc >= 0 ? left : right;
+  const std::int32_t ahead = Dc >= 0 ? right : left;
+  const std::int32_t neg = up < back ? up : back;
+  const std::int32_t pos = down < ahead ? down : ahead;
+  const std::int32_t cell = row * MaxBoardSize + col;
+  const std::uint32_t code =
+      LineCode<Dr * MaxBoardSize + Dc>(cells, cell, InsideArray(cell), neg, pos);
+  return FourPointsOnLine(ViewOf(code, colour), row * size + col, D, size, firstPoint,
+                          secondPoint);
 }
 
 std::int32_t Forbidden(std::int32_t* cells, std::int32_t row, std::int32_t col,
@@ -645,8 +625,16 @@ std::int32_t FourPointsInDirection(const RenjuBoard& board, std::int32_t colour,
                                    std::int32_t col, std::int32_t d, std::int32_t* firstPoint,
                                    std::int32_t* secondPoint) {
   const std::int32_t size = BoardSize;
-  return FourPointsOnLine(LineOf(board.cells, row, col, size, colour, d), row * size + col, d,
-                          size, firstPoint, secondPoint);
+  switch (d) {
+    case 0:
+      return FourPointsAlong<0>(board.cells, colour, row, col, size, firstPoint, secondPoint);
+    case 1:
+      return FourPointsAlong<1>(board.cells, colour, row, col, size, firstPoint, secondPoint);
+    case 2:
+      return FourPointsAlong<2>(board.cells, colour, row, col, size, firstPoint, secondPoint);
+    default:
+      return FourPointsAlong<3>(board.cells, colour, row, col, size, firstPoint, secondPoint);
+  }
 }
 
 std::int32_t CountFours(const RenjuBoard& board, std::int32_t colour, std::int32_t row,
