@@ -150,6 +150,8 @@ inline std::int32_t LineOfFiveOnBoard() { return LineOfFiveOnBoard(WorkBoard); }
 //
 // FourPointsInDirection, CountFours and CountThrees treat (row, col) as a
 // stone of colour: call them on such a stone, or where one was just put.
+// Whatever the cell holds, they answer for a stone of colour there
+// (CountThrees puts it there for the call and restores the cell).
 // Each operation without a board is the same on WorkBoard.
 
 // The fours of the stone at (row, col) in direction d, adding their
