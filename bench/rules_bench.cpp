@@ -169,8 +169,10 @@ void BM_IsForbidden(benchmark::State& state, const std::vector<Board>* boards) {
   Report(state, calls, hits);
 }
 
-template <typename Engine>
-void BM_CountFours(benchmark::State& state, const std::vector<Board>* boards) {
+// Every empty point of every board, with a stone of each colour put there
+// in turn: the sum of count(Scratch, colour, row, col) over them.
+template <std::int32_t (*Count)(RenjuBoard&, int, int, int)>
+void TimeEmptyPointsOfBothColours(benchmark::State& state, const std::vector<Board>* boards) {
   std::uint64_t calls = 0;
   std::int64_t hits = 0;
   for (auto _ : state) {
@@ -182,7 +184,7 @@ void BM_CountFours(benchmark::State& state, const std::vector<Board>* boards) {
           if (cell != Empty) continue;
           for (int colour = Black; colour <= White; ++colour) {
             cell = colour;
-            hits += Engine::Fours(Scratch, colour, row, col);
+            hits += Count(Scratch, colour, row, col);
             ++calls;
           }
           cell = Empty;
@@ -194,27 +196,13 @@ void BM_CountFours(benchmark::State& state, const std::vector<Board>* boards) {
 }
 
 template <typename Engine>
+void BM_CountFours(benchmark::State& state, const std::vector<Board>* boards) {
+  TimeEmptyPointsOfBothColours<Engine::Fours>(state, boards);
+}
+
+template <typename Engine>
 void BM_CountThrees(benchmark::State& state, const std::vector<Board>* boards) {
-  std::uint64_t calls = 0;
-  std::int64_t hits = 0;
-  for (auto _ : state) {
-    for (const Board& board : *boards) {
-      PutBoard(board);
-      for (int row = 0; row < BoardSize; ++row) {
-        for (int col = 0; col < BoardSize; ++col) {
-          std::int32_t& cell = Scratch.cells[row * MaxBoardSize + col];
-          if (cell != Empty) continue;
-          for (int colour = Black; colour <= White; ++colour) {
-            cell = colour;
-            hits += Engine::Threes(Scratch, colour, row, col);
-            ++calls;
-          }
-          cell = Empty;
-        }
-      }
-    }
-  }
-  Report(state, calls, hits);
+  TimeEmptyPointsOfBothColours<Engine::Threes>(state, boards);
 }
 
 template <typename Engine>

@@ -1350,6 +1350,18 @@ VctMoveAnswer VctSearcher::AnswerMove(const RenjuBoard& board, std::int32_t move
   return impl->Answer(move, limit);
 }
 
+// The verdict that a move's kind gives at once; VctCorrectSoFar for a threat
+// or a four, whose verdict its win decides.
+static VctVerdict VerdictOfKind(VctMoveKind kind) {
+  switch (kind) {
+    case VctMoveNotStopped: return VctFourNotStopped;
+    case VctMoveForbidden: return VctForbiddenMove;
+    case VctMoveNeither: return VctNotAThreat;
+    case VctMoveWinningShape: return VctWinningShape;
+    default: return VctCorrectSoFar;
+  }
+}
+
 VctVerdict VctSearcher::JudgeLine(const RenjuBoard& board, const std::int32_t* line,
                                   std::int32_t count, std::int32_t limit,
                                   std::int32_t threatDepth, std::int32_t* moveNumber) {
@@ -1358,7 +1370,6 @@ VctVerdict VctSearcher::JudgeLine(const RenjuBoard& board, const std::int32_t* l
   *moveNumber = 0;
   if (count <= 0) return VctNotAThreat;
   VctVerdict verdict = VctCorrectSoFar;
-  std::int32_t placed = 0;
   for (std::int32_t i = 0; i < count; i += 2) {
     const std::int32_t n = i / 2 + 1;
     *moveNumber = n;
@@ -1373,28 +1384,10 @@ VctVerdict VctSearcher::JudgeLine(const RenjuBoard& board, const std::int32_t* l
       verdict = VctJudgeStopped;
       break;
     }
-    if (a.kind == VctMoveNotStopped) {
-      verdict = VctFourNotStopped;
-      break;
-    }
-    if (a.kind == VctMoveForbidden) {
-      verdict = VctForbiddenMove;
-      break;
-    }
-    if (a.kind == VctMoveWinningShape) {
-      verdict = VctWinningShape;
-      break;
-    }
-    if (a.kind == VctMoveNeither) {
-      verdict = VctNotAThreat;
-      break;
-    }
-    if (a.wins == 0) {
-      verdict = VctCannotWin;
-      break;
-    }
+    verdict = VerdictOfKind(a.kind);
+    if (verdict == VctCorrectSoFar && a.wins == 0) verdict = VctCannotWin;
+    if (verdict != VctCorrectSoFar) break;
     s.Put(m, s.attacker);
-    ++placed;
     if (i + 1 >= count) break;
     const std::int32_t r = line[i + 1];
     if (r < 0 || r >= s.points || !s.LegalReply(r)) {
@@ -1402,9 +1395,7 @@ VctVerdict VctSearcher::JudgeLine(const RenjuBoard& board, const std::int32_t* l
       break;
     }
     s.Put(r, s.defender);
-    ++placed;
   }
-  (void)placed;
   return verdict;
 }
 
