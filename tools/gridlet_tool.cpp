@@ -52,6 +52,9 @@
 #include "record/record.h"
 #include "resources/version.h"
 #include "rules/rules.h"
+#ifdef GRIDLET_TOOL_PICTURES
+#include "tools/picture_commands.h"
+#endif
 
 namespace {
 
@@ -857,6 +860,10 @@ int Run(int argc, char** argv) {
     return UsageError(nullptr, "unknown option '%s'", argv[optind - 1]);
   }
   if (optind >= argc) return UsageError(nullptr, "missing command");
+#ifdef GRIDLET_TOOL_PICTURES
+  if (std::strcmp(argv[optind], "picture") == 0) return RunPictureCommand(argc - optind, argv + optind);
+  if (std::strcmp(argv[optind], "sheet") == 0) return RunSheetCommand(argc - optind, argv + optind);
+#endif
   for (const CommandSpec& command : Commands) {
     if (std::strcmp(argv[optind], command.name) == 0) return RunCommand(command, argc - optind, argv + optind);
   }

@@ -50,7 +50,7 @@ LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
 
 LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
   const PaintOptions options = {CurrentMode == EditMode, ShowMoveNumbers != 0, ShowNextMarks != 0,
-                                ShowForbiddenPoints != 0};
+                                ShowForbiddenPoints != 0, &ScreenPalette, 0};
   RenderBoard(BackBuffer, options);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
