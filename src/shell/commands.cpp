@@ -50,6 +50,11 @@ static_assert(WaitDialogId == DialogWait);
 // Saving changes nothing on the board, so nothing is repainted.
 void SaveRecordCommand(UINT commandId) {
   const std::int32_t format = static_cast<std::int32_t>(commandId - CommandSaveNative);
+  // The Hangame list has no place for setup stones: never drop them unasked.
+  if (format == HangameFormat && RecordHasSetupStones() &&
+      !AskConfirmation(u"この形式では置石が保存されません。保存しますか？")) {
+    return;
+  }
   const std::int32_t result = SaveRecord(MainWindow(), format);
   if (result == -1) return;
   if (result == 0) {

@@ -149,6 +149,43 @@ TEST_F(CommandTest, CancelledSaveShowsNothingAndDoesNotRepaint) {
   EXPECT_EQ(Pump(), 0);
 }
 
+TEST_F(CommandTest, HangameAsksBeforeItLeavesSetupStonesOut) {
+  const std::string path = MakeFolder() + "/list.txt";
+  Play(7, 7);
+  // Without setup stones the save goes straight to the dialog.
+  ModalAnswers = {Choose(path)};
+  Command(1213);
+  ASSERT_EQ(ShownModals.size(), 2u);
+  EXPECT_EQ(ShownModals[0].kind, TestSaveFileDialog);
+  ExpectBox(1, u"棋譜を保存しました。", Info);
+
+  SetupStone(White, 0, 0);
+  const std::string before = ReadWhole(path);
+  ShownModals.clear();
+  ModalAnswers = {Button(IDCANCEL)};
+  Command(1213);
+  ASSERT_EQ(ShownModals.size(), 1u) << "cancelled: no dialog, no save";
+  ExpectBox(0, u"この形式では置石が保存されません。保存しますか？", Question);
+  EXPECT_EQ(ReadWhole(path), before);
+
+  ShownModals.clear();
+  ModalAnswers = {Button(IDOK), Choose(path)};
+  Command(1213);
+  ASSERT_EQ(ShownModals.size(), 3u);
+  ExpectBox(0, u"この形式では置石が保存されません。保存しますか？", Question);
+  EXPECT_EQ(ShownModals[1].kind, TestSaveFileDialog);
+  ExpectBox(2, u"棋譜を保存しました。", Info);
+
+  // The formats that keep setup stones do not ask.
+  for (int id : {1211, 1212, 1214, 1215}) {
+    ShownModals.clear();
+    ModalAnswers = {Cancel()};
+    Command(id);
+    ASSERT_EQ(ShownModals.size(), 1u) << id;
+    EXPECT_EQ(ShownModals[0].kind, TestSaveFileDialog) << id;
+  }
+}
+
 // Root passes the permission checks, so the write is made as another user.
 class AsOtherUser {
  public:
