@@ -118,6 +118,14 @@ void EditModeCommand() {
 // "白先": colour 1.
 void PuzzleModeCommand(UINT commandId) {
   const std::int32_t colour = commandId == CommandBlackAttacks ? White : Black;
+  // Why a position is refused, indexed by PuzzleRefusal.
+  static const WCHAR* const RefusalTexts[] = {
+      u"",
+      u"詰連珠モードを開始できません。\r\nこの局面の後に手があります（Ctrl＋Deleteで消せます）。",
+      u"詰連珠モードを開始できません。\r\n盤上に五連があります。",
+      u"詰連珠モードを開始できません。\r\n攻め方にすでに四があります。",
+      u"詰連珠モードを開始できません。\r\n受け方の四を一手で止められません。",
+  };
   if (EnterPuzzleMode(colour)) {
     CurrentMode = PuzzleMode;
     InstallBindings(PuzzleMode);
@@ -128,8 +136,9 @@ void PuzzleModeCommand(UINT commandId) {
   }
   // A pass just made cannot start a puzzle; it is taken back. The board is
   // not repainted here, so its removal shows at the next repaint.
+  const PuzzleRefusal refusal = PuzzleRefusalOf(colour);  // WorkBoard is the position refused
   if (IsPassNode()) TakeBackMove();
-  ShowWarningMessage(u"詰連珠モードを開始できません。");
+  ShowWarningMessage(RefusalTexts[refusal]);
 }
 
 // The check mark of "禁点表示" in every menu, so that both modes show it alike.

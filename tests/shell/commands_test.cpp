@@ -445,9 +445,43 @@ TEST_F(CommandTest, RefusedStartTakesBackAPassAndWarnsWithoutRepaint) {
   EXPECT_EQ(Current(), "0,0");
   EXPECT_EQ(Children(), "");
   ASSERT_EQ(ShownModals.size(), 1u);
-  ExpectBox(0, u"詰連珠モードを開始できません。", Warning);
+  ExpectBox(0, u"詰連珠モードを開始できません。\r\n攻め方にすでに四があります。", Warning);
   EXPECT_EQ(Pump(), 0);
   EXPECT_EQ(TestGetMenu(MainWindow()), EditMenu);
+}
+
+TEST_F(CommandTest, ARefusedStartSaysWhy) {
+  struct Case {
+    const char* name;
+    void (*build)();
+    UINT command;
+    const char16_t* reason;
+  };
+  const Case cases[] = {
+      {"moves after the position", [] {
+         Play(7, 7);
+         Play(7, 8);
+         StepBack();
+       }, 1111, u"この局面の後に手があります（Ctrl＋Deleteで消せます）。"},
+      {"a five on the board", [] {
+         for (int col = 3; col <= 7; ++col) SetupStone(Black, 7, col);
+       }, 1112, u"盤上に五連があります。"},
+      {"the attacker has a four", [] {
+         for (int col = 3; col <= 6; ++col) SetupStone(White, 7, col);
+       }, 1112, u"攻め方にすでに四があります。"},
+      {"the defender's open four", [] {
+         for (int col = 3; col <= 6; ++col) SetupStone(White, 7, col);
+       }, 1111, u"受け方の四を一手で止められません。"},
+  };
+  for (const Case& c : cases) {
+    NewRecord();
+    c.build();
+    ShownModals.clear();
+    Command(c.command);
+    EXPECT_EQ(CurrentMode, EditMode) << c.name;
+    ASSERT_EQ(ShownModals.size(), 1u) << c.name;
+    ExpectBox(0, std::u16string(u"詰連珠モードを開始できません。\r\n") + c.reason, Warning);
+  }
 }
 
 // --- Judge and automatic answer --------------------------------------------
