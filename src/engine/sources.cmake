@@ -9,4 +9,7 @@ list(APPEND GRIDLET_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/vcf.cpp
   ${CMAKE_CURRENT_LIST_DIR}/check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vct_search.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vct_proof.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vct_partner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vct_judge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forbidden_points.cpp)

@@ -1,5 +1,5 @@
 // The plain VCT search, kept beside the tuned one as the reference it must
-// agree with: the definition of puzzle/vct.h transcribed directly, every
+// agree with: the definition of engine/vct.h transcribed directly, every
 // empty point tried for both sides in row-major order, the VCFs by the plain
 // depth-limited VCF reference, no table and no shortcut but the exact cut of
 // the definition (a reply after which the attacker makes five, or the
