@@ -1,9 +1,9 @@
 // The position sent to the engine, from BoardGrid and the path to CurrentNode.
 #include "analysis/position.h"
 
-#include "puzzle/forbidden_points.h"
+#include "engine/forbidden_points.h"
+#include "record/engine_board.h"
 #include "record/record.h"
-#include "rules/rules.h"
 
 namespace {
 
@@ -92,6 +92,7 @@ std::int32_t ExpectedForbiddenPoints(std::int32_t* points) {
   if ((GetLastColor() ^ 3) != Black) return 0;
   static RenjuBoard board;  // large; user-interface thread and the tool only
   std::int32_t found[MaxBoardSize * MaxBoardSize];
+  CopyGridToBoard(board);
   const std::int32_t count = FindForbiddenPoints(board, found);
   std::int32_t kept = 0;
   for (std::int32_t i = 0; i < count; ++i) {
