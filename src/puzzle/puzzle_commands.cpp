@@ -1,14 +1,18 @@
 // The puzzle commands: the answers by fours and by threes, the composer's
 // check, the judge by threes and the partner.
+#include "puzzle/check_job.h"
 #include "puzzle/puzzle_commands.h"
 
+#include "engine/rules.h"
+#include "engine/vcf.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
-#include "puzzle/solver.h"
+#include "puzzle/vcf_job.h"
 #include "puzzle/vct_job.h"
+#include "puzzle/vct_record.h"
 #include "puzzle/wait_dialog.h"
+#include "record/engine_board.h"
 #include "record/record.h"
-#include "rules/rules.h"
 
 std::int32_t PartnerDefends = 0;
 

@@ -2,16 +2,17 @@
 // the mode switch, the forbidden points, the puzzle commands by fours and by
 // threes and the partner. Each turns a result into the message box the user
 // is shown; the puzzle commands themselves are in puzzle/puzzle_commands.h.
+#include "engine/check.h"
+#include "engine/rules.h"
+#include "engine/vct.h"
 #include "files/access.h"
 #include "files/formats.h"
-#include "puzzle/check.h"
+#include "puzzle/check_job.h"
 #include "puzzle/judge.h"
 #include "puzzle/puzzle_commands.h"
-#include "puzzle/vct.h"
 #include "puzzle/wait_dialog.h"
 #include "record/record.h"
 #include "resources/ids.h"
-#include "rules/rules.h"
 #include "shell/app.h"
 #include "text/text.h"
 #include "view/view.h"

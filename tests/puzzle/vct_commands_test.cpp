@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "engine/vct.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "puzzle/puzzle_commands.h"
-#include "puzzle/vct.h"
 #include "puzzle/wait_dialog.h"
 #include "puzzle_positions.h"
+#include "record/engine_board.h"
 #include "vct_puzzles.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "engine/check.h"
 #include "files/access.h"
-#include "puzzle/check.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "puzzle/wait_dialog.h"
