@@ -4,10 +4,10 @@
 
 #include "pictures/drawing.h"
 #include "pictures/picture.h"
-#include "puzzle/solver.h"
-#include "puzzle/vct.h"
+#include "engine/vcf.h"
+#include "engine/vct.h"
 #include "record/record.h"
-#include "rules/rules.h"
+#include "record/engine_board.h"
 #include "text/text.h"
 #include "view/view.h"
 
