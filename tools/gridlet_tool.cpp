@@ -52,6 +52,7 @@
 #include "record/record.h"
 #include "resources/version.h"
 #include "rules/rules.h"
+#include "tools/library_command.h"
 
 namespace {
 
@@ -857,6 +858,7 @@ int Run(int argc, char** argv) {
     return UsageError(nullptr, "unknown option '%s'", argv[optind - 1]);
   }
   if (optind >= argc) return UsageError(nullptr, "missing command");
+  if (std::strcmp(argv[optind], "library") == 0) return RunLibraryCommand(argc - optind, argv + optind);
   for (const CommandSpec& command : Commands) {
     if (std::strcmp(argv[optind], command.name) == 0) return RunCommand(command, argc - optind, argv + optind);
   }
