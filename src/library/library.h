@@ -159,9 +159,9 @@ struct LibSummary {
   std::int64_t nodes;      // every node but the root
   std::int64_t moves;      // moves and passes
   std::int64_t leaves;     // nodes without children (the root not counted)
-  std::int64_t comments;   // nodes with a comment or an old comment
-  std::int64_t boardTexts;
-  std::int64_t marks;
+  std::int64_t comments;   // nodes with a comment or an old comment, the root included
+  std::int64_t boardTexts; // the root included
+  std::int64_t marks;      // the root included
 };
 LibSummary SummariseLibrary(const Library& library);
 

@@ -11,7 +11,9 @@ void TakeText(Library* library, std::int32_t* into, const Library& other, std::i
     return;
   }
   const std::string ours = LibTextBytes(*library, *into);
-  if (ours == theirs) return;  // merging the same library twice adds nothing
+  // A comment already there as whole lines is not added again: merging
+  // the same library twice adds nothing.
+  if (("\r\n" + ours + "\r\n").find("\r\n" + theirs + "\r\n") != std::string::npos) return;
   *into = StoreLibText(library, ours + "\r\n" + theirs);
 }
 

@@ -102,11 +102,13 @@ LibSummary SummariseLibrary(const Library& library) {
   std::vector<std::int32_t> order;
   LibPreorder(library, &order);
   for (std::int32_t index : order) {
-    if (index == 0) continue;
     const LibNode& n = library.nodes[index];
-    ++s.nodes;
-    if (LibIsMove(n)) ++s.moves;
-    if (n.firstChild == NoLibNode) ++s.leaves;
+    // The root is no node of the tree's own, but its texts count.
+    if (index != 0) {
+      ++s.nodes;
+      if (LibIsMove(n)) ++s.moves;
+      if (n.firstChild == NoLibNode) ++s.leaves;
+    }
     if (n.comment != NoLibText || n.oldComment != NoLibText) ++s.comments;
     if (n.boardText != NoLibText) ++s.boardTexts;
     if (n.flags & LibMark) ++s.marks;
