@@ -1,5 +1,5 @@
 // Benchmarks of the rules engine, beside the previous engine that walked
-// the lines cell by cell (tests/rules/previous_rules.cpp), on the same
+// the lines cell by cell (tests/engine/previous_rules.cpp), on the same
 // boards in the same run:
 //
 //   <Op>/suite      the positions of bench/positions (as the VCF benchmark
@@ -27,12 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "../tests/engine/previous_rules.h"
+#include "engine/rules.h"
 #include "files/formats.h"
 #include "puzzle/judge.h"
 #include "record/record.h"
-#include "rules/rules.h"
 #include "text/text.h"
-#include "../tests/rules/previous_rules.h"
 
 namespace {
 

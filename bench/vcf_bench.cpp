@@ -39,15 +39,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/check.h"
+#include "engine/rules.h"
+#include "engine/vcf.h"
 #include "files/formats.h"
-#include "puzzle/check.h"
+#include "puzzle/check_job.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
-#include "puzzle/solver.h"
+#include "puzzle/vcf_job.h"
 #include "record/record.h"
-#include "rules/rules.h"
-#include "text/text.h"
 #include "reference_solver.h"
+#include "text/text.h"
 
 namespace {
 

@@ -22,11 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/rules.h"
+#include "engine/vct.h"
 #include "files/formats.h"
 #include "puzzle/judge.h"
-#include "puzzle/vct.h"
+#include "record/engine_board.h"
 #include "record/record.h"
-#include "rules/rules.h"
 #include "text/text.h"
 
 namespace {

@@ -41,17 +41,21 @@
 #include <string>
 #include <thread>
 
+#include "engine/check.h"
+#include "engine/forbidden_points.h"
+#include "engine/rules.h"
+#include "engine/vcf.h"
+#include "engine/vct.h"
 #include "files/formats.h"
 #include "platform/kernel/names.h"
-#include "puzzle/check.h"
-#include "puzzle/forbidden_points.h"
+#include "puzzle/check_job.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
-#include "puzzle/solver.h"
-#include "puzzle/vct.h"
+#include "puzzle/vct_record.h"
+#include "record/engine_board.h"
 #include "record/record.h"
 #include "resources/version.h"
-#include "rules/rules.h"
+#include "tools/analyse.h"
 
 namespace {
 
@@ -642,6 +646,7 @@ int Forbidden(const Invocation& call) {
   if (!LoadOrReport(call.operands[0])) return ExitUnreadable;
   RenjuBoard board;
   std::int32_t points[MaxBoardSize * MaxBoardSize];
+  CopyGridToBoard(board);
   const std::int32_t count = FindForbiddenPoints(board, points);
   for (std::int32_t i = 0; i < count; ++i) PrintPoint(points[i], i == 0);
   std::puts(count == 0 ? "none" : "");
@@ -857,6 +862,7 @@ int Run(int argc, char** argv) {
     return UsageError(nullptr, "unknown option '%s'", argv[optind - 1]);
   }
   if (optind >= argc) return UsageError(nullptr, "missing command");
+  if (std::strcmp(argv[optind], "analyse") == 0) return RunAnalyse(argc - optind, argv + optind);
   for (const CommandSpec& command : Commands) {
     if (std::strcmp(argv[optind], command.name) == 0) return RunCommand(command, argc - optind, argv + optind);
   }

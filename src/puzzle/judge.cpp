@@ -1,27 +1,31 @@
 // Puzzle entry and the VCF judge.
 #include "puzzle/judge.h"
 
+#include "engine/rules.h"
+#include "record/engine_board.h"
 #include "record/record.h"
-#include "rules/rules.h"
 
 std::int32_t PuzzleStartNumber = 0;
 std::int32_t PuzzleStartColor = 0;
-std::uint64_t JudgeStepCalls = 0;
 
-std::int32_t CheckPuzzlePosition(std::int32_t colour) {
+PuzzleRefusal PuzzleRefusalOf(std::int32_t colour) {
   const std::int32_t defender = colour;
   const std::int32_t attacker = colour ^ 3;
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
   // The line the user plays must become the main line below the start.
-  if (!HasNoChild()) return 0;
-  if (LineOfFiveOnBoard()) return 0;
-  if (CountFoursOnBoard(attacker, &firstPoint, &secondPoint) != 0) return 0;
+  if (!HasNoChild()) return PuzzleHasContinuations;
+  if (LineOfFiveOnBoard()) return PuzzleHasFive;
+  if (CountFoursOnBoard(attacker, &firstPoint, &secondPoint) != 0) return PuzzleAttackerHasFour;
   // At most one defender four, and one with a single completion point: the
   // attacker's first move must be able to block it.
-  if (CountFoursOnBoard(defender, &firstPoint, &secondPoint) >= 2) return 0;
-  if (secondPoint != -1) return 0;
-  return 1;
+  if (CountFoursOnBoard(defender, &firstPoint, &secondPoint) >= 2) return PuzzleDefenderFourUnstoppable;
+  if (secondPoint != -1) return PuzzleDefenderFourUnstoppable;
+  return PuzzleAccepted;
+}
+
+std::int32_t CheckPuzzlePosition(std::int32_t colour) {
+  return PuzzleRefusalOf(colour) == PuzzleAccepted ? 1 : 0;
 }
 
 std::int32_t EnterPuzzleMode(std::int32_t colour) {
@@ -34,30 +38,6 @@ std::int32_t EnterPuzzleMode(std::int32_t colour) {
   SetShowMoveNumbers(0);
   SetShowNextMarks(0);
   return 1;
-}
-
-JudgeVerdict JudgeStep(RenjuBoard& board, std::int32_t colour, std::int32_t row,
-                       std::int32_t col, std::int32_t* firstPoint, std::int32_t* secondPoint) {
-  ++JudgeStepCalls;
-  if (*firstPoint != -1 && ToPointIndex(row, col) != *firstPoint) return FourNotStopped;
-  if (colour == Black && IsForbidden(board, row, col)) return ForbiddenMove;
-  if (CountFours(board, colour, row, col, firstPoint, secondPoint) == 0) return NotAFour;
-  // Two completion points (an open four, or two fours): one block cannot
-  // stop them.
-  if (*secondPoint != -1) return WinningShape;
-  if (colour == White) {
-    std::int32_t blockRow = 0;
-    std::int32_t blockCol = 0;
-    SplitPointIndex(&blockRow, &blockCol, *firstPoint);
-    // Black may not block on a forbidden point.
-    if (IsForbidden(board, blockRow, blockCol)) return WinningShape;
-  }
-  return CorrectFour;
-}
-
-JudgeVerdict JudgeStep(std::int32_t colour, std::int32_t row, std::int32_t col,
-                       std::int32_t* firstPoint, std::int32_t* secondPoint) {
-  return JudgeStep(WorkBoard, colour, row, col, firstPoint, secondPoint);
 }
 
 JudgeVerdict JudgeLine() {

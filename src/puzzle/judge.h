@@ -2,30 +2,17 @@
 // from the position on the board by nothing but fours, each blocked by the
 // defender at its completion point, until a four that cannot be blocked.
 // The judge replays the line the user played from the puzzle's start on
-// WorkBoard and gives a verdict; JudgeStep, the test of one move on a board,
-// is also the solver's test of every candidate.
+// WorkBoard and gives a verdict, move by move with JudgeStep
+// (engine/judge_step.h), the search's test of every candidate.
 //
 // Threads: EnterPuzzleMode, JudgeSequence and JudgedMoveNumber run on the
-// user-interface thread, on WorkBoard; JudgeStep runs on whichever thread
-// owns the board it is given (the composer's check on the worker).
-// JudgeStepCalls is counted by every thread that judges, never two at once.
+// user-interface thread, on WorkBoard.
 #pragma once
 
 #include <cstdint>
 
-#include "rules/rules.h"
-
-// ---------------------------------------------------------------------------
-// Verdicts
-// ---------------------------------------------------------------------------
-
-typedef std::int32_t JudgeVerdict;
-constexpr JudgeVerdict FourNotStopped = -2;  // a four was pending and the move is elsewhere
-constexpr JudgeVerdict ForbiddenMove = -1;   // a forbidden Black move
-constexpr JudgeVerdict NotAFour = 0;         // the attacker made no four, or no move to judge
-constexpr JudgeVerdict CorrectFour = 1;      // every move correct, the line ends without a win
-constexpr JudgeVerdict WinningShape = 2;     // a four that cannot be blocked
-constexpr JudgeVerdict NoDefence = 3;        // the defender's block made such a four
+#include "engine/judge_step.h"
+#include "engine/rules.h"
 
 // ---------------------------------------------------------------------------
 // State other modules read
@@ -39,10 +26,6 @@ constexpr JudgeVerdict NoDefence = 3;        // the defender's block made such a
 extern std::int32_t PuzzleStartNumber;
 extern std::int32_t PuzzleStartColor;
 
-// Calls of JudgeStep since the last reset; a plain counter, read and reset
-// by the benchmarks on the thread that runs the judgement or the search.
-extern std::uint64_t JudgeStepCalls;
-
 // ---------------------------------------------------------------------------
 // Operations
 // ---------------------------------------------------------------------------
@@ -53,20 +36,22 @@ extern std::uint64_t JudgeStepCalls;
 // flags. 1 when PuzzleMode may begin; 0 changes nothing but WorkBoard.
 std::int32_t EnterPuzzleMode(std::int32_t colour);
 
+// Why a position cannot start a puzzle, in the order the tests are made.
+enum PuzzleRefusal : std::int32_t {
+  PuzzleAccepted = 0,
+  PuzzleHasContinuations = 1,         // CurrentNode has a child
+  PuzzleHasFive = 2,                  // a five stands on the board
+  PuzzleAttackerHasFour = 3,          // the attacker could win at once
+  PuzzleDefenderFourUnstoppable = 4,  // two defender fours, or one with two completion points
+};
+
+// The first test that WorkBoard fails as a puzzle for defender colour.
+PuzzleRefusal PuzzleRefusalOf(std::int32_t colour);
+
 // 1 when WorkBoard holds a valid puzzle for defender a: CurrentNode has no
 // child, no five is on the board, the attacker has no four, and the defender
 // has at most one four with a single completion point.
 std::int32_t CheckPuzzlePosition(std::int32_t colour);
-
-// Judges the move of colour at (row, col), whose stone is already on the
-// board. On entry firstPoint is the pending block point (the completion
-// point of the other side's four) or -1; steps that judge a four overwrite
-// the pair with the move's completion points (CountFours). Verdicts -2..2.
-// The board is left as it was.
-JudgeVerdict JudgeStep(RenjuBoard& board, std::int32_t colour, std::int32_t row,
-                       std::int32_t col, std::int32_t* firstPoint, std::int32_t* secondPoint);
-JudgeVerdict JudgeStep(std::int32_t colour, std::int32_t row, std::int32_t col,
-                       std::int32_t* firstPoint, std::int32_t* secondPoint);  // on WorkBoard
 
 // Back to the position at which the puzzle began: the record at the start
 // node (the stones of the later moves leave BoardGrid, the moves stay in

@@ -18,9 +18,9 @@
 
 #include <cstdint>
 
+#include "engine/check.h"
+#include "engine/vct.h"
 #include "platform/win.h"
-#include "puzzle/check.h"
-#include "puzzle/vct.h"
 #include "puzzle/vct_job.h"
 
 // ---------------------------------------------------------------------------

@@ -13,10 +13,10 @@
 
 #include <cstdint>
 
+#include "engine/rules.h"
+#include "engine/vct.h"
 #include "platform/win.h"
-#include "puzzle/vct.h"
 #include "record/record.h"
-#include "rules/rules.h"
 
 // ---------------------------------------------------------------------------
 // Constants

@@ -1,6 +1,8 @@
 // The proof of a VCT search into the record: the main line, then whole
 // replies while they fit the tree's limits.
-#include "puzzle/vct.h"
+#include "puzzle/vct_record.h"
+
+#include "record/record.h"
 
 namespace {
 

@@ -8,7 +8,6 @@ std::int32_t BoardGrid[MaxBoardSize * MaxBoardSize];
 SettingsRecord Settings = {
     u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",
-    15,
     1,
     1,
     &NodePool[0],
@@ -28,13 +27,6 @@ void ClearGrid() {
 
 std::int32_t IsOffBoard(std::int32_t row, std::int32_t col) {
   return (row < 0 || col < 0 || row >= BoardSize || col >= BoardSize) ? 1 : 0;
-}
-
-std::int32_t ToPointIndex(std::int32_t row, std::int32_t col) { return row * BoardSize + col; }
-
-void SplitPointIndex(std::int32_t* row, std::int32_t* col, std::int32_t index) {
-  *row = index / BoardSize;
-  *col = index % BoardSize;
 }
 
 WCHAR* FormatPointName(std::int32_t point, WCHAR* buffer) {

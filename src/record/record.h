@@ -7,22 +7,16 @@
 
 #include <cstdint>
 
+#include "engine/board.h"
 #include "platform/win.h"
 
 // ---------------------------------------------------------------------------
 // Sizes
 // ---------------------------------------------------------------------------
 
-constexpr std::int32_t MaxBoardSize = 19;   // row stride of every board array
 constexpr std::int32_t NodePoolSize = 1024; // element 0 is the root
 constexpr std::int32_t MaxChildren = 15;
-static_assert(MaxBoardSize >= 15, "the 15-line board must fit the arrays");
 static_assert(NodePoolSize == 1024, "records hold 1023 nodes besides the root");
-
-// StoneColor: 0 empty, 1 black, 2 white; the other colour is colour ^ 3.
-constexpr std::int32_t Empty = 0;
-constexpr std::int32_t Black = 1;
-constexpr std::int32_t White = 2;
 
 // ---------------------------------------------------------------------------
 // The move tree
@@ -49,7 +43,6 @@ extern MoveNode NodePool[NodePoolSize];
 struct SettingsRecord {
   WCHAR base36Wide[37];           // "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", for the reader
   char base36Narrow[37];          // the same, for the writer
-  std::int32_t boardSize;         // number of lines, 15; never changed at run time
   std::int32_t showMoveNumbers;   // draw move numbers on the path
   std::int32_t showNextMarks;     // draw next-move marks
   MoveNode* currentNode;          // the node whose position is on the board
@@ -57,8 +50,7 @@ struct SettingsRecord {
 
 extern SettingsRecord Settings;
 
-// Every loop over the board and every range test reads these, not a literal.
-inline std::int32_t& BoardSize = Settings.boardSize;
+// The board's size is the engine's BoardSize (engine/board.h).
 inline std::int32_t& ShowMoveNumbers = Settings.showMoveNumbers;
 inline std::int32_t& ShowNextMarks = Settings.showNextMarks;
 
@@ -85,9 +77,7 @@ std::int32_t CellAt(std::int32_t row, std::int32_t col);
 void SetCell(std::uint32_t colour, std::int32_t row, std::int32_t col);  // keeps colour & 3
 void ClearGrid();
 std::int32_t IsOffBoard(std::int32_t row, std::int32_t col);
-// PointIndex: row * BoardSize + col; -1 for no point.
-std::int32_t ToPointIndex(std::int32_t row, std::int32_t col);
-void SplitPointIndex(std::int32_t* row, std::int32_t* col, std::int32_t index);
+// PointIndex values: ToPointIndex and SplitPointIndex (engine/board.h).
 // Board notation of a PointIndex: the column letter from A, the row number
 // from 1 at the top ("H8"), into buffer (at least PointNameSize characters).
 constexpr std::int32_t PointNameSize = 4;

@@ -129,4 +129,4 @@ void InvalidateBoard();
 // "\r\n[n手目]" and the alternatives' points for each attacker move that
 // has some. Lines that do not fit the box's 4095 characters give way to a
 // last "\r\n…".
-const WCHAR* BuildCheckReport(std::int32_t outcome);  // a CheckOutcome (puzzle/check.h)
+const WCHAR* BuildCheckReport(std::int32_t outcome);  // a CheckOutcome (engine/check.h)

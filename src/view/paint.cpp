@@ -1,9 +1,10 @@
 // The twelve layers of the board picture, drawn from scratch on every paint,
 // and the forbidden points a player may ask for.
 
-#include "puzzle/forbidden_points.h"
+#include "engine/forbidden_points.h"
+#include "engine/rules.h"
+#include "record/engine_board.h"
 #include "record/record.h"
-#include "rules/rules.h"
 #include "text/text.h"
 #include "view/view.h"
 
@@ -175,6 +176,7 @@ void PaintForbiddenPoints(HDC dc) {
   // The painter's own board: the worker's search may be using WorkBoard.
   static RenjuBoard board;
   static std::int32_t points[MaxBoardSize * MaxBoardSize];
+  CopyGridToBoard(board);
   const std::int32_t count = FindForbiddenPoints(board, points);
   SelectObject(dc, GetStockObject(DC_PEN));
   SetDCPenColor(dc, ForbiddenRed);

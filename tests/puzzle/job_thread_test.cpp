@@ -8,13 +8,16 @@
 #include <chrono>
 #include <thread>
 
-#include "puzzle/check.h"
+#include "engine/check.h"
+#include "engine/rules.h"
+#include "engine/vcf.h"
+#include "puzzle/check_job.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
-#include "puzzle/solver.h"
+#include "puzzle/vcf_job.h"
 #include "puzzle_positions.h"
+#include "record/engine_board.h"
 #include "record/record.h"
-#include "rules/rules.h"
 
 namespace {
 

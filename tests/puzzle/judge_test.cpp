@@ -6,10 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/rules.h"
 #include "puzzle/judge.h"
 #include "puzzle_positions.h"
+#include "record/engine_board.h"
 #include "record/record.h"
-#include "rules/rules.h"
 
 namespace {
 

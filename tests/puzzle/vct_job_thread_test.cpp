@@ -9,13 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/rules.h"
+#include "engine/vct.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
-#include "puzzle/vct.h"
 #include "puzzle/vct_job.h"
 #include "puzzle_positions.h"
+#include "record/engine_board.h"
 #include "record/record.h"
-#include "rules/rules.h"
 #include "vct_puzzles.h"
 
 namespace {

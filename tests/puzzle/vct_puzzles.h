@@ -1,5 +1,5 @@
 // 三追い puzzles shared by the tests of the commands by threes, drawn as
-// boards (see ../rules/board_picture.h).
+// boards (see support/board_picture.h).
 #pragma once
 
 // White to attack, a win in 2: (8, 6) "G9" makes two open threes, the

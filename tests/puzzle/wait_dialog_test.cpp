@@ -10,12 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/vcf.h"
 #include "files/formats.h"
 #include "platform/testing.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
-#include "puzzle/solver.h"
 #include "puzzle/puzzle_commands.h"
+#include "puzzle/vcf_job.h"
 #include "puzzle/wait_dialog.h"
 #include "puzzle_positions.h"
 #include "record/record.h"

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "puzzle/check.h"
+#include "engine/check.h"
+#include "puzzle/check_job.h"
 #include "record/record.h"
 #include "shell/app.h"
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/rules.h"
 #include "record/record.h"
-#include "rules/rules.h"
 
 // Calls put(row, col, colour) for every stone of the picture; false (and a
 // test failure) when the picture is not BoardSize rows of BoardSize points.

@@ -1,12 +1,13 @@
 // A transcription of the plain depth-first search over the attacker's
 // fours, with JudgeStep as the test of every candidate.
+#include "puzzle/vcf_job.h"
 #include "reference_solver.h"
 
 #include <cstdio>
 
+#include "engine/rules.h"
+#include "engine/vcf.h"
 #include "puzzle/judge.h"
-#include "puzzle/solver.h"
-#include "rules/rules.h"
 
 std::int32_t ReferenceStack[MaxBoardSize * MaxBoardSize];
 std::uint64_t ReferenceSteps = 0;

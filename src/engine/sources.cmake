@@ -1,0 +1,15 @@
+# The engine (its own library, gridlet_engine): the rules on a board, the VCF
+# search, the composer's check, the 三追い search in a file per role (the
+# search, the proof, the partner's and the judge's answers), hashing and
+# Black's forbidden points. It includes nothing from the platform, the
+# shell, the view or the record.
+list(APPEND GRIDLET_ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/judge_step.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vcf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vct_search.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vct_proof.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vct_partner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vct_judge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/forbidden_points.cpp)

@@ -1,0 +1,790 @@
+// The VCF search. The path lives in the searcher and the position on the
+// board it searches: a move is tried by putting its stone down and taking it
+// off.
+//
+// The search visits the same tree as the plain one (every empty point of a
+// level judged in row-major order, or only the pending block point) and so
+// finds the same first winning line, but it skips what cannot change the
+// outcome:
+// - Dead ends. The search below a level depends only on the stones on the
+//   board, the level's pending block point P, the attacker and the moves the
+//   limit leaves: each level's scan starts from (0, 0) on its first visit. A
+//   level whose scan runs out has no win below it within those moves, for
+//   good; it is stored in the searcher's dead-end table under a Zobrist key
+//   of (stones, P, attacker) with the moves it had left, and a four whose
+//   child is found there with as many moves left or more is passed over as
+//   its search would have been. A level below which the limit cut no line
+//   short has no win at all and is stored for any number of moves. A
+//   success ends the search, so only failures are ever stored.
+// - Points that cannot make a four. A four of colour c through a point E
+//   needs a five-cell window through E holding three stones of c and none of
+//   the other colour (the cells from E to the completion point and beyond lie
+//   in one run of c). The windows' stone counts are kept as stones are put
+//   down and lifted; a point without such a window is passed over unjudged.
+//   The same counts skip the judgement of a block that cannot make a four.
+// - Cheapest test first. A candidate is a four, its block judged and its
+//   child looked up in the dead-end table, before it is judged for Black's
+//   forbidden moves: a point that is no four, a refuted four, a known dead
+//   end and a forbidden point are passed over alike, so only a four that
+//   would win or be searched needs the forbidden test.
+// A four whose block makes a four the attacker cannot stop, and one whose
+// child is a known dead end, are passed over within the scan without
+// stepping into them; the cancellation flag is read after every real step
+// down and back, and a scan between two reads judges at most every point of
+// the board once.
+#include "engine/vcf.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/hashing.h"
+
+static_assert(SolverStackSize >= 1 + 2 * ((15 * 15 + 1) / 2),
+              "a path on the 15-line board fills at most 227 entries");
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Zobrist keys
+// ---------------------------------------------------------------------------
+// Two independent 64-bit keys of the position: the first picks the bucket of
+// the dead-end memory, the second is stored there as the check. Stone keys
+// are indexed [key][colour][board cell] (colour 0 unused); pending keys
+// [key][P + 1], so that P = -1 has one too; the attacker key is added when
+// White attacks. Fixed numbers from SplitMix64, made at compile time
+// (puzzle/hashing.h).
+
+struct ZobristTables {
+  std::uint64_t stone[2][3][BoardCells];
+  std::uint64_t pending[2][BoardCells + 1];
+  std::uint64_t whiteAttacks[2];
+};
+
+constexpr ZobristTables MakeZobristTables() {
+  ZobristTables t{};
+  std::uint64_t state = 0x4752494444c45431ull;
+  for (int k = 0; k < 2; ++k) {
+    for (int colour = 1; colour <= 2; ++colour) {
+      for (int cell = 0; cell < BoardCells; ++cell) t.stone[k][colour][cell] = SplitMix64Step(&state);
+    }
+    for (int p = 0; p <= BoardCells; ++p) t.pending[k][p] = SplitMix64Step(&state);
+    t.whiteAttacks[k] = SplitMix64Step(&state);
+  }
+  return t;
+}
+
+constexpr ZobristTables Zobrist = MakeZobristTables();
+
+inline void ToggleKey(PositionKey* key, int cell, std::int32_t colour) {
+  key->bucket ^= Zobrist.stone[0][colour][cell];
+  key->check ^= Zobrist.stone[1][colour][cell];
+}
+
+// ---------------------------------------------------------------------------
+// Dead-end memory
+// ---------------------------------------------------------------------------
+// A table of buckets of four entries, one cache line each. It starts at
+// 2^16 buckets (4 MiB, 262,144 dead ends: a hundred times the largest search
+// of the benchmark suite, about 2,200 dead ends, and within the processor's
+// last-level cache). When the dead ends of one generation fill half of it,
+// it grows fourfold, up to 2^20 buckets (64 MiB, 4 million dead ends), the
+// entries of the generation moved over; that happens at most twice in a
+// searcher's life, the larger table is kept, and a failed allocation keeps
+// the table as it is. Searches with many independent threes store millions
+// of dead ends (three ways each of thirteen threes can stand: 1.6 million);
+// in 4 MiB they thrash. A search that outgrows the largest table stays exact
+// and only finds some dead ends again. The table is never cleared: every
+// search takes a new generation and an entry of an older one counts as
+// empty. When a bucket is full, the entry that cost least to find is
+// replaced.
+
+constexpr int MinDeadEndBucketBits = 16;
+constexpr int MaxDeadEndBucketBits = 20;
+constexpr int DeadEndGrowthBits = 2;
+constexpr int DeadEndWays = 4;
+constexpr std::uint32_t GenerationLimit = 1u << 24;
+
+struct DeadEnd {
+  std::uint64_t check;          // second key of the level; meaningful only in this generation
+  std::uint32_t generation : 24;  // search that stored it; 0: never used
+  std::uint32_t spread : 8;       // bucket bits beyond the smallest table's, for growing
+  std::uint16_t work;           // levels entered below it, capped
+  std::uint16_t movesLeft;      // the moves it was proven with; AnyMoves: any number
+};
+static_assert(sizeof(DeadEnd) == 16, "four entries a cache line");
+static_assert(MaxDeadEndBucketBits - MinDeadEndBucketBits <= 8, "spread holds the bits grown by");
+
+constexpr std::uint16_t AnyMoves = 0xffff;
+// A limit of more moves than a board has empty points cuts no line short;
+// the search counts moves left within this range.
+constexpr std::int32_t Unlimited = 0x40000000;
+
+// What the table says of a level.
+constexpr int NotKnown = 0;
+constexpr int DeadForAny = 1;    // dead end for any number of moves
+constexpr int DeadWithin = 2;    // dead end for the moves asked, proven within a limit
+
+struct alignas(64) DeadEndBucket {
+  DeadEnd way[DeadEndWays];
+};
+static_assert(sizeof(DeadEndBucket) == 64, "one bucket is one cache line");
+
+// ---------------------------------------------------------------------------
+// Five-cell windows
+// ---------------------------------------------------------------------------
+// The windows of the used square, numbered direction by direction and in
+// row-major order of their first cell. The board's windowStones counts the
+// stones of each; its hot counts say, per cell, colour and direction, how
+// many windows through the cell hold at least three stones of the colour and
+// none of the other: a cell where all four are 0 cannot make a four.
+
+constexpr int MaxWindowsPerCell = DirectionCount * WindowLength;
+
+// Bit 0: the window is hot for Black, bit 1: for White, by its stone counts.
+struct HotTable {
+  std::uint8_t bits[WindowLength + 1][WindowLength + 1];
+};
+constexpr HotTable MakeHotTable() {
+  HotTable t{};
+  for (int black = 0; black <= WindowLength; ++black) {
+    for (int white = 0; white <= WindowLength; ++white) {
+      t.bits[black][white] = static_cast<std::uint8_t>((black >= 3 && white == 0 ? 1 : 0) |
+                                                       (white >= 3 && black == 0 ? 2 : 0));
+    }
+  }
+  return t;
+}
+constexpr HotTable HotBits = MakeHotTable();
+
+inline void SetPlayable(RenjuBoard& board, std::int32_t colour, int point, bool on) {
+  const std::uint64_t bit = std::uint64_t{1} << (point & 63);
+  if (on) {
+    board.playable[colour][point >> 6] |= bit;
+  } else {
+    board.playable[colour][point >> 6] &= ~bit;
+  }
+}
+
+// The outcome of one candidate.
+constexpr int PassOver = 0;  // no four, forbidden, refuted, or a known dead end
+constexpr int StepDown = 1;  // a four whose line is to be searched
+constexpr int Win = 2;       // a four that cannot be blocked
+
+// The fours of a candidate counted ahead of its judgement.
+struct Fours {
+  std::int32_t point;
+  std::int32_t count;
+  std::int32_t first;
+  std::int32_t second;
+};
+constexpr int CandidateBatch = 8;
+
+struct Step {
+  std::int32_t block;    // the four's completion point, the defender's reply
+  std::int32_t pending;  // the completion point of the block's own four, or -1
+  PositionKey key;       // the level the reply opens
+};
+
+// One level of the path: what is needed to store it as a dead end and to
+// take it up again when the search comes back to it.
+struct Level {
+  PositionKey key;            // stones, pending point and attacker on entry
+  std::int32_t pending;       // P, or -1
+  std::int32_t movesLeft;     // attacker moves the limit leaves, this one's included
+  bool cut;                   // the limit has cut a line below it short
+  std::uint64_t nodesBefore;  // stats.nodes on entry
+};
+
+// Level L's reply sits in entry 2L; a full 19 x 19 board reaches L = 180.
+constexpr int MaxLevels = SolverStackSize / 2 + 1;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The searcher's tables
+// ---------------------------------------------------------------------------
+
+struct VcfSearcher::Tables {
+  DeadEndBucket* deadEnds;     // 2^bucketBits buckets
+  int bucketBits;
+  std::uint64_t generationEntries;  // entries of this generation in the table
+  std::uint32_t generation;
+  std::int32_t generationSize;  // the board size of the generation's positions
+
+  // The windows of a board of windowsBuiltFor lines (0: none yet): the cells
+  // of window w, its direction, and the windows through each cell.
+  std::int16_t windowCells[MaxWindows][WindowLength];
+  std::int8_t windowDirection[MaxWindows];
+  std::int16_t cellWindows[BoardCells][MaxWindowsPerCell];
+  std::uint8_t cellWindowCount[BoardCells];
+  std::int32_t windowsBuiltFor;
+  std::int32_t windowCount;
+
+  // PointIndex to board cell, row and column, and back (-1 off the board).
+  std::int16_t pointCell[BoardCells];
+  std::int8_t pointRow[BoardCells];
+  std::int8_t pointCol[BoardCells];
+  std::int16_t cellPoint[BoardCells];
+
+  // The search under way: its board, sides, path and levels.
+  const std::atomic<std::int32_t>* cancel;
+  RenjuBoard* board;
+  std::int32_t attacker;
+  std::int32_t defender;
+  std::int32_t path[SolverStackSize];
+  Level levels[MaxLevels];
+  SolverCounters stats;
+  bool limitReached;
+
+  bool Cancelled() const { return cancel != nullptr && cancel->load() != 0; }
+
+  // The bucket index in the largest table; the table's own index is its
+  // leading bits.
+  static std::uint64_t FullIndex(const PositionKey& key) {
+    return Mix(key.bucket) >> (64 - MaxDeadEndBucketBits);
+  }
+
+  DeadEndBucket& BucketOf(const PositionKey& key) {
+    return deadEnds[FullIndex(key) >> (MaxDeadEndBucketBits - bucketBits)];
+  }
+
+  // The table four times as large, with this generation's entries; kept as
+  // it is when the allocation fails.
+  void Grow() {
+    const int bits = bucketBits + DeadEndGrowthBits;
+    DeadEndBucket* grown = new (std::nothrow) DeadEndBucket[std::size_t{1} << bits]();
+    if (grown == nullptr) return;
+    const std::size_t buckets = std::size_t{1} << bucketBits;
+    const std::uint64_t spreadMask = (std::uint64_t{1} << (MaxDeadEndBucketBits - bucketBits)) - 1;
+    for (std::size_t i = 0; i < buckets; ++i) {
+      for (const DeadEnd& e : deadEnds[i].way) {
+        if (e.generation != generation) continue;
+        const std::uint64_t full = (std::uint64_t{i} << (MaxDeadEndBucketBits - bucketBits)) |
+                                   (e.spread & spreadMask);
+        DeadEndBucket& to = grown[full >> (MaxDeadEndBucketBits - bits)];
+        for (DeadEnd& slot : to.way) {
+          if (slot.generation == 0) {
+            slot = e;
+            break;
+          }
+        }
+      }
+    }
+    delete[] deadEnds;
+    deadEnds = grown;
+    bucketBits = bits;
+  }
+
+  // Whether the level is a dead end with movesLeft moves left.
+  int DeadEndState(const PositionKey& key, std::int32_t movesLeft) {
+    const DeadEndBucket& bucket = BucketOf(key);
+    for (const DeadEnd& e : bucket.way) {
+      if (e.check == key.check && e.generation == generation) {
+        if (e.movesLeft == AnyMoves) return DeadForAny;
+        return e.movesLeft >= movesLeft ? DeadWithin : NotKnown;
+      }
+    }
+    return NotKnown;
+  }
+
+  // Stores a dead end proven with movesLeft moves left, or for any number
+  // (cut false). A level known with fewer moves is raised in place.
+  void StoreDeadEnd(const PositionKey& key, std::int32_t movesLeft, bool cut,
+                    std::uint64_t work) {
+    DeadEndBucket& bucket = BucketOf(key);
+    const std::uint16_t moves =
+        !cut ? AnyMoves : static_cast<std::uint16_t>(movesLeft < AnyMoves ? movesLeft : AnyMoves - 1);
+    const std::uint16_t cost = work > 0xffffu ? 0xffffu : static_cast<std::uint16_t>(work);
+    DeadEnd* target = nullptr;
+    for (DeadEnd& e : bucket.way) {
+      if (e.check == key.check && e.generation == generation) {
+        target = &e;
+        break;
+      }
+    }
+    if (target == nullptr) {
+      target = &bucket.way[0];
+      for (DeadEnd& e : bucket.way) {
+        if (e.generation != generation) {
+          target = &e;
+          break;
+        }
+        if (e.work < target->work) target = &e;
+      }
+      if (target->generation != generation) ++generationEntries;
+    } else if (target->movesLeft >= moves) {
+      return;
+    }
+    target->check = key.check;
+    target->generation = generation & (GenerationLimit - 1);
+    target->spread = static_cast<std::uint32_t>(FullIndex(key) & 0xff);
+    target->work = cost;
+    target->movesLeft = moves;
+    ++stats.memoStores;
+    // Half full with this generation's dead ends: four times the room.
+    if (bucketBits < MaxDeadEndBucketBits &&
+        generationEntries > (std::uint64_t{DeadEndWays} << bucketBits) / 2) {
+      Grow();
+    }
+  }
+
+  void NewGeneration() {
+    generationEntries = 0;
+    if (++generation == GenerationLimit) {
+      // After 2^24 searches the tags come round again: forget everything once.
+      const std::size_t buckets = std::size_t{1} << bucketBits;
+      for (std::size_t i = 0; i < buckets; ++i) {
+        for (DeadEnd& e : deadEnds[i].way) e.generation = 0;
+      }
+      generation = 1;
+    }
+  }
+
+  void BuildWindows(std::int32_t size) {
+    for (std::uint8_t& n : cellWindowCount) n = 0;
+    for (std::int16_t& p : cellPoint) p = -1;
+    for (std::int32_t row = 0; row < size; ++row) {
+      for (std::int32_t col = 0; col < size; ++col) {
+        const std::int32_t point = row * size + col;
+        pointCell[point] = static_cast<std::int16_t>(row * MaxBoardSize + col);
+        pointRow[point] = static_cast<std::int8_t>(row);
+        pointCol[point] = static_cast<std::int8_t>(col);
+        cellPoint[row * MaxBoardSize + col] = static_cast<std::int16_t>(point);
+      }
+    }
+    int w = 0;
+    for (std::int32_t d = 0; d < DirectionCount; ++d) {
+      for (std::int32_t row = 0; row < size; ++row) {
+        for (std::int32_t col = 0; col < size; ++col) {
+          const std::int32_t lastRow = row + (WindowLength - 1) * DirRow[d];
+          const std::int32_t lastCol = col + (WindowLength - 1) * DirCol[d];
+          if (lastRow < 0 || lastRow >= size || lastCol < 0 || lastCol >= size) continue;
+          for (int k = 0; k < WindowLength; ++k) {
+            const int cell = (row + k * DirRow[d]) * MaxBoardSize + col + k * DirCol[d];
+            windowCells[w][k] = static_cast<std::int16_t>(cell);
+            windowDirection[w] = static_cast<std::int8_t>(d);
+            cellWindows[cell][cellWindowCount[cell]++] = static_cast<std::int16_t>(w);
+          }
+          ++w;
+        }
+      }
+    }
+    windowsBuiltFor = size;
+    windowCount = w;
+  }
+
+  void MarkWindow(int w, std::int32_t colour, int change) {
+    RenjuBoard& b = *board;
+    const int d = windowDirection[w];
+    for (int k = 0; k < WindowLength; ++k) {
+      const int cell = windowCells[w][k];
+      HotLines& hot = b.hot[colour][cell];
+      hot.line[d] = static_cast<std::uint8_t>(hot.line[d] + change);
+      if (b.cells[cell] == Empty) SetPlayable(b, colour, cellPoint[cell], hot.any != 0);
+    }
+  }
+
+  // Counts a stone of colour in (add 1) or out (add -1) of every window
+  // through the cell, after the board's cell has been written.
+  void CountStone(int cell, std::int32_t colour, int change) {
+    for (int k = 0; k < cellWindowCount[cell]; ++k) {
+      const int w = cellWindows[cell][k];
+      std::uint8_t* stones = board->windowStones[w];
+      const int before = HotBits.bits[stones[Black]][stones[White]];
+      stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
+      const int flipped = before ^ HotBits.bits[stones[Black]][stones[White]];
+      if (flipped == 0) continue;
+      if (flipped & 1) MarkWindow(w, Black, (before & 1) ? -1 : 1);
+      if (flipped & 2) MarkWindow(w, White, (before & 2) ? -1 : 1);
+    }
+  }
+
+  PositionKey LevelKey(const PositionKey& stones, std::int32_t pending) const {
+    PositionKey key = stones;
+    key.bucket ^= Zobrist.pending[0][pending + 1];
+    key.check ^= Zobrist.pending[1][pending + 1];
+    if (attacker == White) {
+      key.bucket ^= Zobrist.whiteAttacks[0];
+      key.check ^= Zobrist.whiteAttacks[1];
+    }
+    return key;
+  }
+
+  void Put(int cell, std::int32_t colour) {
+    RenjuBoard& b = *board;
+    b.cells[cell] = colour;
+    SetPlayable(b, Black, cellPoint[cell], false);
+    SetPlayable(b, White, cellPoint[cell], false);
+    CountStone(cell, colour, 1);
+    ToggleKey(&b.key, cell, colour);
+  }
+
+  void Lift(int cell) {
+    RenjuBoard& b = *board;
+    const std::int32_t colour = b.cells[cell];
+    b.cells[cell] = Empty;
+    CountStone(cell, colour, -1);
+    SetPlayable(b, Black, cellPoint[cell], b.hot[Black][cell].any != 0);
+    SetPlayable(b, White, cellPoint[cell], b.hot[White][cell].any != 0);
+    ToggleKey(&b.key, cell, colour);
+  }
+
+  // The board's incremental part from its cells, and a new generation unless
+  // the last one is to be kept (and was of the same board size).
+  // Returns whether some window holds four stones of the defender and none
+  // of the attacker: without one, the defender has no four.
+  bool SetUp(std::int32_t size, bool keep) {
+    if (windowsBuiltFor != size) BuildWindows(size);
+    RenjuBoard& b = *board;
+    std::memset(b.windowStones, 0, sizeof b.windowStones);
+    for (auto& counts : b.hot) {
+      for (HotLines& hot : counts) hot.any = 0;
+    }
+    std::memset(b.playable, 0, sizeof b.playable);
+    b.key = {0, 0};
+    for (std::int32_t row = 0; row < size; ++row) {
+      for (std::int32_t col = 0; col < size; ++col) {
+        const int cell = row * MaxBoardSize + col;
+        const std::int32_t colour = b.cells[cell];
+        if (colour == Empty) continue;
+        CountStone(cell, colour, 1);
+        ToggleKey(&b.key, cell, colour);
+      }
+    }
+    bool defenderFour = false;
+    for (int w = 0; w < windowCount && !defenderFour; ++w) {
+      defenderFour = b.windowStones[w][defender] == 4 && b.windowStones[w][attacker] == 0;
+    }
+    if (!keep || generationSize != size) {
+      NewGeneration();
+      generationSize = size;
+    }
+    return defenderFour;
+  }
+
+  // CountFours of the stone at (row, col), leaving out the lines that had no
+  // hot window for colour before the stone came: they hold no completion
+  // point, so they would add nothing and leave the pair alone.
+  std::int32_t FoursInHotLines(std::int32_t colour, std::int32_t row, std::int32_t col, int cell,
+                               std::int32_t* firstPoint, std::int32_t* secondPoint) {
+    *firstPoint = -1;
+    *secondPoint = -1;
+    const HotLines& hot = board->hot[colour][cell];
+    std::int32_t total = 0;
+    for (std::int32_t d = 0; d < DirectionCount; ++d) {
+      if (hot.line[d] != 0) {
+        total += FourPointsInDirection(*board, colour, row, col, d, firstPoint, secondPoint);
+      }
+    }
+    return total;
+  }
+
+  int TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step, bool* cut,
+                   const Fours* counted = nullptr);
+  void CountCandidate(std::int32_t point, Fours* counted);
+  std::int32_t NextPlayable(std::int32_t from, std::int32_t points) const;
+  const std::int32_t* Run(RenjuBoard& searched, std::int32_t limit, bool keep);
+};
+
+// Judges the attacker's stone at point as JudgeStep does, and a four's block
+// as the search would on stepping down, with movesLeft moves left (this one
+// included); leaves the board as it found it. Sets *cut when the four is
+// passed over only for want of moves (a line below it would be too long),
+// or for a dead end proven within a limit.
+// The fours of the attacker's stone at point, counted ahead of its
+// judgement, and the dead-end bucket of its likeliest child (the block makes
+// no four) fetched meanwhile; the board is left as it was.
+void VcfSearcher::Tables::CountCandidate(std::int32_t point, Fours* counted) {
+  RenjuBoard& b = *board;
+  const std::int32_t row = pointRow[point];
+  const std::int32_t col = pointCol[point];
+  const int cell = row * MaxBoardSize + col;
+  b.cells[cell] = attacker;
+  counted->point = point;
+  counted->count = FoursInHotLines(attacker, row, col, cell, &counted->first, &counted->second);
+  b.cells[cell] = Empty;
+  if (counted->count != 0 && counted->second == -1) {
+    PositionKey child = b.key;
+    ToggleKey(&child, cell, attacker);
+    ToggleKey(&child, pointCell[counted->first], defender);
+    __builtin_prefetch(&BucketOf(LevelKey(child, -1)));
+  }
+}
+
+int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step,
+                                      bool* cut, const Fours* counted) {
+  ++stats.candidates;
+  RenjuBoard& b = *board;
+  const std::int32_t row = pointRow[point];
+  const std::int32_t col = pointCol[point];
+  const int cell = row * MaxBoardSize + col;
+  b.cells[cell] = attacker;
+  std::int32_t firstPoint = -1;
+  std::int32_t secondPoint = -1;
+  std::int32_t fours = 0;
+  if (counted != nullptr) {
+    fours = counted->count;
+    firstPoint = counted->first;
+    secondPoint = counted->second;
+  } else {
+    fours = FoursInHotLines(attacker, row, col, cell, &firstPoint, &secondPoint);
+  }
+  int outcome = PassOver;
+  // A Black attacker's stone is tested for forbidden last, only where the
+  // four would win or be stepped into: where it is passed over anyway (a
+  // refuted four, a known dead end, no move left) the test cannot change
+  // the outcome.
+  if (fours == 0) {
+    outcome = PassOver;
+  } else if (secondPoint != -1) {
+    outcome = Win;  // two completion points: one block cannot stop them
+  } else {
+    const std::int32_t blockRow = pointRow[firstPoint];
+    const std::int32_t blockCol = pointCol[firstPoint];
+    const int blockCell = blockRow * MaxBoardSize + blockCol;
+    if (attacker == White && IsForbidden(b, blockRow, blockCol)) {
+      outcome = Win;  // Black may not block there
+    } else if (movesLeft <= 1) {
+      // No move left after this one: only a win counts. Whether the block
+      // would refute the four is not asked, so the limit counts as reached.
+      outcome = PassOver;
+      *cut = true;
+    } else {
+      // The block. For a Black defender it is never forbidden here: the
+      // attacker's four would have been a win. It makes a four only where a
+      // window through it was hot for the defender before the attacker's
+      // stone came (that stone can only cool windows).
+      outcome = StepDown;
+      PositionKey child = b.key;
+      ToggleKey(&child, cell, attacker);
+      ToggleKey(&child, blockCell, defender);
+      // Most blocks make no four: fetch that child's bucket while the block
+      // is judged.
+      __builtin_prefetch(&BucketOf(LevelKey(child, -1)));
+      std::int32_t pending = -1;
+      if (b.hot[defender][blockCell].any != 0) {
+        b.cells[blockCell] = defender;
+        std::int32_t blockFirst = -1;
+        std::int32_t blockSecond = -1;
+        if (FoursInHotLines(defender, blockRow, blockCol, blockCell, &blockFirst, &blockSecond) !=
+            0) {
+          if (blockSecond != -1) {
+            outcome = PassOver;  // the block made a four the attacker cannot stop
+          } else if (defender == White) {
+            // nor block it on a forbidden point
+            if (IsForbidden(b, pointRow[blockFirst], pointCol[blockFirst])) outcome = PassOver;
+          }
+          pending = blockFirst;
+        }
+        b.cells[blockCell] = Empty;
+      }
+      if (outcome == StepDown) {
+        step->key = LevelKey(child, pending);
+        step->block = firstPoint;
+        step->pending = pending;
+        const int known = DeadEndState(step->key, movesLeft - 1);
+        if (known != NotKnown) {
+          ++stats.memoHits;
+          outcome = PassOver;
+          if (known == DeadWithin) *cut = true;
+        }
+      }
+    }
+  }
+  if (outcome != PassOver && attacker == Black && IsForbidden(b, row, col)) outcome = PassOver;
+  b.cells[cell] = Empty;
+  return outcome;
+}
+
+// The first point from on (in row-major order) where the attacker's stone
+// could make a four, or -1.
+inline std::int32_t VcfSearcher::Tables::NextPlayable(std::int32_t from,
+                                                       std::int32_t points) const {
+  if (from >= points) return -1;
+  const std::uint64_t* words = board->playable[attacker];
+  int w = from >> 6;
+  std::uint64_t bits = words[w] & (~std::uint64_t{0} << (from & 63));
+  for (;;) {
+    if (bits != 0) {
+      const std::int32_t point = (w << 6) + __builtin_ctzll(bits);
+      return point < points ? point : -1;
+    }
+    if (++w == PlayableWords) return -1;
+    bits = words[w];
+  }
+}
+
+const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t limit, bool keep) {
+  board = &searched;
+  const std::int32_t size = BoardSize;
+  const std::int32_t points = size * size;
+  attacker = searched.lastColor ^ 3;
+  defender = attacker ^ 3;
+  for (std::int32_t& entry : path) entry = -1;
+  stats = {0, 0, 0, 0};
+  limitReached = false;
+  // A limit beyond the board's empty points is none; the moves left are
+  // counted below Unlimited, so that they never run out without one.
+  const std::int32_t movesLeft = limit > points ? Unlimited : limit;
+
+  std::int32_t firstPoint = -1;
+  std::int32_t secondPoint = -1;
+  // The entry test has made sure the defender has at most one four, with a
+  // single completion point.
+  if (SetUp(size, keep) && CountFoursOnBoard(searched, defender, &firstPoint, &secondPoint) != 0) {
+    path[0] = firstPoint;
+  }
+  if (Cancelled()) return nullptr;
+
+  std::int32_t level = 0;
+  std::int32_t resume = 0;  // PointIndex from which this level's scan goes on
+  std::int32_t pending = path[0];
+  levels[0] = {LevelKey(searched.key, pending), pending, movesLeft, false, 0};
+  stats.nodes = 1;
+  if (movesLeft <= 0) {
+    limitReached = true;
+    return nullptr;
+  }
+  if (keep) {
+    const int known = DeadEndState(levels[0].key, movesLeft);
+    if (known != NotKnown) {
+      ++stats.memoHits;
+      limitReached = known == DeadWithin;
+      return nullptr;
+    }
+  }
+  for (;;) {
+    // Find the attacker's next move at this level.
+    int outcome = PassOver;
+    std::int32_t point = 0;
+    Step step{};
+    Level& current = levels[level];
+    if (pending != -1) {
+      // The block is the only candidate, and only on the first visit.
+      if (resume == 0) {
+        point = pending;
+        outcome = TryCandidate(point, current.movesLeft, &step, &current.cut);
+      }
+    } else {
+      // In batches: the fours of a few candidates are counted first, so
+      // that the dead-end buckets of their children are fetched together
+      // instead of one after the other; then they are judged in order.
+      Fours batch[CandidateBatch];
+      std::int32_t next = NextPlayable(resume, points);
+      point = -1;
+      while (next != -1 && outcome == PassOver) {
+        int n = 0;
+        for (; n < CandidateBatch && next != -1; ++n) {
+          CountCandidate(next, &batch[n]);
+          next = NextPlayable(next + 1, points);
+        }
+        for (int i = 0; i < n; ++i) {
+          outcome = TryCandidate(batch[i].point, current.movesLeft, &step, &current.cut, &batch[i]);
+          if (outcome != PassOver) {
+            point = batch[i].point;
+            break;
+          }
+        }
+      }
+    }
+
+    if (outcome == Win) {
+      // The winning stone is not left on the board.
+      path[2 * level + 1] = point;
+      return &path[1];
+    }
+
+    if (outcome == StepDown) {
+      path[2 * level + 1] = point;
+      path[2 * level + 2] = step.block;
+      Put(pointCell[point], attacker);
+      Put(pointCell[step.block], defender);
+      ++level;
+      ++stats.nodes;
+      levels[level] = {step.key, step.pending, current.movesLeft - 1, false, stats.nodes};
+      pending = step.pending;
+      resume = 0;
+      if (Cancelled()) return nullptr;
+      continue;
+    }
+
+    // The scan ran out: this level is a dead end for good, within its moves
+    // left or, when the limit cut nothing short below it, for any number.
+    StoreDeadEnd(current.key, current.movesLeft, current.cut, stats.nodes - current.nodesBefore);
+    if (level == 0) {
+      limitReached = current.cut;
+      return nullptr;  // no VCF
+    }
+    levels[level - 1].cut = levels[level - 1].cut || current.cut;
+    const std::int32_t move = path[2 * level - 1];
+    Lift(pointCell[path[2 * level]]);
+    Lift(pointCell[move]);
+    // Past the last column the scan goes on with the next row.
+    resume = move + 1;
+    --level;
+    pending = levels[level].pending;
+    path[2 * level + 1] = -1;
+    path[2 * level + 2] = -1;
+    if (Cancelled()) return nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// VcfSearcher
+// ---------------------------------------------------------------------------
+
+std::int32_t AttackerMoves(const std::int32_t* line) {
+  std::int32_t entries = 0;
+  if (line != nullptr) {
+    while (line[entries] != -1) ++entries;
+  }
+  return (entries + 1) / 2;
+}
+
+VcfSearcher::VcfSearcher(const std::atomic<std::int32_t>* cancel) : tables(new Tables()) {
+  tables->deadEnds = new DeadEndBucket[std::size_t{1} << MinDeadEndBucketBits]();
+  tables->bucketBits = MinDeadEndBucketBits;
+  tables->cancel = cancel;
+  tables->generationSize = 0;
+  for (std::int32_t& entry : tables->path) entry = -1;
+}
+
+VcfSearcher::~VcfSearcher() {
+  delete[] tables->deadEnds;
+  delete tables;
+}
+
+const std::int32_t* VcfSearcher::Search(RenjuBoard& board) {
+  return tables->Run(board, NoMoveLimit, false);
+}
+
+const std::int32_t* VcfSearcher::Search(RenjuBoard& board, std::int32_t limit,
+                                        DeadEndTable table) {
+  return tables->Run(board, limit, table == DeadEndTable::Kept);
+}
+
+const std::int32_t* VcfSearcher::SearchShortest(RenjuBoard& board, DeadEndTable table) {
+  std::int32_t start[BoardCells];
+  std::memcpy(start, board.cells, sizeof start);
+  // The line without a limit is the first of every length up to its own:
+  // it bounds the shortest, and its dead ends hold for any limit.
+  const std::int32_t* line = tables->Run(board, NoMoveLimit, table == DeadEndTable::Kept);
+  const std::int32_t longest = AttackerMoves(line);
+  for (std::int32_t limit = 1; limit < longest; ++limit) {
+    std::memcpy(board.cells, start, sizeof start);
+    line = tables->Run(board, limit, true);
+    if (line != nullptr || tables->Cancelled()) return line;
+  }
+  if (longest <= 1) return line;
+  // No shorter line: the first one of its length is the line itself.
+  std::memcpy(board.cells, start, sizeof start);
+  return tables->Run(board, longest, true);
+}
+
+std::int32_t VcfSearcher::LimitReached() const { return tables->limitReached ? 1 : 0; }
+
+const std::int32_t* VcfSearcher::Path() const { return tables->path; }
+
+const SolverCounters& VcfSearcher::Stats() const { return tables->stats; }
+
+std::int32_t VcfSearcher::IsStopRequested() const { return tables->Cancelled() ? 1 : 0; }

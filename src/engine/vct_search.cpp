@@ -1,0 +1,46 @@
+// The 三追い search: iterative deepening over the searcher's Win (in
+// vct_searcher.h), with a new generation of its tables at every call.
+#include "engine/vct_searcher.h"
+
+// ---------------------------------------------------------------------------
+// VctSearcher
+// ---------------------------------------------------------------------------
+
+VctSearcher::VctSearcher(const std::atomic<std::int32_t>* cancel) : impl(new Impl(cancel)) {
+  for (TableBucket& bucket : impl->table) {
+    for (TableEntry& e : bucket.way) e = {};
+  }
+  for (HintEntry& h : impl->hints) h = {};
+}
+
+VctSearcher::~VctSearcher() { delete impl; }
+
+std::int32_t VctSearcher::Solve(const RenjuBoard& board, std::int32_t maxLimit,
+                                std::int32_t threatDepth) {
+  impl->Start(board, threatDepth);
+  if (maxLimit > VctMaxLimit) maxLimit = VctMaxLimit;
+  std::int32_t result = VctNone;
+  for (std::int32_t limit = 1; limit <= maxLimit; ++limit) {
+    impl->depth.store(limit);
+    const std::int32_t w = impl->Win(limit);
+    if (w != 0) {
+      result = w < 0 ? VctStopped : limit;
+      break;
+    }
+  }
+  impl->depth.store(0);
+  return result;
+}
+
+std::int32_t VctSearcher::WinsWithin(const RenjuBoard& board, std::int32_t limit,
+                                     std::int32_t threatDepth) {
+  impl->Start(board, threatDepth);
+  if (limit > VctMaxLimit) limit = VctMaxLimit;
+  const std::int32_t w = impl->Win(limit);
+  return w < 0 ? VctStopped : w;
+}
+
+std::int32_t VctSearcher::SearchDepth() const { return impl->depth.load(); }
+
+const VctCounters& VctSearcher::Stats() const { return impl->stats; }
+

@@ -1,0 +1,220 @@
+// The VCT search's calls on small positions drawn as boards: the smallest
+// limit and the main line, the partner's answer to one move, the judge of a
+// line, and the proof played into the record within the tree's limits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board_picture.h"
+#include "engine/rules.h"
+#include "engine/vct.h"
+#include "puzzle/vct_record.h"
+#include "record/record.h"
+
+namespace {
+
+constexpr int P(int row, int col) { return row * 15 + col; }
+
+// White's two twos crossing at (7, 8): White there makes two open threes.
+const char* const CrossingTwos = R"(
+...............
+...............
+...............
+...............
+...............
+........O......
+........O......
+......OO.......
+...............
+...............
+...............
+...............
+...............
+...............
+...............
+)";
+
+// The same stones Black's: (7, 8) is a double three for Black.
+const char* const BlackCrossingTwos = R"(
+...............
+...............
+...............
+...............
+...............
+........X......
+........X......
+......XX.......
+...............
+...............
+...............
+...............
+...............
+...............
+...............
+)";
+
+class VctTest : public ::testing::Test {
+ protected:
+  void SetUp() override { NewRecord(); }
+  void Draw(const char* picture, std::int32_t defender) {
+    ASSERT_TRUE(DrawWorkBoard(picture));
+    WorkBoard.lastColor = defender;
+  }
+  VctSearcher searcher{nullptr};
+  static VctProof proof;
+};
+VctProof VctTest::proof;
+
+TEST_F(VctTest, DoubleThreeWinsInTwoWithTheLongestDefenceFirst) {
+  Draw(CrossingTwos, Black);
+  EXPECT_EQ(searcher.Solve(WorkBoard, 5, 1), 2);
+  EXPECT_EQ(searcher.WinsWithin(WorkBoard, 1, 1), 0);
+  ASSERT_EQ(searcher.SolveWithProof(WorkBoard, 5, 1, &proof), 2);
+  std::int32_t line[16];
+  EXPECT_EQ(ProofMainLine(proof, line, 16), 2);
+  // The threat, the first reply that breaks its first open four (every
+  // reply needs one more move), and the other three's open four.
+  EXPECT_EQ(line[0], P(7, 8));
+  EXPECT_EQ(line[1], P(3, 8));
+  EXPECT_EQ(line[3], -1);
+  const ProofNode& threat = proof.nodes[proof.nodes[0].firstChild];
+  EXPECT_EQ(threat.rule, VctByThreat);
+  int replies = 0;
+  for (std::int32_t r = threat.firstChild; r >= 0; r = proof.nodes[r].nextSibling) {
+    ++replies;
+    EXPECT_EQ(proof.nodes[r].limit, 1);
+    ASSERT_GE(proof.nodes[r].firstChild, 0);
+    EXPECT_EQ(proof.nodes[proof.nodes[r].firstChild].rule, VctByVcf);
+  }
+  EXPECT_GE(replies, 3);
+  // The board given is not changed.
+  EXPECT_EQ(WorkBoard[7 * MaxBoardSize + 8], Empty);
+}
+
+TEST_F(VctTest, ThePartnerAnswersEachKindOfMove) {
+  Draw(CrossingTwos, Black);
+  struct Case {
+    std::int32_t move;
+    std::int32_t limit;
+    VctMoveKind kind;
+    std::int32_t wins;
+    std::int32_t reply;
+  };
+  const Case cases[] = {
+      {P(7, 8), 2, VctMoveThreat, 1, P(3, 8)},  // the double three, resisted longest
+      {P(7, 8), 1, VctMoveNeither, 0, P(0, 0)},  // no move left after it
+      {P(7, 5), 2, VctMoveThreat, 0, P(7, 4)},   // one three: blocking it refutes
+      {P(0, 0), 3, VctMoveNeither, 0, P(4, 8)},  // nothing: the first reply that stops the double three refutes it
+  };
+  for (const Case& c : cases) {
+    const VctMoveAnswer a = searcher.AnswerMove(WorkBoard, c.move, c.limit, 1);
+    EXPECT_EQ(a.kind, c.kind) << c.move << " " << c.limit;
+    EXPECT_EQ(a.wins, c.wins) << c.move << " " << c.limit;
+    EXPECT_EQ(a.reply, c.reply) << c.move << " " << c.limit;
+  }
+  Draw(BlackCrossingTwos, White);
+  EXPECT_EQ(searcher.AnswerMove(WorkBoard, P(7, 8), 3, 1).kind, VctMoveForbidden);
+}
+
+TEST_F(VctTest, TheJudgeGivesOneVerdictPerLine) {
+  Draw(CrossingTwos, Black);
+  struct Case {
+    std::vector<std::int32_t> line;
+    VctVerdict verdict;
+    std::int32_t moveNumber;
+  };
+  const Case cases[] = {
+      {{}, VctNotAThreat, 0},
+      {{P(7, 8)}, VctCorrectSoFar, 1},
+      {{P(7, 8), P(3, 8)}, VctCorrectSoFar, 1},
+      {{P(7, 8), P(3, 8), P(7, 9)}, VctWinningShape, 2},
+      {{P(7, 8), P(3, 8), P(0, 0)}, VctNotAThreat, 2},
+      {{P(7, 5)}, VctCannotWin, 1},
+      {{P(0, 0)}, VctNotAThreat, 1},
+      {{P(7, 8), P(7, 8)}, VctForbiddenMove, 1},  // the defender's move on a stone
+  };
+  for (const Case& c : cases) {
+    std::int32_t n = -1;
+    EXPECT_EQ(searcher.JudgeLine(WorkBoard, c.line.data(), static_cast<std::int32_t>(c.line.size()), 2, 1, &n),
+              c.verdict)
+        << c.line.size();
+    EXPECT_EQ(n, c.moveNumber) << c.line.size();
+  }
+}
+
+// A proof made by hand: the attacker's move with `replies` replies, each
+// answered by one move.
+void MakeWideProof(VctProof* proof, int replies) {
+  proof->nodeCount = 0;
+  proof->complete = 1;
+  proof->limit = 2;
+  proof->threatDepth = 1;
+  auto add = [&](int point, int limit, int rule) {
+    proof->nodes[proof->nodeCount] = {static_cast<std::int16_t>(point), static_cast<std::int8_t>(limit),
+                                      static_cast<std::int8_t>(rule), -1, -1};
+    return proof->nodeCount++;
+  };
+  add(-1, 2, -1);
+  const int threat = add(P(7, 7), 2, VctByThreat);
+  proof->nodes[0].firstChild = threat;
+  int previous = -1;
+  for (int i = 0; i < replies; ++i) {
+    const int reply = add(P(0, i % 15) + 15 * (i / 15), 1, -1);
+    const int answer = add(P(10, i % 15) + 15 * (i / 15), 1, VctByVcf);
+    proof->nodes[reply].firstChild = answer;
+    if (previous < 0) {
+      proof->nodes[threat].firstChild = reply;
+    } else {
+      proof->nodes[previous].nextSibling = reply;
+    }
+    previous = reply;
+  }
+}
+
+TEST_F(VctTest, TheProofGoesIntoTheRecordMainLineFirstWithinFifteenChildren) {
+  SetLastColor(White);
+  MakeWideProof(&proof, 20);
+  ProofRecordReport report;
+  ASSERT_EQ(PlayProofIntoRecord(proof, &report), 1);
+  EXPECT_EQ(report.mainLineMoves, 3);
+  EXPECT_EQ(report.repliesLeftOut, 5);  // 20 replies, 15 children at most
+  EXPECT_EQ(report.nodesAdded, 1 + 15 * 2);
+  EXPECT_TRUE(IsAtRoot());
+  EXPECT_EQ(GetLastColor(), White);
+  ASSERT_EQ(ChildCount(), 1);
+  ASSERT_TRUE(StepForward());
+  EXPECT_EQ(CellAt(7, 7), Black);
+  EXPECT_EQ(ChildCount(), 15);
+  // The main reply first, then the others in their order.
+  ASSERT_TRUE(StepForward());
+  EXPECT_EQ(CellAt(0, 0), White);
+  ASSERT_TRUE(StepForward());
+  EXPECT_EQ(CellAt(10, 0), Black);
+}
+
+TEST_F(VctTest, AProofLargerThanThePoolKeepsItsMainLine) {
+  SetLastColor(White);
+  // Fill the pool but for 10 nodes with a line of passes and moves.
+  for (int i = 0; i < NodePoolSize - 1 - 10; ++i) ASSERT_NE(AllocateNode(), nullptr) << i;
+  // AllocateNode only finds a free node; mark them used by hand.
+  int marked = 0;
+  for (int i = 1; i < NodePoolSize && marked < NodePoolSize - 1 - 10; ++i) {
+    if (NodePool[i].flags == 0) {
+      NodePool[i].flags = 1;
+      ++marked;
+    }
+  }
+  MakeWideProof(&proof, 8);
+  ProofRecordReport report;
+  ASSERT_EQ(PlayProofIntoRecord(proof, &report), 1);
+  EXPECT_EQ(report.mainLineMoves, 3);
+  EXPECT_EQ(report.nodesAdded, 3 + 3 * 2);  // 10 free: the main line and 3 whole replies
+  EXPECT_EQ(report.repliesLeftOut, 4);
+  for (int i = 1; i < NodePoolSize; ++i) {
+    if (NodePool[i].parent == nullptr && NodePool[i].flags == 1) NodePool[i] = MoveNode{};
+  }
+  NewRecord();
+}
+
+}  // namespace
