@@ -514,7 +514,7 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
   for (int i = optind; i < argc; ++i) {
     if (int status = AddOperand(&call, argv[i]); status != -1) return status;
   }
-  if (command.operands[call.operandCount] != nullptr) {
+  if (command.operands[call.operandCount] != nullptr && command.operands[call.operandCount][0] != '[') {
     return UsageError(&command, "missing %s", command.operands[call.operandCount]);
   }
   for (int i = 0; command.options[i].spec != nullptr; ++i) {

@@ -93,8 +93,8 @@ struct Invocation {
   const char* Value(const OptionSpec& option) const;
 };
 
-// One command. operands: their names in order, all required, ending at the
-// first null. options: the options it takes besides --help, ending at the
+// One command. operands: their names in order, ending at the first null;
+// all required but those named in brackets ("[OUT]"), which come last. options: the options it takes besides --help, ending at the
 // first entry without a spec.
 struct CommandSpec {
   const char* name;
