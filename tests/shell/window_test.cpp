@@ -40,11 +40,14 @@ TEST_F(WindowTest, WindowStartsAtTheTopLeftWithA425SquareAndTheEditMenu) {
 
 TEST_F(WindowTest, MenusHoldTheirCommandsInOrder) {
   const std::vector<UINT> edit = {1101, 1111, 1112, 1141, 1201, 1211, 1212, 1213,
-                                  1214, 1215, 1001, 1011};
-  // The puzzle menu bar adds "受け手を担当" (1151) and the menu "三追い" (1331, 1341).
-  const std::vector<UINT> puzzle = {1101, 1141, 1151, 1301, 1311, 1321, 1331, 1341, 1001, 1011};
+                                  1214, 1215, 1221, 1222, 1223, 1231, 1001, 1011};
+  // The puzzle menu bar adds "受け手を担当" (1151) and the menu "三追い" (1331, 1341);
+  // its "棋譜", after them, holds "画像で保存" alone.
+  const std::vector<UINT> puzzle = {1101, 1141, 1151, 1301, 1311, 1321, 1331, 1341,
+                                    1221, 1222, 1223, 1231, 1001, 1011};
   const std::vector<UINT> englishEdit = {1101, 1111, 1112, 1121, 1131, 1141, 1201, 1211,
-                                         1212, 1213, 1214, 1215, 1001, 1011};
+                                         1212, 1213, 1214, 1215, 1221, 1222, 1223, 1231,
+                                         1001, 1011};
   EXPECT_EQ(TestMenuCommands(EditMenu), edit);
   EXPECT_EQ(TestMenuCommands(PuzzleMenu), puzzle);
   EXPECT_EQ(TestMenuCommands(EnglishEditMenu), englishEdit);
