@@ -1,5 +1,6 @@
 // The window procedure of the main window: a table from message to handler,
 // the key table feeding the input slots, and the command table.
+#include "library/library_window.h"
 #include "record/record.h"
 #include "resources/ids.h"
 #include "shell/app.h"
@@ -60,6 +61,8 @@ LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
 }
 
 LRESULT OnClose(HWND window, WPARAM, LPARAM) {
+  // A changed library is asked about; the record never is.
+  if (!CloseLibraryWindow()) return 0;
   DestroyWindow(window);  // no question about an unsaved record
   return 0;
 }
@@ -121,6 +124,7 @@ void CheckCommand(UINT) { CompositionCheckCommand(); }
 void PartnerCommand(UINT) { PartnerItemCommand(); }
 void VctJudgeMenuCommand(UINT) { VctJudgeCommand(); }
 void VctAnswerCommand(UINT) { VctAutoAnswerCommand(); }
+void LibraryOpenCommand(UINT) { OpenLibraryWindow(MainWindow(), AppInstance(), nullptr); }
 
 // Each handler decides itself whether to repaint.
 struct CommandBinding {
@@ -135,6 +139,7 @@ constexpr CommandBinding CommandTable[] = {
     {CommandEditMode, CommandEditMode, EditCommand},
     {CommandBlackAttacks, CommandWhiteAttacks, PuzzleModeCommand},
     {CommandOpen, CommandOpen, OpenCommand},
+    {CommandLibraryOpen, CommandLibraryOpen, LibraryOpenCommand},
     {CommandSaveNative, CommandSaveDiagram, SaveRecordCommand},
     {CommandJudge, CommandJudge, JudgeMenuCommand},
     {CommandAutoAnswer, CommandAutoAnswer, AnswerCommand},
