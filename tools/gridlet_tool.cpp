@@ -100,7 +100,7 @@ const OptionSpec Options[OptionCount] = {
      "                            number) with exit status 3"},
     {"limit", 0, "MOVES", "MOVES",
      "at most MOVES attacker moves, the winning move\n"
-     "                            included (vct: 1-30, default 7)"},
+     "                            included"},
     {"shortest", 0, nullptr, nullptr,
      "the first line of the fewest attacker moves"},
     {"threat-depth", 0, "T", "T",
@@ -134,6 +134,7 @@ struct Invocation {
 struct CommandOption {
   OptionId id;
   bool required;
+  const char* help = nullptr;  // this command's own help of the option, or the shared one
 };
 
 // One command. operands: their names in order, all required, ending at the
@@ -163,7 +164,11 @@ const CommandSpec Commands[] = {
      "write leaves OUT as it was. \"-\" as IN reads standard input, as OUT writes\n"
      "standard output.\n"},
     {"vcf", {"FILE"},
-     {{OptAttacker, true}, {OptTimeLimit, false}, {OptLimit, false}, {OptShortest, false}, EndOfOptions},
+     {{OptAttacker, true}, {OptTimeLimit, false},
+      {OptLimit, false,
+       "at most MOVES attacker moves, the winning move\n"
+       "                            included (default: no limit)"},
+      {OptShortest, false}, EndOfOptions},
      Vcf,
      "the attacker's VCF (winning line of continuous fours)",
      "Prints the attacker's winning line of continuous fours from the position at\n"
@@ -185,7 +190,11 @@ const CommandSpec Commands[] = {
      "where other moves win within the moves the line still has (n included);\n"
      "then \"unique\" or \"not unique\". \"-\" as FILE reads standard input.\n"},
     {"vct", {"FILE"},
-     {{OptAttacker, true}, {OptLimit, false}, {OptThreatDepth, false}, {OptProof, false}, {OptTo, false},
+     {{OptAttacker, true},
+      {OptLimit, false,
+       "at most MOVES attacker moves, the winning move\n"
+       "                            included (1-30, default 7)"},
+      {OptThreatDepth, false}, {OptProof, false}, {OptTo, false},
       {OptTimeLimit, false}, EndOfOptions},
      Vct,
      "the attacker's shortest win by threes and fours (VCT)",
@@ -229,17 +238,19 @@ std::string UsageText() {
 }
 
 // "  -t, --to=FORMAT         the format ...", the help in one column.
-std::string OptionHelpLine(const OptionSpec& spec) {
+std::string OptionHelpLine(const OptionSpec& spec, const char* help = nullptr) {
   std::string line = spec.shortName != 0 ? std::string("  -") + spec.shortName + ", --" : "      --";
   line += spec.name;
   if (spec.valueName != nullptr) line += std::string("=") + spec.valueName;
   line.resize(line.size() < 28 ? 28 : line.size() + 1, ' ');
-  return line + spec.help + "\n";
+  return line + (help != nullptr ? help : spec.help) + "\n";
 }
 
 std::string CommandHelp(const CommandSpec& command) {
   std::string text = "usage: " + UsageLine(command) + "\n\n" + command.description + "\nOptions:\n";
-  for (const CommandOption* o = command.options; o->id != OptionCount; ++o) text += OptionHelpLine(Options[o->id]);
+  for (const CommandOption* o = command.options; o->id != OptionCount; ++o) {
+    text += OptionHelpLine(Options[o->id], o->help);
+  }
   text += OptionHelpLine(Options[OptHelp]);
   return text;
 }
@@ -420,7 +431,7 @@ int WriteProblem(const char* name, int saveErrno) {
 // Writes the record to the named file or, for "-", to standard output
 // (through a temporary file, as the writers write files). Reports on
 // stderr and returns 0 when it cannot.
-int SaveOrReport(const char* name, std::int32_t format) {
+int SaveOrReport(const char* name, std::int32_t format, bool endLine = false) {
   static WCHAR wide[NameCapacity];
   if (IsStandardStream(name)) {
     TempFile copy;
@@ -441,6 +452,14 @@ int SaveOrReport(const char* name, std::int32_t format) {
     }
     std::fflush(stdout);
     int problem = CopyAll(fd, STDOUT_FILENO);
+    // With endLine, a record that does not end its last line (the native
+    // format, SGF) gets a line break, so that what follows it on the
+    // stream (or the shell's prompt) starts a line of its own.
+    char last = '\n';
+    const off_t size = endLine ? ::lseek(fd, 0, SEEK_END) : 0;
+    if (problem == 0 && size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
+      problem = ::write(STDOUT_FILENO, "\n", 1) == 1 ? 0 : errno;
+    }
     ::close(fd);
     if (problem != 0) {
       Complain("cannot write standard output: %s", std::strerror(problem));
@@ -739,6 +758,8 @@ int Vct(const Invocation& call) {
   if (found == VctStopped) return TimeUp(call);
   if (found == VctNone) {
     std::puts("none");
+    // Nothing to write: say so rather than leave OUT as it was unasked.
+    if (call.values[OptProof] != nullptr) Complain("vct: no win within the limit, so no proof was written");
     return ExitDone;
   }
   static std::int32_t line[2 * VctMaxLimit + 2];
@@ -749,10 +770,16 @@ int Vct(const Invocation& call) {
     ProofRecordReport report;
     PlayProofIntoRecord(proof, &report);
     if (!proof.complete) Complain("vct: the proof has more than %d nodes; the rest was not searched out", VctProofCapacity);
+    if (proof.sameAnswer > 0) {
+      Complain("vct: %d defender replies lose to the answer of an earlier reply and were left out",
+               static_cast<int>(proof.sameAnswer));
+    }
     if (report.repliesLeftOut > 0) {
       Complain("vct: %d defender replies of the proof did not fit the record", static_cast<int>(report.repliesLeftOut));
     }
-    if (!SaveOrReport(out, format)) return ExitUnwritable;
+    // On standard output the proof follows the printed line: it ends its
+    // own last line too.
+    if (!SaveOrReport(out, format, true)) return ExitUnwritable;
   }
   return ExitDone;
 }
