@@ -45,6 +45,7 @@ std::uint32_t SentKey = 0;
 bool SentKeyValid = false;
 DWORD LastRepaint = 0;
 bool RepaintDue = false;
+bool MarksDrawn = false;  // a paint has drawn lines of the position sent
 std::int32_t ExactSeen[4] = {ExactPending, ExactPending, ExactPending, 0};
 std::uint32_t GameAskedKey = 0;  // the position the engine's game move was asked for
 bool GameMoveAsked = false;
@@ -250,7 +251,10 @@ void TimerProc(HWND, UINT, UINT_PTR, DWORD) {
   }
   if (ExactChanged()) changed = true;
   if (changed) RepaintDue = true;
-  if (RepaintDue && now - LastRepaint >= RepaintInterval) {
+  // The first lines of a position are drawn at once, later ones at most
+  // every RepaintInterval.
+  const bool first = ShownLineCount() > 0 && !MarksDrawn;
+  if (RepaintDue && (first || now - LastRepaint >= RepaintInterval)) {
     RepaintDue = false;
     LastRepaint = now;
     if (AnalysisOn) InvalidateRect(MainWindow(), nullptr, FALSE);
@@ -414,6 +418,7 @@ void AnalysisBeforePaint() {
 
 void PaintAnalysisMarks(HDC dc) {
   const std::int32_t count = ShownLineCount();
+  MarksDrawn = count > 0;
   if (count == 0) return;
   SelectObject(dc, BoardFont);
   SetBkMode(dc, TRANSPARENT);
