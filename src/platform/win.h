@@ -371,6 +371,9 @@ struct OPENFILENAMEW {
   DWORD dwReserved;
   DWORD FlagsEx;
 };
+// Flags of OPENFILENAMEW: the save dialog asks before it names an existing
+// file only with this one; without it (the program's 0) it never asks.
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 BOOL GetOpenFileNameW(OPENFILENAMEW* record);
 BOOL GetSaveFileNameW(OPENFILENAMEW* record);
 

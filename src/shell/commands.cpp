@@ -51,6 +51,11 @@ static_assert(WaitDialogId == DialogWait);
 // Saving changes nothing on the board, so nothing is repainted.
 void SaveRecordCommand(UINT commandId) {
   const std::int32_t format = static_cast<std::int32_t>(commandId - CommandSaveNative);
+  // The Hangame list has no place for setup stones: never drop them unasked.
+  if (format == HangameFormat && RecordHasSetupStones() &&
+      !AskConfirmation(u"この形式では置石が保存されません。保存しますか？")) {
+    return;
+  }
   const std::int32_t result = SaveRecord(MainWindow(), format);
   if (result == -1) return;
   if (result == 0) {
@@ -114,6 +119,14 @@ void EditModeCommand() {
 // "白先": colour 1.
 void PuzzleModeCommand(UINT commandId) {
   const std::int32_t colour = commandId == CommandBlackAttacks ? White : Black;
+  // Why a position is refused, indexed by PuzzleRefusal.
+  static const WCHAR* const RefusalTexts[] = {
+      u"",
+      u"詰連珠モードを開始できません。\r\nこの局面の後に手があります（Ctrl＋Deleteで消せます）。",
+      u"詰連珠モードを開始できません。\r\n盤上に五連があります。",
+      u"詰連珠モードを開始できません。\r\n攻め方にすでに四があります。",
+      u"詰連珠モードを開始できません。\r\n受け方の四を一手で止められません。",
+  };
   if (EnterPuzzleMode(colour)) {
     CurrentMode = PuzzleMode;
     InstallBindings(PuzzleMode);
@@ -124,8 +137,9 @@ void PuzzleModeCommand(UINT commandId) {
   }
   // A pass just made cannot start a puzzle; it is taken back. The board is
   // not repainted here, so its removal shows at the next repaint.
+  const PuzzleRefusal refusal = PuzzleRefusalOf(colour);  // WorkBoard is the position refused
   if (IsPassNode()) TakeBackMove();
-  ShowWarningMessage(u"詰連珠モードを開始できません。");
+  ShowWarningMessage(RefusalTexts[refusal]);
 }
 
 // The check mark of "禁点表示" in every menu, so that both modes show it alike.

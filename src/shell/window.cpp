@@ -52,7 +52,7 @@ LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
 
 LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
   const PaintOptions options = {CurrentMode == EditMode, ShowMoveNumbers != 0, ShowNextMarks != 0,
-                                ShowForbiddenPoints != 0};
+                                ShowForbiddenPoints != 0, &ScreenPalette, 0};
   AnalysisBeforePaint();  // a new position goes to the engine before the old lines are drawn
   RenderBoard(BackBuffer, options);
   if (CurrentMode == EditMode) PaintAnalysisMarks(BackBuffer);

@@ -103,23 +103,31 @@ class VctCommandTest : public AppTest {
 // The automatic answer by threes
 // ---------------------------------------------------------------------------
 
-TEST_F(VctCommandTest, TheAnswerPutsTheWholeProofInTheRecordAndStaysAtTheStart) {
+TEST_F(VctCommandTest, TheAnswerPutsTheWholeProofInTheRecordAndShowsItsMainLinePlayedOut) {
   StartPuzzle(WhiteDoubleThree, WhiteAttacks);
   MoveNode* const start = GetCurrentNode();
+  // A try of the user's first: the answer still becomes the main line.
+  LeftClick(0, 0);
+  ASSERT_EQ(CellAt(0, 0), White);
+  JumpToNode(start);
+  SetLastColor(PuzzleStartColor);
   Command(VctAnswerItem);
   ASSERT_EQ(ShownModals.size(), 3u);
   ExpectBox(0, u"三追い勝ちの正解手順を表示します。\r\nよろしいですか？", Question);
   ExpectBox(1, u"三追い勝ちが見つかりました。(2手)", Info);
   EXPECT_EQ(ShownModals[2].text.substr(0, 5), u"経過時間=");
   EXPECT_EQ(ShownModals[2].flags, Info);
-  // The cursor at the start, the attacker to move, nothing on the board.
-  EXPECT_EQ(GetCurrentNode(), start);
-  EXPECT_EQ(GetLastColor(), Black);
-  EXPECT_EQ(CellAt(8, 6), Empty);
+  // The cursor at the end of the main line, its stones on the board.
+  EXPECT_EQ(PointOfNode(GetCurrentNode()), P(6, 4));
+  EXPECT_EQ(GetLastColor(), White);
+  EXPECT_EQ(CellAt(8, 6), White);
+  EXPECT_EQ(CellAt(4, 6), Black);
+  EXPECT_EQ(CellAt(0, 0), Empty);
   // The main line, then every other reply to G9 as a variation with its
-  // answer, in row-major order.
+  // answer, in row-major order; the user's try after the answer.
   EXPECT_EQ(MainLineBelow(start), (std::vector<int>{P(8, 6), P(4, 6), P(6, 4)}));
-  ASSERT_EQ(ChildCountOf(start), 1);
+  ASSERT_EQ(ChildCountOf(start), 2);
+  EXPECT_EQ(PointOfNode(start->children[1]), P(0, 0));
   const MoveNode* threat = start->children[0];
   ASSERT_EQ(ChildCountOf(threat), 3);
   EXPECT_EQ(PointOfNode(threat->children[0]), P(4, 6));
@@ -164,7 +172,7 @@ TEST_F(VctCommandTest, AProofTooLargeForTheRecordKeepsItsMainLineAndSaysHowManyR
   Command(VctAnswerItem);
   ASSERT_EQ(ShownModals.size(), 3u);
   ASSERT_EQ(ChildCountOf(start), 14);
-  const MoveNode* answer = start->children[13];
+  const MoveNode* answer = start->children[0];
   int nodes = 0;
   int replies = 0;
   CountSubtree(answer, false, &nodes, &replies);
@@ -181,7 +189,7 @@ TEST_F(VctCommandTest, AProofTooLargeForTheRecordKeepsItsMainLineAndSaysHowManyR
   std::vector<int> expected;
   for (int i = 0; line[i] != -1; ++i) expected.push_back(line[i]);
   EXPECT_EQ(recorded, expected);
-  EXPECT_EQ(GetCurrentNode(), start);
+  EXPECT_EQ(PointOfNode(GetCurrentNode()), expected.back());
 }
 
 TEST_F(VctCommandTest, StopEndsTheAnswerAndTheCaptionShowsTheDepthBeingSearched) {
@@ -260,7 +268,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VctCommandTest, TheJudgeJudgesTheLineUpToTheCursorAndTheMainLineBelowIt) {
   StartPuzzle(WhiteDoubleThree, WhiteAttacks);
   MoveNode* const start = GetCurrentNode();
-  Command(VctAnswerItem);  // the proof below the start, the cursor at the start
+  Command(VctAnswerItem);  // the proof below the start, the cursor at its end
+  MoveNode* const end = GetCurrentNode();
+  ShownModals.clear();
+  Command(VctJudgeItem);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"[2手目]\r\n勝ち形を打ちました。", Info);
+  EXPECT_EQ(GetCurrentNode(), end);
+  EXPECT_EQ(GetLastColor(), White);
+  // From the start, the judge takes the main line below it.
+  JumpToNode(start);
+  SetLastColor(PuzzleStartColor);
   ShownModals.clear();
   Command(VctJudgeItem);
   ASSERT_EQ(ShownModals.size(), 1u);

@@ -30,7 +30,20 @@ const char* const Records[] = {
     "GRIDLET1.10->",
     "GRIDLET1.10->HHgiHIhgHJghHMihHLiiZZ",
     "GRIDLET1.10->aAHHhiIIjj03KKZ0LLZZ",
+    // One side twice in a row (a 黒先 puzzle after Black's move), and White
+    // first: each move keeps the colour of its letters.
+    "GRIDLET1.10->HHJJjkZZ",
+    "GRIDLET1.10->hhIIjjZZ",
 };
+
+// The main line without its passes, which a Hangame list has no place for.
+std::string WithoutPasses(const std::string& line) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < line.size(); i += 2) {
+    if (line.compare(i, 2, "Z0") != 0) out += line.substr(i, 2);
+  }
+  return out;
+}
 
 // The main-line tokens of a native text, for comparing what the formats keep:
 // after the header and setup pairs, first-child tokens up to the first prefix.
@@ -85,9 +98,12 @@ TEST_F(ToolTest, ConvertsAFolderOfRecordsThroughEveryFormat) {
       } else if (std::string(format) == "rdfa") {
         // The whole main line, passes included (no labels stand on it).
         EXPECT_EQ(NativeMainLine(again), NativeMainLine(original)) << in;
+      } else if (std::string(format) == "sgf") {
+        // The main line with its passes and each move's own colour.
+        EXPECT_EQ(NativeMainLine(again), NativeMainLine(original)) << in;
       } else {
-        // Hangame and SGF: the main line, passes put back from the colours.
-        EXPECT_EQ(NativeMainLine(again), NativeMainLine(original)) << in << " " << format;
+        // Hangame: the main line's moves in their colours, no pass put in.
+        EXPECT_EQ(NativeMainLine(again), WithoutPasses(NativeMainLine(original))) << in;
       }
     }
   }

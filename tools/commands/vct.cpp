@@ -1,0 +1,89 @@
+// gridlet-tool vct FILE --attacker SIDE: the attacker's shortest win by
+// threes and fours, and its proof as a record.
+#include <cstdint>
+#include <cstdio>
+
+#include "../tool.h"
+#include "engine/vct.h"
+#include "puzzle/job.h"
+#include "puzzle/vct_record.h"
+#include "record/engine_board.h"
+
+namespace tool {
+namespace {
+
+const OptionSpec ThreatDepthOption = {"threat-depth", 0, "T", "T",
+                                      "a threat is a move after which the attacker\n"
+                                      "                            would have a VCF of at most T moves (default 1)"};
+const OptionSpec ProofOption = {"proof", 0, "OUT", "OUT", "also write the proof as a record to OUT"};
+
+// The VCT search: the main line and its moves, and the proof on request.
+int Run(const Invocation& call) {
+  std::int32_t attacker = 0;
+  double seconds = 0;
+  if (int status = PuzzleOptions(call, &attacker, &seconds); status != -1) return status;
+  std::int32_t limit = VctDefaultLimit;
+  if (const char* text = call.Value(LimitOption)) {
+    limit = NumberOption(text, 1, VctMaxLimit);
+    if (limit < 0) return UsageError(call.command, "--limit wants a whole number from 1 to %d, not '%s'", VctMaxLimit, text);
+  }
+  std::int32_t depth = VctDefaultThreatDepth;
+  if (const char* text = call.Value(ThreatDepthOption)) {
+    depth = NumberOption(text, 1, VctMaxLimit);
+    if (depth < 0) return UsageError(call.command, "--threat-depth wants a whole number from 1 to %d, not '%s'", VctMaxLimit, text);
+  }
+  std::int32_t format = 0;
+  if (const char* wanted = call.Value(ToOption)) {
+    if (call.Value(ProofOption) == nullptr) return UsageError(call.command, "--to names the format of --proof OUT, which is missing");
+    format = FormatNamed(wanted);
+    if (format < 0) return UnknownFormat(call.command, wanted);
+  }
+  if (int status = LoadPuzzle(call, attacker); status != -1) return status;
+  RenjuBoard board;
+  CopyGridToBoard(board);
+  VctSearcher searcher(&CancelFlag);
+  static VctProof proof;
+  CancelFlag.store(0);
+  TimeLimit timer(seconds);
+  const std::int32_t found = searcher.SolveWithProof(board, limit, depth, &proof);
+  timer.Finish();
+  if (found == VctStopped) return TimeUp(call);
+  if (found == VctNone) {
+    std::puts("none");
+    return ExitDone;
+  }
+  static std::int32_t line[2 * VctMaxLimit + 2];
+  const std::int32_t moves = ProofMainLine(proof, line, 2 * VctMaxLimit + 2);
+  PrintLine(line);
+  std::printf("moves %d\n", static_cast<int>(moves));
+  if (const char* out = call.Value(ProofOption)) {
+    ProofRecordReport report;
+    PlayProofIntoRecord(proof, &report);
+    if (!proof.complete) Complain("vct: the proof has more than %d nodes; the rest was not searched out", VctProofCapacity);
+    if (report.repliesLeftOut > 0) {
+      Complain("vct: %d defender replies of the proof did not fit the record", static_cast<int>(report.repliesLeftOut));
+    }
+    if (!SaveOrReport(out, format)) return ExitUnwritable;
+  }
+  return ExitDone;
+}
+
+}  // namespace
+
+extern const CommandSpec VctCommand = {"vct", {"FILE"},
+    {{&AttackerOption, true}, {&LimitOption, false}, {&ThreatDepthOption, false}, {&ProofOption, false}, {&ToOption, false},
+    {&TimeLimitOption, false}, {nullptr, false}},
+    Run,
+    "the attacker's shortest win by threes and fours (VCT)",
+    "Prints the main line of the attacker's shortest win by fours and threes from\n"
+    "the position at the record's current node, as vcf prints a line (the defence\n"
+    "that resists longest), then \"moves N\" (the attacker's moves of that line);\n"
+    "\"none\" when there is no win within the limit, or \"refused\" when the\n"
+    "position is no puzzle for that attacker. --proof writes the whole proof as\n"
+    "a record (native unless --to says otherwise): the main line first, every\n"
+    "other defender reply as a variation with the answer below it; replies that\n"
+    "do not fit the record's 15 continuations and 1023 moves are left out, and\n"
+    "stderr says how many. \"-\" as FILE reads standard input, as OUT writes\n"
+    "standard output.\n"};
+
+}  // namespace tool

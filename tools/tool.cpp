@@ -1,0 +1,572 @@
+// gridlet-tool's shared part: the command line, messages, records in and
+// out, the time limit and printing (tool.h); the commands are in
+// tools/commands/, listed in tools/command_table.h.
+#include "tool.h"
+
+#include <fcntl.h>
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "files/formats.h"
+#include "platform/kernel/names.h"
+#include "puzzle/job.h"
+#include "puzzle/judge.h"
+#include "record/record.h"
+#include "resources/version.h"
+#include "tools/analyse.h"
+
+namespace tool {
+
+#define GRIDLET_TOOL_COMMAND(spec) extern const CommandSpec spec;
+#include "command_table.h"
+#undef GRIDLET_TOOL_COMMAND
+
+namespace {
+
+const char* const CopyrightText = "Copyright (c) 2026 The Gridlet developers\n"
+                                  "MIT License: this is free software; you may change and share it.\n";
+
+// Format names in the order of the format indices.
+const char* const FormatNames[RecordFormatCount] = {"native", "rdfa", "hangame", "sgf", "diagram"};
+
+const CommandSpec* const Commands[] = {
+#define GRIDLET_TOOL_COMMAND(spec) &spec,
+#include "command_table.h"
+#undef GRIDLET_TOOL_COMMAND
+};
+
+// "gridlet-tool NAME OPERANDS --required VALUE [--optional VALUE]".
+std::string UsageLine(const CommandSpec& command) {
+  std::string line = std::string(ProgramName) + " " + command.name;
+  for (const char* const* operand = command.operands; *operand != nullptr; ++operand) {
+    line += std::string(" ") + *operand;
+  }
+  for (const CommandOption* o = command.options; o->spec != nullptr; ++o) {
+    const OptionSpec& spec = *o->spec;
+    std::string text = std::string("--") + spec.name;
+    if (spec.usageValue != nullptr) text += std::string(" ") + spec.usageValue;
+    line += o->required ? " " + text : " [" + text + "]";
+  }
+  return line;
+}
+
+// Every command's usage line, then the help and version forms. The first
+// blank line ends the block (the package check reads the commands from it).
+std::string UsageText() {
+  std::string text;
+  for (const CommandSpec* command : Commands) {
+    text += (text.empty() ? "usage: " : "       ") + UsageLine(*command) + "\n";
+  }
+  text += std::string("       ") + ProgramName + " COMMAND --help\n";
+  text += std::string("       ") + ProgramName + " --help | --version\n";
+  return text;
+}
+
+// "  -t, --to=FORMAT         the format ...", the help in one column.
+std::string OptionHelpLine(const OptionSpec& spec) {
+  std::string line = spec.shortName != 0 ? std::string("  -") + spec.shortName + ", --" : "      --";
+  line += spec.name;
+  if (spec.valueName != nullptr) line += std::string("=") + spec.valueName;
+  line.resize(line.size() < 28 ? 28 : line.size() + 1, ' ');
+  return line + spec.help + "\n";
+}
+
+std::string CommandHelp(const CommandSpec& command) {
+  std::string text = "usage: " + UsageLine(command) + "\n\n" + command.description + "\nOptions:\n";
+  for (const CommandOption* o = command.options; o->spec != nullptr; ++o) text += OptionHelpLine(*o->spec);
+  text += OptionHelpLine(HelpOption);
+  return text;
+}
+
+std::string GeneralHelp() {
+  std::string text = UsageText() + "\nCommands:\n";
+  for (const CommandSpec* command : Commands) {
+    std::string line = std::string("  ") + command->name;
+    line.resize(14, ' ');
+    text += line + command->summary + "\n";
+  }
+  text += std::string("\n\"") + ProgramName + " COMMAND --help\" describes a command and its options.\n"
+          "Exit status: 0 done, 1 input unreadable or no record, 2 output not written,\n"
+          "3 time limit ran out, 64 usage error.\n";
+  return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The shared options
+// ---------------------------------------------------------------------------
+
+const OptionSpec ToOption = {"to", 't', "FORMAT", "native|rdfa|hangame|sgf|diagram",
+                             "the format of OUT: native, rdfa, hangame, sgf or diagram"};
+const OptionSpec AttackerOption = {"attacker", 'a', "SIDE", "black|white",
+                                   "the side that plays the fours: black or white"};
+const OptionSpec TimeLimitOption = {"time-limit", 0, "SECONDS", "SECONDS",
+                                    "end the search after SECONDS (a decimal\n"
+                                    "                            number) with exit status 3"};
+const OptionSpec LimitOption = {"limit", 0, "MOVES", "MOVES",
+                                "at most MOVES attacker moves, the winning move\n"
+                                "                            included (vct: 1-30, default 7)"};
+const OptionSpec HelpOption = {"help", 'h', nullptr, nullptr, "show this help and exit"};
+
+const char* Invocation::Value(const OptionSpec& option) const {
+  if (&option == &HelpOption) return help;
+  for (int i = 0; i < MaxCommandOptions && command->options[i].spec != nullptr; ++i) {
+    if (command->options[i].spec == &option) return values[i];
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+// ---------------------------------------------------------------------------
+
+void Complain(const char* format, ...) {
+  std::fprintf(stderr, "%s: ", ProgramName);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+}
+
+int UsageError(const CommandSpec* command, const char* format, ...) {
+  std::fprintf(stderr, "%s: ", ProgramName);
+  if (command != nullptr) std::fprintf(stderr, "%s: ", command->name);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+  if (command != nullptr) {
+    std::fprintf(stderr, "usage: %s\nTry '%s %s --help' for more information.\n", UsageLine(*command).c_str(),
+                 ProgramName, command->name);
+  } else {
+    std::fprintf(stderr, "%sTry '%s --help' for more information.\n", UsageText().c_str(), ProgramName);
+  }
+  return ExitUsage;
+}
+
+bool IsStandardStream(const char* name) { return std::strcmp(name, "-") == 0; }
+
+// ---------------------------------------------------------------------------
+// Input and output
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Names on the command line are this system's bytes; the file calls take
+// them as UTF-16, undecodable bytes included (FileNameToWide).
+constexpr int NameCapacity = 4096;
+
+// A file in the temporary folder that holds standard input or output on
+// its way; removed when the holder goes.
+class TempFile {
+ public:
+  TempFile() {
+    const char* folder = std::getenv("TMPDIR");
+    path_ = std::string(folder != nullptr && folder[0] != 0 ? folder : "/tmp") + "/gridlet-tool-XXXXXX";
+    fd_ = ::mkstemp(path_.data());
+    if (fd_ < 0) path_.clear();
+  }
+  ~TempFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  int fd() const { return fd_; }
+  const char* path() const { return path_.c_str(); }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Copies from one descriptor to the other up to the end of input; 0 when
+// done, else the errno of the failed call. A copy of more than 2 GiB fails
+// with EFBIG: no record file is that large.
+int CopyAll(int from, int to) {
+  static char buffer[1 << 16];
+  std::uint64_t total = 0;
+  for (;;) {
+    ssize_t got = ::read(from, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    total += static_cast<std::uint64_t>(got);
+    if (total > (std::uint64_t{1} << 31)) return EFBIG;
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = ::write(to, buffer + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return errno;
+      done += put;
+    }
+  }
+}
+
+// Why a file could not be opened for reading: the errno of the system's
+// answer, EISDIR for a folder, 0 for any other file that is no regular file.
+int ReadProblem(const char* name) {
+  struct stat st;
+  if (::stat(name, &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return 0;
+  // Non-blocking, although the file is regular: it may have been swapped
+  // for a named pipe since.
+  int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return -1;
+}
+
+}  // namespace
+
+int LoadOrReport(const char* name) {
+  static WCHAR wide[NameCapacity];
+  if (IsStandardStream(name)) {
+    TempFile copy;
+    if (copy.fd() < 0) {
+      Complain("cannot read standard input: no temporary file: %s", std::strerror(errno));
+      return 0;
+    }
+    if (int problem = CopyAll(STDIN_FILENO, copy.fd()); problem != 0) {
+      Complain("cannot read standard input: %s", std::strerror(problem));
+      return 0;
+    }
+    if (FileNameToWide(copy.path(), wide, NameCapacity) == nullptr || !LoadRecordFile(wide)) {
+      Complain("standard input is not a record file");
+      return 0;
+    }
+    return 1;
+  }
+  if (FileNameToWide(name, wide, NameCapacity) == nullptr) {
+    Complain("cannot read '%s': %s", name, std::strerror(ENAMETOOLONG));
+    return 0;
+  }
+  if (int problem = ReadProblem(name); problem >= 0) {
+    Complain("cannot read '%s': %s", name, problem != 0 ? std::strerror(problem) : "Not a regular file");
+    return 0;
+  }
+  if (!LoadRecordFile(wide)) {
+    Complain("'%s' is not a record file", name);
+    return 0;
+  }
+  return 1;
+}
+
+// Why a save to the named file failed, as the system tells it: the file is
+// a folder or may not be written, or its folder is missing or may not be
+// written; otherwise the errno the save left (EIO when none).
+namespace {
+
+int WriteProblem(const char* name, int saveErrno) {
+  struct stat st;
+  if (::stat(name, &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (::access(name, W_OK) != 0) return errno;
+  }
+  std::string folder = name;
+  std::string::size_type slash = folder.rfind('/');
+  folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+  if (::stat(folder.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return errno;
+  return saveErrno != 0 ? saveErrno : EIO;
+}
+
+}  // namespace
+
+int SaveOrReport(const char* name, std::int32_t format) {
+  static WCHAR wide[NameCapacity];
+  if (IsStandardStream(name)) {
+    TempFile copy;
+    if (copy.fd() < 0 || FileNameToWide(copy.path(), wide, NameCapacity) == nullptr) {
+      Complain("cannot write standard output: no temporary file: %s", std::strerror(errno));
+      return 0;
+    }
+    if (!SaveRecordFile(wide, format)) {
+      Complain("cannot write standard output: %s", std::strerror(errno != 0 ? errno : EIO));
+      return 0;
+    }
+    // The save put a new file under the name; the descriptor still holds
+    // the empty one that mkstemp made.
+    int fd = ::open(copy.path(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      Complain("cannot write standard output: %s", std::strerror(errno));
+      return 0;
+    }
+    std::fflush(stdout);
+    int problem = CopyAll(fd, STDOUT_FILENO);
+    ::close(fd);
+    if (problem != 0) {
+      Complain("cannot write standard output: %s", std::strerror(problem));
+      return 0;
+    }
+    return 1;
+  }
+  if (FileNameToWide(name, wide, NameCapacity) == nullptr) {
+    Complain("cannot write '%s': %s", name, std::strerror(ENAMETOOLONG));
+    return 0;
+  }
+  errno = 0;
+  if (!SaveRecordFile(wide, format)) {
+    const int saveErrno = errno;
+    Complain("cannot write '%s': %s", name, std::strerror(WriteProblem(name, saveErrno)));
+    return 0;
+  }
+  return 1;
+}
+
+int FinishOutput(int status) {
+  int problem = 0;
+  if (std::fflush(stdout) != 0) problem = errno;
+  if (std::ferror(stdout) && problem == 0) problem = EIO;
+  if (std::fclose(stdout) != 0 && problem == 0) problem = errno;
+  if (problem != 0) {
+    Complain("cannot write standard output: %s", std::strerror(problem));
+    return status == ExitDone ? ExitUnwritable : status;
+  }
+  return status;
+}
+
+std::int32_t FormatNamed(const char* name) {
+  for (std::int32_t i = 0; i < RecordFormatCount; ++i) {
+    if (std::strcmp(name, FormatNames[i]) == 0) return i;
+  }
+  return -1;
+}
+
+int UnknownFormat(const CommandSpec* command, const char* name) {
+  return UsageError(command, "unknown format '%s' for --to (native, rdfa, hangame, sgf or diagram)", name);
+}
+
+// ---------------------------------------------------------------------------
+// Puzzles and the time limit
+// ---------------------------------------------------------------------------
+
+int PuzzleOptions(const Invocation& call, std::int32_t* attacker, double* seconds) {
+  const char* side = call.Value(AttackerOption);
+  *attacker = std::strcmp(side, "black") == 0 ? Black : std::strcmp(side, "white") == 0 ? White : 0;
+  if (*attacker == 0) return UsageError(call.command, "unknown side '%s' for --attacker (black or white)", side);
+  *seconds = 0;
+  if (const char* limit = call.Value(TimeLimitOption)) {
+    char* end = nullptr;
+    errno = 0;
+    *seconds = std::strtod(limit, &end);
+    if (end == limit || *end != 0 || errno != 0 || !std::isfinite(*seconds) || *seconds <= 0) {
+      return UsageError(call.command, "--time-limit wants a positive number of seconds, not '%s'", limit);
+    }
+  }
+  return -1;
+}
+
+int LoadPuzzle(const Invocation& call, std::int32_t attacker) {
+  if (!LoadOrReport(call.operands[0])) return ExitUnreadable;
+  if (!EnterPuzzleMode(attacker ^ 3)) {
+    std::puts("refused");
+    return ExitDone;
+  }
+  return -1;
+}
+
+int NumberOption(const char* text, int low, int high) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || errno != 0 || value < low || value > high) return -1;
+  return static_cast<int>(value);
+}
+
+TimeLimit::TimeLimit(double seconds) {
+  if (seconds <= 0) return;
+  // Beyond a few years the limit is none; the clamp keeps the
+  // conversion to clock ticks in range.
+  const double capped = std::fmin(seconds, 1e8);
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(capped));
+  timer_ = std::thread([this, deadline] {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!wake_.wait_until(lock, deadline, [this] { return finished_; })) {
+      ranOut_ = true;
+      RequestCancel();
+    }
+  });
+}
+void TimeLimit::Finish() {
+  if (!timer_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
+  }
+  wake_.notify_one();
+  timer_.join();
+}
+
+int TimeUp(const Invocation& call) {
+  Complain("%s: the time limit of %s seconds ran out before the search ended", call.command->name,
+           call.Value(TimeLimitOption));
+  return ExitTimeUp;
+}
+
+// ---------------------------------------------------------------------------
+// Output
+// ---------------------------------------------------------------------------
+
+void PrintPoint(std::int32_t point, int first) {
+  WCHAR name[PointNameSize];
+  FormatPointName(point, name);
+  std::printf("%s", first ? "" : " ");
+  for (const WCHAR* c = name; *c != 0; ++c) std::putchar(static_cast<char>(*c));  // ASCII only
+}
+
+void PrintLine(const std::int32_t* line) {
+  for (std::int32_t i = 0; line[i] >= 0; ++i) PrintPoint(line[i], i == 0);
+  std::puts("");
+}
+
+// ---------------------------------------------------------------------------
+// The command line
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Takes the next operand: -1, or the usage error's status when the command
+// names no more operands.
+int AddOperand(Invocation* call, const char* operand) {
+  const char* name = call->command->operands[call->operandCount];
+  const bool list = name != nullptr && std::strlen(name) > 3 && std::strcmp(name + std::strlen(name) - 3, "...") == 0;
+  if (list || call->listCount > 0) {
+    if (call->listCount == MaxListOperands) {
+      return UsageError(call->command, "more than %d operands", MaxListOperands);
+    }
+    call->list[call->listCount++] = operand;
+    if (!list) return -1;  // the list's later operands
+  } else if (name == nullptr) {
+    return UsageError(call->command, "unexpected operand '%s'", operand);
+  }
+  call->operands[call->operandCount++] = operand;
+  return -1;
+}
+
+// Parses the command's options and operands (argv[0] is the command's
+// name) and runs it.
+int RunCommand(const CommandSpec& command, int argc, char** argv) {
+  Invocation call{};
+  call.command = &command;
+
+  option longOptions[MaxCommandOptions + 2] = {};
+  const OptionSpec* specs[MaxCommandOptions + 1] = {};
+  // '-': operands come back in order as code 1, so options stand anywhere
+  // (also under POSIXLY_CORRECT); ':' reports a missing value apart.
+  std::string shortOptions = "-:";
+  int count = 0;
+  // An option's code as getopt_long returns it: its short name, or for a
+  // long-only option a code above every character.
+  auto add = [&](const OptionSpec& spec) {
+    const bool takesValue = spec.valueName != nullptr;
+    const int code = spec.shortName != 0 ? spec.shortName : 256 + count;
+    specs[count] = &spec;
+    longOptions[count++] = {spec.name, takesValue ? required_argument : no_argument, nullptr, code};
+    if (spec.shortName != 0) shortOptions += std::string(1, spec.shortName) + (takesValue ? ":" : "");
+  };
+  for (const CommandOption* o = command.options; o->spec != nullptr; ++o) add(*o->spec);
+  add(HelpOption);
+
+  optind = 0;  // glibc: start a fresh scan
+  opterr = 0;
+  for (;;) {
+    int code = getopt_long(argc, argv, shortOptions.c_str(), longOptions, nullptr);
+    if (code == -1) break;
+    if (code == 1) {
+      if (int status = AddOperand(&call, optarg); status != -1) return status;
+      continue;
+    }
+    if (code == ':') return UsageError(&command, "option '%s' needs a value", argv[optind - 1]);
+    int id = -1;
+    for (int i = 0; i < count; ++i) {
+      if (longOptions[i].val == code) id = i;
+    }
+    if (code == '?' || id < 0) {
+      if (optopt != 0 && optopt < 256 && std::strchr(shortOptions.c_str() + 2, optopt) == nullptr) {
+        return UsageError(&command, "unknown option '-%c'", optopt);
+      }
+      return UsageError(&command, "unknown option '%s'", argv[optind - 1]);
+    }
+    // The entries of longOptions follow the command's list, then --help.
+    const char* value = optarg != nullptr ? optarg : "";
+    if (specs[id] == &HelpOption) {
+      call.help = value;
+    } else {
+      call.values[id] = value;
+    }
+  }
+  if (call.help != nullptr) {
+    std::fputs(CommandHelp(command).c_str(), stdout);
+    return ExitDone;
+  }
+
+  // Those after "--".
+  for (int i = optind; i < argc; ++i) {
+    if (int status = AddOperand(&call, argv[i]); status != -1) return status;
+  }
+  if (command.operands[call.operandCount] != nullptr && command.operands[call.operandCount][0] != '[') {
+    return UsageError(&command, "missing %s", command.operands[call.operandCount]);
+  }
+  for (int i = 0; command.options[i].spec != nullptr; ++i) {
+    const CommandOption& o = command.options[i];
+    if (o.required && call.values[i] == nullptr) {
+      return UsageError(&command, "missing --%s %s", o.spec->name, o.spec->usageValue);
+    }
+  }
+  return command.run(call);
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+  // The program's own options stand before the command ('+' stops at it).
+  static const option globalOptions[] = {
+      {"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'V'}, {nullptr, 0, nullptr, 0}};
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    int code = getopt_long(argc, argv, "+:h", globalOptions, nullptr);
+    if (code == -1) break;
+    if (code == 'h') {
+      std::fputs(GeneralHelp().c_str(), stdout);
+      return ExitDone;
+    }
+    if (code == 'V') {
+      // The program's version number, from the string table; ASCII only.
+      WCHAR version[VersionStringSize];
+      BuildVersionString(LoadProgramString, version);
+      char narrow[VersionStringSize];
+      for (std::int32_t i = 0; i < VersionStringSize; ++i) narrow[i] = static_cast<char>(version[i]);
+      std::printf("%s %s\n%s", ProgramName, narrow, CopyrightText);
+      return ExitDone;
+    }
+    if (optopt != 0 && optopt != 'h' && optopt != 'V') return UsageError(nullptr, "unknown option '-%c'", optopt);
+    return UsageError(nullptr, "unknown option '%s'", argv[optind - 1]);
+  }
+  if (optind >= argc) return UsageError(nullptr, "missing command");
+  if (std::strcmp(argv[optind], "analyse") == 0) return RunAnalyse(argc - optind, argv + optind);
+  for (const CommandSpec* command : Commands) {
+    if (std::strcmp(argv[optind], command->name) == 0) return RunCommand(*command, argc - optind, argv + optind);
+  }
+  return UsageError(nullptr, "unknown command '%s'", argv[optind]);
+}
+
+}  // namespace tool
