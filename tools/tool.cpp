@@ -454,7 +454,15 @@ namespace {
 // Takes the next operand: -1, or the usage error's status when the command
 // names no more operands.
 int AddOperand(Invocation* call, const char* operand) {
-  if (call->command->operands[call->operandCount] == nullptr) {
+  const char* name = call->command->operands[call->operandCount];
+  const bool list = name != nullptr && std::strlen(name) > 3 && std::strcmp(name + std::strlen(name) - 3, "...") == 0;
+  if (list || call->listCount > 0) {
+    if (call->listCount == MaxListOperands) {
+      return UsageError(call->command, "more than %d operands", MaxListOperands);
+    }
+    call->list[call->listCount++] = operand;
+    if (!list) return -1;  // the list's later operands
+  } else if (name == nullptr) {
     return UsageError(call->command, "unexpected operand '%s'", operand);
   }
   call->operands[call->operandCount++] = operand;
