@@ -344,7 +344,7 @@ LRESULT OnPaint(HWND window) {
   LibPositionOf(State.library, State.current, cells);
   LentView kept;
   LendView(&kept, cells);
-  const PaintOptions options = {false, false, false, false};
+  const PaintOptions options = {false, false, false, false, nullptr, 0};
   RenderBoard(State.backBuffer, options);
   PaintLibraryLayers(State.backBuffer);
   PAINTSTRUCT paint;
