@@ -32,10 +32,10 @@ constexpr DWORD LibraryStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 const WCHAR ClassName[] = u"GridletLibrary";
 
 // Child control ids (WM_COMMAND of this window only).
-constexpr UINT NextListId = 1;
-constexpr UINT BoardTextId = 2;
-constexpr UINT CommentId = 3;
-constexpr UINT FoundListId = 4;
+constexpr UINT NextListId = LibraryPaneNext;
+constexpr UINT BoardTextId = LibraryPaneBoardText;
+constexpr UINT CommentId = LibraryPaneComment;
+constexpr UINT FoundListId = LibraryPaneFound;
 
 struct Label {
   std::int32_t x;
@@ -466,6 +466,7 @@ void PassCommand() { PlayAt(LibNoPoint); }
 
 void MarkCommand() {
   if (State.current == 0) return;
+  CommitPanes();
   ToggleLibMark(&State.library, State.current);
   State.changed = 1;
   RefreshPanes();
@@ -869,6 +870,23 @@ std::int32_t OpenLibraryInstead(HWND owner, HINSTANCE instance, const WCHAR* nam
 }
 
 HWND LibraryWindow() { return State.window; }
+const Library& ShownLibrary() { return State.library; }
+std::int32_t ShownLibraryNode() { return State.current; }
+
+HWND LibraryPane(std::int32_t pane) {
+  switch (pane) {
+    case LibraryPaneNext:
+      return State.nextList;
+    case LibraryPaneBoardText:
+      return State.boardText;
+    case LibraryPaneComment:
+      return State.comment;
+    case LibraryPaneFound:
+      return State.foundList;
+    default:
+      return nullptr;
+  }
+}
 
 std::int32_t CloseLibraryWindow() {
   if (State.window == nullptr) return 1;
