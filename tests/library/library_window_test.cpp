@@ -154,6 +154,19 @@ TEST_F(LibraryWindowTest, ClicksFollowOrAddMovesAndAChangedLibraryAsksBeforeClos
   EXPECT_EQ(LibraryWindow(), nullptr);
 }
 
+TEST_F(LibraryWindowTest, ClosingTheMainWindowAsksAboutAChangedLibrary) {
+  OpenByMenu(Write("small.sgf", SmallTree));
+  LibraryCommand(CommandLibraryPass);
+  ShownModals.clear();
+  ModalAnswers.push_back({IDCANCEL, u""});
+  Send(WM_CLOSE, 0, 0);
+  Pump();
+  ASSERT_EQ(ShownModals.size(), 1u);
+  EXPECT_NE(MainWindow(), nullptr);
+  EXPECT_NE(LibraryWindow(), nullptr);
+  EXPECT_FALSE(TestQuitPosted(nullptr));
+}
+
 TEST_F(LibraryWindowTest, EditedCommentsBoardTextsAndMarksAreSaved) {
   Library library;
   NewLibrary(&library);
