@@ -13,4 +13,5 @@ list(APPEND GRIDLET_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/vct_proof.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vct_partner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vct_judge.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/forbidden_points.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/forbidden_points.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zeroed_pages.cpp)

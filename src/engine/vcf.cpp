@@ -39,6 +39,7 @@
 
 #include "engine/hashing.h"
 #include "engine/windows.h"
+#include "engine/zeroed_pages.h"
 
 static_assert(SolverStackSize >= 1 + 2 * ((15 * 15 + 1) / 2),
               "a path on the 15-line board fills at most 227 entries");
@@ -235,11 +236,21 @@ struct VcfSearcher::Tables {
     return deadEnds[FullIndex(key) >> (MaxDeadEndBucketBits - bucketBits)];
   }
 
+  // 2^bits empty buckets (every entry of generation 0) from zeroed pages,
+  // which cost nothing until a dead end is stored there; null when the
+  // system has no room.
+  static DeadEndBucket* AllocateBuckets(int bits) {
+    return static_cast<DeadEndBucket*>(AllocateZeroedPages(sizeof(DeadEndBucket) << bits));
+  }
+  static void FreeBuckets(DeadEndBucket* buckets, int bits) {
+    FreeZeroedPages(buckets, sizeof(DeadEndBucket) << bits);
+  }
+
   // The table four times as large, with this generation's entries; kept as
   // it is when the allocation fails.
   void Grow() {
     const int bits = bucketBits + DeadEndGrowthBits;
-    DeadEndBucket* grown = new (std::nothrow) DeadEndBucket[std::size_t{1} << bits]();
+    DeadEndBucket* grown = AllocateBuckets(bits);
     if (grown == nullptr) return;
     const std::size_t buckets = std::size_t{1} << bucketBits;
     const std::uint64_t spreadMask = (std::uint64_t{1} << (MaxDeadEndBucketBits - bucketBits)) - 1;
@@ -257,7 +268,7 @@ struct VcfSearcher::Tables {
         }
       }
     }
-    delete[] deadEnds;
+    FreeBuckets(deadEnds, bucketBits);
     deadEnds = grown;
     bucketBits = bits;
   }
@@ -696,7 +707,11 @@ std::int32_t AttackerMoves(const std::int32_t* line) {
 }
 
 VcfSearcher::VcfSearcher(const std::atomic<std::int32_t>* cancel) : tables(new Tables()) {
-  tables->deadEnds = new DeadEndBucket[std::size_t{1} << MinDeadEndBucketBits]();
+  tables->deadEnds = Tables::AllocateBuckets(MinDeadEndBucketBits);
+  if (tables->deadEnds == nullptr) {
+    delete tables;
+    throw std::bad_alloc();
+  }
   tables->bucketBits = MinDeadEndBucketBits;
   tables->cancel = cancel;
   tables->generationSize = 0;
@@ -704,7 +719,7 @@ VcfSearcher::VcfSearcher(const std::atomic<std::int32_t>* cancel) : tables(new T
 }
 
 VcfSearcher::~VcfSearcher() {
-  delete[] tables->deadEnds;
+  Tables::FreeBuckets(tables->deadEnds, tables->bucketBits);
   delete tables;
 }
 

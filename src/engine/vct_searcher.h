@@ -162,8 +162,12 @@ struct VctSearcher::Impl {
   std::atomic<std::int32_t> depth{0};
   VctCounters stats{};
 
-  TableBucket table[std::size_t{1} << TableBucketBits];
-  HintEntry hints[std::size_t{1} << HintBits];
+  // From zeroed pages (every entry of generation 0, empty): nothing is
+  // written before a search stores an entry. Made by the searcher.
+  static constexpr std::size_t TableBuckets = std::size_t{1} << TableBucketBits;
+  static constexpr std::size_t HintCount = std::size_t{1} << HintBits;
+  TableBucket* table = nullptr;
+  HintEntry* hints = nullptr;
   std::uint16_t generation = 0;
   bool keepDeadEnds = false;  // the VCF searcher's next search may keep its table
 
@@ -269,10 +273,10 @@ struct VctSearcher::Impl {
     salt.bucket = Keys.side[0][attacker] ^ Keys.depth[0][threatDepth];
     salt.check = Keys.side[1][attacker] ^ Keys.depth[1][threatDepth];
     if (++generation == 0) {
-      for (TableBucket& bucket : table) {
-        for (TableEntry& e : bucket.way) e.generation = 0;
+      for (std::size_t i = 0; i < TableBuckets; ++i) {
+        for (TableEntry& e : table[i].way) e.generation = 0;
       }
-      for (HintEntry& h : hints) h.generation = 0;
+      for (std::size_t i = 0; i < HintCount; ++i) hints[i].generation = 0;
       generation = 1;
     }
     keepDeadEnds = false;
