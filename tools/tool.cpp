@@ -116,7 +116,7 @@ const OptionSpec TimeLimitOption = {"time-limit", 0, "SECONDS", "SECONDS",
                                     "                            number) with exit status 3"};
 const OptionSpec LimitOption = {"limit", 0, "MOVES", "MOVES",
                                 "at most MOVES attacker moves, the winning move\n"
-                                "                            included (vct: 1-30, default 7)"};
+                                "                            included (default: no limit)"};
 const OptionSpec HelpOption = {"help", 'h', nullptr, nullptr, "show this help and exit"};
 
 const char* Invocation::Value(const OptionSpec& option) const {
@@ -288,7 +288,7 @@ int WriteProblem(const char* name, int saveErrno) {
 
 }  // namespace
 
-int SaveOrReport(const char* name, std::int32_t format) {
+int SaveOrReport(const char* name, std::int32_t format, bool endLine) {
   static WCHAR wide[NameCapacity];
   if (IsStandardStream(name)) {
     TempFile copy;
@@ -309,6 +309,14 @@ int SaveOrReport(const char* name, std::int32_t format) {
     }
     std::fflush(stdout);
     int problem = CopyAll(fd, STDOUT_FILENO);
+    // With endLine, a record that does not end its last line (the native
+    // format, SGF) gets a line break, so that what follows it on the
+    // stream (or the shell's prompt) starts a line of its own.
+    char last = '\n';
+    const off_t size = endLine ? ::lseek(fd, 0, SEEK_END) : 0;
+    if (problem == 0 && size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
+      problem = ::write(STDOUT_FILENO, "\n", 1) == 1 ? 0 : errno;
+    }
     ::close(fd);
     if (problem != 0) {
       Complain("cannot write standard output: %s", std::strerror(problem));
@@ -446,7 +454,15 @@ namespace {
 // Takes the next operand: -1, or the usage error's status when the command
 // names no more operands.
 int AddOperand(Invocation* call, const char* operand) {
-  if (call->command->operands[call->operandCount] == nullptr) {
+  const char* name = call->command->operands[call->operandCount];
+  const bool list = name != nullptr && std::strlen(name) > 3 && std::strcmp(name + std::strlen(name) - 3, "...") == 0;
+  if (list || call->listCount > 0) {
+    if (call->listCount == MaxListOperands) {
+      return UsageError(call->command, "more than %d operands", MaxListOperands);
+    }
+    call->list[call->listCount++] = operand;
+    if (!list) return -1;  // the list's later operands
+  } else if (name == nullptr) {
     return UsageError(call->command, "unexpected operand '%s'", operand);
   }
   call->operands[call->operandCount++] = operand;
@@ -514,7 +530,7 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
   for (int i = optind; i < argc; ++i) {
     if (int status = AddOperand(&call, argv[i]); status != -1) return status;
   }
-  if (command.operands[call.operandCount] != nullptr) {
+  if (command.operands[call.operandCount] != nullptr && command.operands[call.operandCount][0] != '[') {
     return UsageError(&command, "missing %s", command.operands[call.operandCount]);
   }
   for (int i = 0; command.options[i].spec != nullptr; ++i) {

@@ -58,12 +58,15 @@ std::int32_t DecodeForOtherReaders(const char* bytes, std::size_t size, WCHAR* t
   // and read as code page 932 a UTF-8 character can take the "]" or ""
   // after it as its second byte. A file that is UTF-8 throughout is read as
   // UTF-8 (without its byte-order mark); any other as code page 932.
+  // A UTF-8 byte-order mark is no part of the text in any encoding: other
+  // programs put it before files in code page 932 or another named one too.
   std::int32_t encoding = CodePage932;
   if (HasNonAsciiByte(bytes, size) && IsUtf8Text(bytes, size)) {
     encoding = Utf8Encoding;
   }
-  std::size_t bom = (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) ? 3 : 0;
-  if (encoding == Utf8Encoding && DecodeBytes(bytes + bom, size - bom, encoding, text, capacity) == nullptr) {
+  const std::size_t bom = (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) ? 3 : 0;
+  if ((encoding == Utf8Encoding || bom != 0) &&
+      DecodeBytes(bytes + bom, size - bom, encoding, text, capacity) == nullptr) {
     return 0;
   }
   // An SGF root that names its encoding (CA) is read in it. The name comes
@@ -73,7 +76,6 @@ std::int32_t DecodeForOtherReaders(const char* bytes, std::size_t size, WCHAR* t
   if (!ReadSgfCharset(text, name, 32)) return 1;
   const std::int32_t named = EncodingNamed(name);
   if (named == NoEncoding || named == encoding) return 1;
-  if (named != Utf8Encoding) bom = 0;
   return DecodeBytes(bytes + bom, size - bom, named, text, capacity) != nullptr ? 1 : 0;
 }
 
