@@ -162,6 +162,7 @@ constexpr VctVerdict VctFourNotStopped = 2;   // the defender's four was not blo
 constexpr VctVerdict VctForbiddenMove = 3;    // a forbidden Black move (either side's)
 constexpr VctVerdict VctCorrectSoFar = 4;     // every move right, the line has not ended
 constexpr VctVerdict VctWinningShape = 5;     // the attacker made a five or a winning shape
+constexpr VctVerdict VctWinsLonger = 6;       // the move still wins, in more moves than the limit
 constexpr VctVerdict VctJudgeStopped = -1;    // the search was stopped
 
 // ---------------------------------------------------------------------------
@@ -233,6 +234,13 @@ class VctSearcher {
   VctMoveAnswer AnswerMove(const RenjuBoard& board, std::int32_t move, std::int32_t limit,
                            std::int32_t threatDepth);
 
+  // AnswerMove within limit; when the move does not win there, the answer
+  // at the smallest limit up to widest at which it does (the search stays
+  // quick when the move wins within limit). *winsAt: the limit the answer
+  // won within, 0 when none up to widest (the answer is then limit's).
+  VctMoveAnswer AnswerMoveWithin(const RenjuBoard& board, std::int32_t move, std::int32_t limit,
+                                 std::int32_t widest, std::int32_t threatDepth, std::int32_t* winsAt);
+
   // The judge: line holds count moves from the position on board (lastColor
   // the defender): attacker, defender, attacker, ... The attacker's move n
   // (from 1) is judged with limit - n + 1 moves left. Stops at the first
@@ -242,8 +250,12 @@ class VctSearcher {
   // the line ended with every move right (0 with no move at all, verdict
   // VctNotAThreat). A defender's forbidden move gives VctForbiddenMove, and
   // one that is not a legal point at all (occupied) the same.
+  // With widest above 0, a move that fails within its moves left but wins
+  // within widest - n + 1 gives VctWinsLonger, and *longer (when not null)
+  // the attacker's moves of the win with it, counted from the start.
   VctVerdict JudgeLine(const RenjuBoard& board, const std::int32_t* line, std::int32_t count,
-                       std::int32_t limit, std::int32_t threatDepth, std::int32_t* moveNumber);
+                       std::int32_t limit, std::int32_t threatDepth, std::int32_t* moveNumber,
+                       std::int32_t widest = 0, std::int32_t* longer = nullptr);
 
   // The limit being searched by Solve (atomic; any thread may read it).
   std::int32_t SearchDepth() const;
