@@ -768,7 +768,6 @@ std::int32_t MakeWindow(HWND owner, HINSTANCE instance) {
     return 0;
   }
   State.menu = menu;
-  MakeTransientFor(window, owner);
   return 1;
 }
 
@@ -801,6 +800,7 @@ std::int32_t Present(HWND owner, HINSTANCE instance, Library* library, const WCH
   CheckEncodingItems();
   RefreshPanes();
   ShowWindow(State.window, SW_SHOW);
+  MakeTransientFor(State.window, owner);
   FocusWindowClient(State.window);
   Repaint();
   return 1;

@@ -45,5 +45,5 @@ void SetListSelection(HWND list, int index);
 int GetListCount(HWND list);
 
 // A top-level window kept above its owner by the window manager (a
-// transient window), as a tool window of the owner is.
+// transient window), as a tool window of the owner is. Both must be shown.
 void MakeTransientFor(HWND window, HWND owner);
