@@ -494,6 +494,9 @@ void FindCommand() {
   ClearListItems(State.foundList);
   for (std::int32_t node : State.foundNodes) {
     std::u16string item = Widen(LibPathText(State.library, node));
+    for (std::size_t at = item.find(u"pass"); at != std::u16string::npos; at = item.find(u"pass")) {
+      item.replace(at, 4, u"パス");
+    }
     if (item.empty()) item = u"（初手の前）";
     const std::u16string comment = LibCommentOf(State.library, node, State.effective);
     if (!comment.empty()) item += u"  — " + FirstLine(comment);
@@ -506,6 +509,11 @@ void FindCommand() {
 // main window's record, then the puzzle start through the main window's
 // own command.
 void ToRecord(UINT puzzleCommand) {
+  // While the main window waits for a box or a search, its record stays.
+  if (!IsWindowEnabled(State.owner)) {
+    Warn(u"メインウィンドウの操作が終わってから行ってください。");
+    return;
+  }
   CommitPanes();
   const std::int32_t hasMoves = ChildCountOf(RootNode()) > 0;
   std::int32_t stones = 0;

@@ -193,3 +193,8 @@ void MakeTransientFor(HWND window, HWND owner) {
     record->frame->windowHandle()->setTransientParent(ownerRecord->frame->windowHandle());
   }
 }
+
+BOOL IsWindowEnabled(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record && !record->destroying && record->disabled == 0 ? TRUE : FALSE;
+}
