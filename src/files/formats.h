@@ -182,3 +182,7 @@ std::int32_t LoadRecordFile(const WCHAR* name);
 // file cannot be opened or the close reports a failed write (the old file is
 // then as it was), 1 saved.
 std::int32_t SaveRecordFile(const WCHAR* name, std::int32_t format);
+
+// Writes the record in format 0 ... 4 to a file open for writing, and
+// closes it: 1 when every write and the close succeeded, else 0.
+std::int32_t WriteRecordFile(HANDLE file, std::int32_t format);

@@ -59,6 +59,13 @@ int Run(const Invocation& call) {
   if (const char* out = call.Value(ProofOption)) {
     ProofRecordReport report;
     PlayProofIntoRecord(proof, &report);
+    std::int32_t plies = 0;
+    while (line[plies] >= 0) ++plies;
+    if (report.mainLineMoves < plies) {
+      // A proof file without its own main line would be the record as it was.
+      Complain("vct: the record has no room for the proof's main line; '%s' was not written", out);
+      return ExitUnreadable;
+    }
     if (!proof.complete) Complain("vct: the proof has more than %d nodes; the rest was not searched out", VctProofCapacity);
     if (report.repliesLeftOut > 0) {
       Complain("vct: %d defender replies of the proof did not fit the record", static_cast<int>(report.repliesLeftOut));

@@ -25,6 +25,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/kernel/descriptors.h"
 #include "platform/kernel/names.h"
 #include "platform/kernel/save_errors.h"
 #include "platform/kernel/testing.h"
@@ -68,6 +69,7 @@ struct FileObject {
   bool failed;
   bool unnamed;
   int error = 0;
+  bool stream = false;                   // writes to a descriptor it does not own
   std::string tempPath;
   std::string finalPath;
   std::size_t buffered = 0;              // bytes of buffer not yet written
@@ -524,7 +526,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWO
       return INVALID_HANDLE_VALUE;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FileObject* file = new FileObject{{KindFile}, fd, false, false, false, 0, {}, path, 0, nullptr};
+    FileObject* file = new FileObject{{KindFile}, fd, false, false, false, 0, false, {}, path, 0, nullptr};
     return file;
   }
 
@@ -570,7 +572,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWO
     if (fd < 0) return INVALID_HANDLE_VALUE;
     if (exists) ::fchmod(fd, st.st_mode & 07777);
     LastSaveStep = SaveStepNone;
-    FileObject* file = new FileObject{{KindFile}, fd, true, false, unnamed, 0, temp, path, 0, nullptr};
+    FileObject* file = new FileObject{{KindFile}, fd, true, false, unnamed, 0, false, temp, path, 0, nullptr};
     file->buffer.reset(new char[WriteBufferSize]);
     return file;
   }
@@ -656,7 +658,10 @@ BOOL WriteFile(HANDLE h, const void* buffer, DWORD count, DWORD* written, void*)
 BOOL CloseHandle(HANDLE h) {
   if (FileObject* file = AsFile(h)) {
     BOOL ok = TRUE;
-    if (file->writing) {
+    if (file->stream) {
+      ok = FlushWriteBuffer(file) ? TRUE : FALSE;
+      errno = ok ? 0 : file->error;
+    } else if (file->writing) {
       LastSaveStep = SaveStepNone;
       int error = 0;
       // The first step that fails gives the reason; the later ones are not taken.
@@ -711,6 +716,16 @@ BOOL CloseHandle(HANDLE h) {
 }
 
 SaveStep SaveFailureStep() { return LastSaveStep; }
+
+HANDLE OpenDescriptorForWriting(int fd) {
+  if (fd < 0) {
+    errno = EBADF;
+    return INVALID_HANDLE_VALUE;
+  }
+  FileObject* file = new FileObject{{KindFile}, fd, true, false, false, 0, true, {}, {}, 0, nullptr};
+  file->buffer.reset(new char[WriteBufferSize]);
+  return file;
+}
 
 // ===========================================================================
 // Memory
