@@ -90,7 +90,8 @@ extern const CommandSpec VctCommand = {"vct", {"FILE"},
     "a record (native unless --to says otherwise): the main line first, every\n"
     "other defender reply as a variation with the answer below it; replies that\n"
     "do not fit the record's 15 continuations and 1023 moves are left out, and\n"
-    "stderr says how many. \"-\" as FILE reads standard input, as OUT writes\n"
-    "standard output.\n"};
+    "stderr says how many; a main line that does not fit writes no proof (exit\n"
+    "status 1). \"-\" as FILE reads standard input, as OUT writes standard\n"
+    "output.\n"};
 
 }  // namespace tool
