@@ -427,6 +427,12 @@ TEST_F(ToolTest, MessagesGiveTheSystemsReason) {
   }
   ::chmod(Path("out.txt").c_str(), 0644);
   EXPECT_EQ(Slurp(Path("out.txt")), "old record");
+  // /dev/stdout on a pipe: a link to no path that the save could follow.
+  const std::string command = Quote(GRIDLET_TOOL) + " convert " + Quote(in) + " /dev/stdout --to native 2>" +
+                              Quote(Path("err.txt")) + " | cat >" + Quote(Path("piped.txt"));
+  EXPECT_EQ(std::system(command.c_str()), 0);  // the status of cat
+  EXPECT_EQ(Slurp(Path("err.txt")), "gridlet-tool: cannot write '/dev/stdout': Not a regular file\n");
+  EXPECT_EQ(Slurp(Path("piped.txt")), "");
 }
 
 TEST_F(ToolTest, DashIsStandardInputOrOutput) {
