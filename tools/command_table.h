@@ -7,3 +7,7 @@ GRIDLET_TOOL_COMMAND(ForbiddenCommand)
 GRIDLET_TOOL_COMMAND(CheckCommand)
 GRIDLET_TOOL_COMMAND(VctCommand)
 GRIDLET_TOOL_COMMAND(LibraryCommand)
+#ifdef GRIDLET_TOOL_PICTURES  // drawn by the window system, left out of the core-only build
+GRIDLET_TOOL_COMMAND(PictureCommand)
+GRIDLET_TOOL_COMMAND(SheetCommand)
+#endif

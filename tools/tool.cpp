@@ -120,7 +120,7 @@ const OptionSpec TimeLimitOption = {"time-limit", 0, "SECONDS", "SECONDS",
                                     "                            number) with exit status 3"};
 const OptionSpec LimitOption = {"limit", 0, "MOVES", "MOVES",
                                 "at most MOVES attacker moves, the winning move\n"
-                                "                            included (vct: 1-30, default 7)"};
+                                "                            included (default: no limit)"};
 const OptionSpec HelpOption = {"help", 'h', nullptr, nullptr, "show this help and exit"};
 
 const char* Invocation::Value(const OptionSpec& option) const {
@@ -287,7 +287,7 @@ int LoadOrReport(const char* name) {
   return 1;
 }
 
-int SaveOrReport(const char* name, std::int32_t format) {
+int SaveOrReport(const char* name, std::int32_t format, bool endLine) {
   static WCHAR wide[NameCapacity];
   if (IsStandardStream(name)) {
     // Straight to the descriptor, after what stdio holds; a failure is
@@ -296,8 +296,20 @@ int SaveOrReport(const char* name, std::int32_t format) {
       NoteOutputProblem(errno);
       return 0;
     }
+    // With endLine, a record that does not end its last line (the native
+    // format, SGF) gets a line break, so that what follows it on the
+    // stream (or the shell's prompt) starts a line of its own.
+    // A write that fails shows at the latest at the close, with its reason.
     HANDLE out = OpenDescriptorForWriting(STDOUT_FILENO);
-    if (out == INVALID_HANDLE_VALUE || !WriteRecordFile(out, format)) {
+    if (out == INVALID_HANDLE_VALUE) {
+      NoteOutputProblem(errno);
+      return 0;
+    }
+    WriteRecordTo(out, format);
+    const int last = LastByteWritten(out);
+    DWORD written = 0;
+    if (endLine && last >= 0 && last != '\n') WriteFile(out, "\n", 1, &written, nullptr);
+    if (!CloseHandle(out)) {
       NoteOutputProblem(errno);
       return 0;
     }
@@ -437,7 +449,15 @@ namespace {
 // Takes the next operand: -1, or the usage error's status when the command
 // names no more operands.
 int AddOperand(Invocation* call, const char* operand) {
-  if (call->command->operands[call->operandCount] == nullptr) {
+  const char* name = call->command->operands[call->operandCount];
+  const bool list = name != nullptr && std::strlen(name) > 3 && std::strcmp(name + std::strlen(name) - 3, "...") == 0;
+  if (list || call->listCount > 0) {
+    if (call->listCount == MaxListOperands) {
+      return UsageError(call->command, "more than %d operands", MaxListOperands);
+    }
+    call->list[call->listCount++] = operand;
+    if (!list) return -1;  // the list's later operands
+  } else if (name == nullptr) {
     return UsageError(call->command, "unexpected operand '%s'", operand);
   }
   call->operands[call->operandCount++] = operand;

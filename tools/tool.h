@@ -70,6 +70,8 @@ extern const OptionSpec HelpOption;       // --help, which every command takes
 
 constexpr int MaxOperands = 4;
 constexpr int MaxCommandOptions = 8;
+// Operands a list operand ("FILE...") takes at most.
+constexpr int MaxListOperands = 256;
 
 // An option a command takes, and whether the command needs it.
 struct CommandOption {
@@ -87,6 +89,9 @@ struct Invocation {
   int operandCount;
   const char* values[MaxCommandOptions];
   const char* help;
+  // The operands of a list operand, the first of them in operands too.
+  const char* list[MaxListOperands];
+  int listCount;
 
   // The value of the option, null when it was not given (or the command
   // does not take it).
@@ -94,7 +99,8 @@ struct Invocation {
 };
 
 // One command. operands: their names in order, ending at the first null;
-// all required but those named in brackets ("[OUT]"), which come last. options: the options it takes besides --help, ending at the
+// all required but those named in brackets ("[OUT]"), which come last; a
+// last name ending in "..." ("FILE...") takes one operand or more. options: the options it takes besides --help, ending at the
 // first entry without a spec.
 struct CommandSpec {
   const char* name;
@@ -124,10 +130,11 @@ int UsageError(const CommandSpec* command, const char* format, ...) __attribute_
 // reports on stderr and returns 0 when it cannot.
 int LoadOrReport(const char* name);
 
-// Writes the record to the named file or, for "-", to standard output
-// (through a temporary file, as the writers write files). Reports on
-// stderr and returns 0 when it cannot.
-int SaveOrReport(const char* name, std::int32_t format);
+// Writes the record to the named file or, for "-", straight to standard
+// output. Reports on stderr and returns 0 when it cannot (for standard
+// output FinishOutput reports, once). endLine: on standard output, end
+// the record's last line with a line break when it has none.
+int SaveOrReport(const char* name, std::int32_t format, bool endLine = false);
 
 // The record format named (native, rdfa, hangame, sgf or diagram), or -1.
 std::int32_t FormatNamed(const char* name);

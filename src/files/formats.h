@@ -183,6 +183,7 @@ std::int32_t LoadRecordFile(const WCHAR* name);
 // then as it was), 1 saved.
 std::int32_t SaveRecordFile(const WCHAR* name, std::int32_t format);
 
-// Writes the record in format 0 ... 4 to a file open for writing, and
-// closes it: 1 when every write and the close succeeded, else 0.
-std::int32_t WriteRecordFile(HANDLE file, std::int32_t format);
+// Writes the record in format 0 ... 4 to a file open for writing (the
+// caller closes it, which tells whether every write succeeded): 1, or 0 for
+// no such format.
+std::int32_t WriteRecordTo(HANDLE file, std::int32_t format);

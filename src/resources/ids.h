@@ -35,6 +35,17 @@ enum CommandId : UINT {
   CommandCompositionCheck = 1321,  // "余詰検討"
   CommandVctJudge = 1331,          // "三追い" "判定"
   CommandVctAutoAnswer = 1341,     // "三追い" "自動解答"
+  // 14xx: "検討", the engine's analysis (edit mode).
+  CommandChooseEngine = 1401,      // "エンジンを選ぶ…"
+  CommandAnalyse = 1411,           // "検討開始", a checked item: on while the engine analyses (F5)
+  CommandLines1 = 1421,            // "候補手の数" 1, 3, 5: lines = 1 + 2 * (id - CommandLines1)
+  CommandLines3 = 1422,
+  CommandLines5 = 1423,
+  CommandTakeLine = 1431,          // "読み筋を棋譜へ": the selected line into the record
+  CommandPlayBlack = 1441,         // "エンジンと対局" "黒を持つ": the engine plays White
+  CommandPlayWhite = 1442,         // "白を持つ": the engine plays Black
+  CommandStopGame = 1443,          // "対局をやめる"
+  CommandEngineInfo = 1451,        // "エンジン情報"
 };
 
 // Menu bars: the two of the modes, and English twins loaded but never shown.

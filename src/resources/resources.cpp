@@ -65,6 +65,22 @@ constexpr ResourceMenuEntry EditMenuEntries[] = {
         ITEM(u"局面図", CommandSaveDiagram),
       END,
     END,
+    POPUP(u"検討"),
+      ITEM(u"エンジンを選ぶ…", CommandChooseEngine),
+      ITEM(u"検討開始\tF5", CommandAnalyse),
+      POPUP(u"候補手の数"),
+        ITEM(u"1", CommandLines1),
+        ITEM(u"3", CommandLines3),
+        ITEM(u"5", CommandLines5),
+      END,
+      ITEM(u"読み筋を棋譜へ", CommandTakeLine),
+      POPUP(u"エンジンと対局"),
+        ITEM(u"黒を持つ", CommandPlayBlack),
+        ITEM(u"白を持つ", CommandPlayWhite),
+        ITEM(u"対局をやめる", CommandStopGame),
+      END,
+      ITEM(u"エンジン情報", CommandEngineInfo),
+    END,
     POPUP(u"ヘルプ"),
       ITEM(u"ヘルプ", CommandHelp),
       ITEM(u"バージョン情報", CommandVersion),
@@ -92,6 +108,10 @@ constexpr ResourceMenuEntry PuzzleMenuEntries[] = {
       ITEM(u"バージョン情報", CommandVersion),
     END,
 };
+
+// "検討" (edit mode only) runs a Gomocup engine beside the board: its
+// candidate lines on the board and in the analysis window, a game against
+// it, and Gridlet's exact VCF and 三追い answers beside them.
 
 // "禁点表示" shows Black's forbidden points while checked (unchecked at
 // start-up); "余詰検討" is the composer's check of the puzzle; "受け手を担当"

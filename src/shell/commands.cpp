@@ -334,6 +334,11 @@ void VctAutoAnswerCommand() {
       wsprintfW(line, u"\r\n棋譜に入りきらない受けが%d手あります。", outcome.repliesLeftOut);
       AppendText(CommandText, 256, line);
     }
+    if (outcome.sameAnswer > 0) {
+      WCHAR line[64];
+      wsprintfW(line, u"\r\n同じ応手で勝てる受け：%d手", outcome.sameAnswer);
+      AppendText(CommandText, 256, line);
+    }
     ShowInfoMessage(CommandText);
     ShowElapsedTime(static_cast<std::int32_t>(LastJobMilliseconds()));
   }

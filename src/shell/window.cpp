@@ -1,5 +1,6 @@
 // The window procedure of the main window: a table from message to handler,
 // the key table feeding the input slots, and the command table.
+#include "analysis/analysis_app.h"
 #include "record/record.h"
 #include "resources/ids.h"
 #include "shell/app.h"
@@ -44,14 +45,17 @@ LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
   BackBuffer = nullptr;
   if (BoardFont != nullptr) DeleteObject(BoardFont);
   BoardFont = nullptr;
+  AnalysisShutdown();  // the engine gets END, then a kill a second later
   PostQuitMessage(0);
   return 0;
 }
 
 LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
   const PaintOptions options = {CurrentMode == EditMode, ShowMoveNumbers != 0, ShowNextMarks != 0,
-                                ShowForbiddenPoints != 0};
+                                ShowForbiddenPoints != 0, &ScreenPalette, 0};
+  AnalysisBeforePaint();  // a new position goes to the engine before the old lines are drawn
   RenderBoard(BackBuffer, options);
+  if (CurrentMode == EditMode) PaintAnalysisMarks(BackBuffer);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   PresentBackBuffer(dc, BackBuffer);
@@ -77,6 +81,7 @@ constexpr KeyBinding KeyTable[] = {
 };
 
 LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM) {
+  if (wParam == VK_F5 && CurrentMode == EditMode) AnalyseCommand();  // "検討開始"
   for (const KeyBinding& key : KeyTable) {
     if (key.virtualKey == wParam) {
       (InputBindings.*key.slot)();
@@ -121,6 +126,10 @@ void CheckCommand(UINT) { CompositionCheckCommand(); }
 void PartnerCommand(UINT) { PartnerItemCommand(); }
 void VctJudgeMenuCommand(UINT) { VctJudgeCommand(); }
 void VctAnswerCommand(UINT) { VctAutoAnswerCommand(); }
+void ChooseEngineMenuCommand(UINT) { ChooseEngineCommand(); }
+void AnalyseMenuCommand(UINT) { AnalyseCommand(); }
+void TakeLineMenuCommand(UINT) { TakeLineCommand(); }
+void EngineInfoMenuCommand(UINT) { EngineInfoCommand(); }
 
 // Each handler decides itself whether to repaint.
 struct CommandBinding {
@@ -143,6 +152,12 @@ constexpr CommandBinding CommandTable[] = {
     {CommandPartner, CommandPartner, PartnerCommand},
     {CommandVctJudge, CommandVctJudge, VctJudgeMenuCommand},
     {CommandVctAutoAnswer, CommandVctAutoAnswer, VctAnswerCommand},
+    {CommandChooseEngine, CommandChooseEngine, ChooseEngineMenuCommand},
+    {CommandAnalyse, CommandAnalyse, AnalyseMenuCommand},
+    {CommandLines1, CommandLines5, CandidateLinesCommand},
+    {CommandTakeLine, CommandTakeLine, TakeLineMenuCommand},
+    {CommandPlayBlack, CommandStopGame, EngineGameCommand},
+    {CommandEngineInfo, CommandEngineInfo, EngineInfoMenuCommand},
 };
 
 const CommandBinding* FindCommand(UINT id) {

@@ -39,8 +39,10 @@ TEST_F(WindowTest, WindowStartsAtTheTopLeftWithA425SquareAndTheEditMenu) {
 }
 
 TEST_F(WindowTest, MenusHoldTheirCommandsInOrder) {
+  // The edit menu bar has "検討" (14xx) between "棋譜" and "ヘルプ".
   const std::vector<UINT> edit = {1101, 1111, 1112, 1141, 1201, 1211, 1212, 1213,
-                                  1214, 1215, 1001, 1011};
+                                  1214, 1215, 1401, 1411, 1421, 1422, 1423, 1431,
+                                  1441, 1442, 1443, 1451, 1001, 1011};
   // The puzzle menu bar adds "受け手を担当" (1151) and the menu "三追い" (1331, 1341).
   const std::vector<UINT> puzzle = {1101, 1141, 1151, 1301, 1311, 1321, 1331, 1341, 1001, 1011};
   const std::vector<UINT> englishEdit = {1101, 1111, 1112, 1121, 1131, 1141, 1201, 1211,

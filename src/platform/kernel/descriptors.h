@@ -11,3 +11,6 @@
 // replace: what went out stays out. CloseHandle returns FALSE with errno
 // set when a write failed (the first failure's reason).
 HANDLE OpenDescriptorForWriting(int fd);
+
+// The last byte written to such a handle (0 ... 255), or -1 when none was.
+int LastByteWritten(HANDLE h);
