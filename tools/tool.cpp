@@ -116,7 +116,7 @@ const OptionSpec TimeLimitOption = {"time-limit", 0, "SECONDS", "SECONDS",
                                     "                            number) with exit status 3"};
 const OptionSpec LimitOption = {"limit", 0, "MOVES", "MOVES",
                                 "at most MOVES attacker moves, the winning move\n"
-                                "                            included (vct: 1-30, default 7)"};
+                                "                            included (default: no limit)"};
 const OptionSpec HelpOption = {"help", 'h', nullptr, nullptr, "show this help and exit"};
 
 const char* Invocation::Value(const OptionSpec& option) const {
@@ -288,7 +288,7 @@ int WriteProblem(const char* name, int saveErrno) {
 
 }  // namespace
 
-int SaveOrReport(const char* name, std::int32_t format) {
+int SaveOrReport(const char* name, std::int32_t format, bool endLine) {
   static WCHAR wide[NameCapacity];
   if (IsStandardStream(name)) {
     TempFile copy;
@@ -309,6 +309,14 @@ int SaveOrReport(const char* name, std::int32_t format) {
     }
     std::fflush(stdout);
     int problem = CopyAll(fd, STDOUT_FILENO);
+    // With endLine, a record that does not end its last line (the native
+    // format, SGF) gets a line break, so that what follows it on the
+    // stream (or the shell's prompt) starts a line of its own.
+    char last = '\n';
+    const off_t size = endLine ? ::lseek(fd, 0, SEEK_END) : 0;
+    if (problem == 0 && size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
+      problem = ::write(STDOUT_FILENO, "\n", 1) == 1 ? 0 : errno;
+    }
     ::close(fd);
     if (problem != 0) {
       Complain("cannot write standard output: %s", std::strerror(problem));

@@ -132,8 +132,9 @@ int LoadOrReport(const char* name);
 
 // Writes the record to the named file or, for "-", to standard output
 // (through a temporary file, as the writers write files). Reports on
-// stderr and returns 0 when it cannot.
-int SaveOrReport(const char* name, std::int32_t format);
+// stderr and returns 0 when it cannot. endLine: on standard output, end
+// the record's last line with a line break when it has none.
+int SaveOrReport(const char* name, std::int32_t format, bool endLine = false);
 
 // The record format named (native, rdfa, hangame, sgf or diagram), or -1.
 std::int32_t FormatNamed(const char* name);

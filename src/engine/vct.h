@@ -84,9 +84,13 @@ constexpr std::int32_t VctProofCapacity = 1 << 16;
 // One node of the proof tree, a flat array of nodes linked by index (-1:
 // none). Node 0 is the start position (point -1); its one child is the
 // attacker's first move. The children of an attacker node are the defender's
-// replies that do not lose at once: the main reply (the one that needs the
-// largest limit, the first in row-major order among equals) first, then the
-// others in row-major order. A defender node has one child, the attacker's
+// replies that do not lose at once and teach something new: the main reply
+// (the one that needs the largest limit; among equals a defence, a stone on
+// a point of the threat's own line or a four, before one that is not, then
+// the first in row-major order) first, then the others by the limit they
+// need, largest first, then row-major. A reply is left out (and counted in
+// sameAnswer) when the answer below an earlier written reply also wins
+// against it within the limit it needs. A defender node has one child, the attacker's
 // answer. An attacker node without children ends its line: every reply
 // loses at once (a five, an open four, a four that cannot be blocked).
 // - limit: at an attacker node, the limit its position was won within (the
@@ -106,6 +110,9 @@ struct VctProof {
   std::int32_t complete;    // 1 when every node of the proof fits
   std::int32_t limit;       // the start's limit (the smallest that wins)
   std::int32_t threatDepth;
+  // Replies left out because the answer written below an earlier reply of
+  // the same move also wins against them within the limit they need.
+  std::int32_t sameAnswer;
   ProofNode nodes[VctProofCapacity];
 };
 

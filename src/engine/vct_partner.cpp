@@ -2,7 +2,7 @@
 // within the limit, and the defender's reply.
 #include "engine/vct_searcher.h"
 
-VctMoveAnswer VctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit) {
+VctMoveAnswer VctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit, bool withReply) {
   VctMoveAnswer a{VctMoveNeither, 0, -1, 0};
   if (move < 0 || move >= points || At(move) != Empty) return a;
   if (MakesFive(attacker, move)) return {VctMoveWinningShape, 1, -1, 0};
@@ -72,7 +72,7 @@ VctMoveAnswer VctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit) {
     }
     if (verdict == 0) {
       a.reply = refute;
-    } else {
+    } else if (withReply) {
       for (std::int32_t i = 0; i < n; ++i) {
         Put(replies[i], defender);
         const std::int32_t needs = Needs(limit - 1);

@@ -1135,9 +1135,19 @@ struct VctSearcher::Impl {
   // -1 stopped.
   std::int32_t BuildAttacker(std::int32_t parent, std::int32_t limit);
 
+  // A reply that defends: a stone on a point of the threat's line (null:
+  // none), or a four of the defender's.
+  bool IsDefence(const Line* threat, std::int32_t reply);
+
+  // 1 when the attacker's move (to move now) wins within limit, 0 when not
+  // or the point is taken, -1 stopped.
+  std::int32_t AnswerWins(std::int32_t move, std::int32_t limit);
+
   // --- the partner (vct_partner.cpp) -----------------------------------------
 
   // The partner's view of the attacker's move on the position under search;
   // see VctMoveAnswer.
-  VctMoveAnswer Answer(std::int32_t move, std::int32_t limit);
+  // withReply false leaves out the reply that resists longest of a
+  // winning move (reply -1), which only the partner needs.
+  VctMoveAnswer Answer(std::int32_t move, std::int32_t limit, bool withReply = true);
 };

@@ -161,7 +161,7 @@ std::int32_t Attach(Library* library, std::int32_t parent, const LibNode& read, 
 }  // namespace
 
 LibReadResult ReadLibrary(const unsigned char* bytes, std::size_t size, Library* library) {
-  Reader r = {bytes, size, 0, {LibReadOk, 0, 0}};
+  Reader r = {bytes, size, 0, {LibReadOk, 0, 0, LibFileOther}};
   Library lib;
   NewLibrary(&lib);
   std::int32_t rooted = 0;

@@ -14,14 +14,19 @@ LibReadResult LoadLibraryBytes(const unsigned char* bytes, std::size_t size, Lib
   while (i < size && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
   // UTF-8's byte-order mark before an SGF text.
   if (i + 3 <= size && std::memcmp(bytes + i, "\xEF\xBB\xBF", 3) == 0) i += 3;
+  LibReadResult result;
   if (!LooksLikeLibrary(bytes, size) && i < size && bytes[i] == '(') {
-    return ReadSgfLibrary(bytes, size, library);
+    result = ReadSgfLibrary(bytes, size, library);
+    result.kind = LibFileSgf;
+  } else {
+    result = ReadLibrary(bytes, size, library);
+    result.kind = LooksLikeLibrary(bytes, size) ? LibFileLib : LibFileOther;
   }
-  return ReadLibrary(bytes, size, library);
+  return result;
 }
 
 LibReadResult LoadLibraryFile(const WCHAR* name, Library* library) {
-  LibReadResult result = {LibCannotOpen, 0, 0};
+  LibReadResult result = {LibCannotOpen, 0, 0, LibFileOther};
   HANDLE file = CreateFileW(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return result;
   DWORD high = 0;

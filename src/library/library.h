@@ -121,6 +121,14 @@ struct LibReadResult {
   std::int32_t error;      // LibReadError
   std::size_t offset;      // the byte where reading stopped, or where the bad item starts
   std::int64_t merged;     // nodes of the file merged into a sibling with the same point
+  std::int32_t kind;       // LoadLibraryBytes: what the file looked like (LibFileKind)
+};
+
+// What a file looks like from its first bytes.
+enum LibFileKind : std::int32_t {
+  LibFileOther = 0,
+  LibFileLib = 1,  // a RenLib header, or a first move at H8
+  LibFileSgf = 2,  // a text that starts with "("
 };
 
 // Reads a whole file's bytes into *library, which is replaced only when the
@@ -275,3 +283,13 @@ std::int32_t LooksLikeLibrary(const unsigned char* bytes, std::size_t size);
 // was written. 1 when done.
 std::int32_t SaveBytesFile(const WCHAR* name, const std::vector<unsigned char>& bytes);
 std::int32_t SaveLibraryFile(const WCHAR* name, const Library& library);
+
+// ---------------------------------------------------------------------------
+// Into the record (to_record.cpp)
+// ---------------------------------------------------------------------------
+
+// A new record holding the moves from the root to node and, with
+// withSubtree, node's subtree below them, the children in their order,
+// within the record's limits (15 continuations a move, 1023 moves); the
+// record's current node is node's. The number of moves that did not fit.
+std::int64_t LibraryLineToRecord(const Library& library, std::int32_t node, std::int32_t withSubtree);

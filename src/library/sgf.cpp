@@ -265,7 +265,7 @@ void ApplyProps(Library* library, std::int32_t node, const NodeProps& props) {
 }  // namespace
 
 LibReadResult ReadSgfLibrary(const unsigned char* bytes, std::size_t size, Library* library) {
-  LibReadResult result = {LibReadOk, 0, 0};
+  LibReadResult result = {LibReadOk, 0, 0, LibFileOther};
   const std::int32_t encoding = SgfEncoding(bytes, size);
   std::vector<WCHAR> buffer(size + 2);
   if (DecodeBytes(reinterpret_cast<const char*>(bytes), size, encoding, buffer.data(), buffer.size()) ==

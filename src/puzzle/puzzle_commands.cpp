@@ -114,6 +114,7 @@ VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance) {
   MoveNode* const start = GetCurrentNode();
   const std::int32_t tries = ChildCount();
   PlayProofIntoRecord(VctAnswerProof, &report);
+  const std::int32_t sameAnswer = VctAnswerProof.sameAnswer;
   VctAnswerProof.nodeCount = 0;
   // The proof's first move came after the user's tries: it becomes the
   // start's first child, so that the answer is the main line, and the board
@@ -126,7 +127,7 @@ VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance) {
     while (end->children[0] != nullptr) end = end->children[0];
     JumpToNode(end);
   }
-  return {moves, report.repliesLeftOut};
+  return {moves, report.repliesLeftOut, sameAnswer};
 }
 
 VctJudgeOutcome VctJudge(HWND owner, HINSTANCE instance) {

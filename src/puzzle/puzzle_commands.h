@@ -79,7 +79,8 @@ CheckOutcome CompositionCheck(HWND owner, HINSTANCE instance);
 constexpr std::int32_t VctAnswerFailed = -2;
 struct VctAnswerOutcome {
   std::int32_t result;
-  std::int32_t repliesLeftOut;
+  std::int32_t repliesLeftOut;  // replies of the proof that did not fit the record
+  std::int32_t sameAnswer = 0;  // replies beaten by the answer of an earlier reply, not written
 };
 VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance);
 

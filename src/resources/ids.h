@@ -30,6 +30,26 @@ enum CommandId : UINT {
   CommandSaveHangame = 1213,
   CommandSaveSgf = 1214,
   CommandSaveDiagram = 1215,
+  // The library window (ライブラリ), and 棋譜 → ライブラリを開く… of the main window.
+  CommandLibraryOpen = 1241,
+  CommandLibrarySave = 1242,
+  CommandLibrarySaveAs = 1243,
+  CommandLibraryAdd = 1244,      // "ライブラリを追加…": merge another library in
+  CommandLibraryClose = 1245,
+  CommandLibraryMark = 1246,
+  CommandLibraryDelete = 1247,   // the subtree of the current move
+  CommandLibraryPass = 1248,
+  CommandLibraryFind = 1249,     // "同一局面を検索"
+  CommandLibraryToRecord = 1250, // "棋譜へ"
+  CommandLibraryBlackPuzzle = 1251,  // "ここから詰連珠" "黒先"
+  CommandLibraryWhitePuzzle = 1252,  // "白先"
+  // "文字コード": 自動, CP932, GBK, CP1252, UTF-8; encoding = id - CommandLibraryAutomatic
+  // (library/library.h's LibEncoding).
+  CommandLibraryAutomatic = 1253,
+  CommandLibraryCp932 = 1254,
+  CommandLibraryGbk = 1255,
+  CommandLibraryCp1252 = 1256,
+  CommandLibraryUtf8 = 1257,
   CommandJudge = 1301,
   CommandAutoAnswer = 1311,
   CommandCompositionCheck = 1321,  // "余詰検討"
@@ -54,6 +74,7 @@ enum MenuId : UINT {
   MenuPuzzle = 112,
   MenuEnglishEdit = 121,
   MenuEnglishPuzzle = 122,
+  MenuLibrary = 131,  // the library window's
 };
 
 // Dialog templates.

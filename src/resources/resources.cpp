@@ -57,6 +57,7 @@ constexpr ResourceMenuEntry EditMenuEntries[] = {
     END,
     POPUP(u"棋譜"),
       ITEM(u"開く", CommandOpen),
+      ITEM(u"ライブラリを開く…", CommandLibraryOpen),
       POPUP(u"保存"),
         ITEM(u"独自形式", CommandSaveNative),
         ITEM(u"RDFA形式", CommandSaveRdfa),
@@ -117,6 +118,34 @@ constexpr ResourceMenuEntry PuzzleMenuEntries[] = {
 // start-up); "余詰検討" is the composer's check of the puzzle; "受け手を担当"
 // lets the program defend while checked (unchecked at start-up); "三追い"
 // holds the judge and the automatic answer by threes.
+
+// MenuLibrary: the menu bar of the library window.
+constexpr ResourceMenuEntry LibraryMenuEntries[] = {
+    POPUP(u"ライブラリ"),
+      ITEM(u"保存", CommandLibrarySave),
+      ITEM(u"名前を付けて保存…", CommandLibrarySaveAs),
+      ITEM(u"ライブラリを追加…", CommandLibraryAdd),
+      ITEM(u"閉じる", CommandLibraryClose),
+    END,
+    POPUP(u"編集"),
+      ITEM(u"パス", CommandLibraryPass),
+      ITEM(u"印を付ける／外す", CommandLibraryMark),
+      ITEM(u"この手以降を削除…", CommandLibraryDelete),
+      ITEM(u"同一局面を検索", CommandLibraryFind),
+      ITEM(u"棋譜へ", CommandLibraryToRecord),
+      POPUP(u"ここから詰連珠"),
+        ITEM(u"黒先", CommandLibraryBlackPuzzle),
+        ITEM(u"白先", CommandLibraryWhitePuzzle),
+      END,
+    END,
+    POPUP(u"文字コード"),
+      ITEM(u"自動", CommandLibraryAutomatic),
+      ITEM(u"CP932", CommandLibraryCp932),
+      ITEM(u"GBK", CommandLibraryGbk),
+      ITEM(u"CP1252", CommandLibraryCp1252),
+      ITEM(u"UTF-8", CommandLibraryUtf8),
+    END,
+};
 
 // MenuEnglishEdit and MenuEnglishPuzzle: English twins of the two. They are
 // loaded at start-up but never attached; the two unbound items have no handler.
@@ -182,6 +211,7 @@ constexpr ResourceMenu Menus[] = {
     {MenuPuzzle, PuzzleMenuEntries, CountOf(PuzzleMenuEntries)},
     {MenuEnglishEdit, EnglishEditMenuEntries, CountOf(EnglishEditMenuEntries)},
     {MenuEnglishPuzzle, EnglishPuzzleMenuEntries, CountOf(EnglishPuzzleMenuEntries)},
+    {MenuLibrary, LibraryMenuEntries, CountOf(LibraryMenuEntries)},
 };
 
 // ---------------------------------------------------------------------------

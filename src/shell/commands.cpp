@@ -7,6 +7,7 @@
 #include "engine/vct.h"
 #include "files/access.h"
 #include "files/formats.h"
+#include "library/library_window.h"
 #include "puzzle/check_job.h"
 #include "puzzle/judge.h"
 #include "puzzle/puzzle_commands.h"
@@ -38,7 +39,18 @@ static void ReportOpen(std::int32_t result) {
   InvalidateBoard();
 }
 
-void OpenRecordCommand() { ReportOpen(OpenRecord(MainWindow(), nullptr)); }
+// A RenLib library, or an SGF tree too large for the record, goes to the
+// library window instead.
+void OpenRecordCommand() {
+  FileDialogRecord.hwndOwner = MainWindow();
+  for (WCHAR& ch : FileNameBuffer) ch = 0;
+  if (!GetOpenFileNameW(&FileDialogRecord)) {
+    ReportOpen(-1);
+    return;
+  }
+  if (OpenLibraryInstead(MainWindow(), AppInstance(), FileNameBuffer)) return;
+  ReportOpen(OpenRecord(MainWindow(), FileNameBuffer));
+}
 
 // The save commands run in the order of the format indices.
 static_assert(NativeFormat == 0 && CommandSaveRdfa - CommandSaveNative == RdfaFormat &&
@@ -86,6 +98,7 @@ void DropFilesCommand(HDROP drop) {
   }
   DragQueryFileW(drop, 0, DroppedName, FileNameSize);
   DragFinish(drop);
+  if (OpenLibraryInstead(MainWindow(), AppInstance(), DroppedName)) return;
   if (AskConfirmation(u"棋譜を再生しますか？") == 0) return;
   ReportOpen(OpenRecord(MainWindow(), DroppedName));
 }
@@ -96,6 +109,7 @@ static WCHAR StartName[FileNameSize];
 
 void OpenStartRecord(const WCHAR* commandLine) {
   if (CommandLineArguments(commandLine, StartName, FileNameSize) != 1) return;
+  if (OpenLibraryInstead(MainWindow(), AppInstance(), StartName)) return;
   // A name too long for the file calls comes back empty, which opens no file.
   if (OpenRecord(MainWindow(), StartName) == 0) ShowWarningMessage(u"読み込みに失敗しました。");
   InvalidateBoard();
@@ -332,6 +346,11 @@ void VctAutoAnswerCommand() {
     if (outcome.repliesLeftOut > 0) {
       WCHAR line[64];
       wsprintfW(line, u"\r\n棋譜に入りきらない受けが%d手あります。", outcome.repliesLeftOut);
+      AppendText(CommandText, 256, line);
+    }
+    if (outcome.sameAnswer > 0) {
+      WCHAR line[64];
+      wsprintfW(line, u"\r\n同じ応手で勝てる受け：%d手", outcome.sameAnswer);
       AppendText(CommandText, 256, line);
     }
     ShowInfoMessage(CommandText);

@@ -1,6 +1,7 @@
 // The window procedure of the main window: a table from message to handler,
 // the key table feeding the input slots, and the command table.
 #include "analysis/analysis_app.h"
+#include "library/library_window.h"
 #include "record/record.h"
 #include "resources/ids.h"
 #include "shell/app.h"
@@ -64,6 +65,8 @@ LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
 }
 
 LRESULT OnClose(HWND window, WPARAM, LPARAM) {
+  // A changed library is asked about; the record never is.
+  if (!CloseLibraryWindow()) return 0;
   DestroyWindow(window);  // no question about an unsaved record
   return 0;
 }
@@ -130,6 +133,7 @@ void ChooseEngineMenuCommand(UINT) { ChooseEngineCommand(); }
 void AnalyseMenuCommand(UINT) { AnalyseCommand(); }
 void TakeLineMenuCommand(UINT) { TakeLineCommand(); }
 void EngineInfoMenuCommand(UINT) { EngineInfoCommand(); }
+void LibraryOpenCommand(UINT) { OpenLibraryWindow(MainWindow(), AppInstance(), nullptr); }
 
 // Each handler decides itself whether to repaint.
 struct CommandBinding {
@@ -144,6 +148,7 @@ constexpr CommandBinding CommandTable[] = {
     {CommandEditMode, CommandEditMode, EditCommand},
     {CommandBlackAttacks, CommandWhiteAttacks, PuzzleModeCommand},
     {CommandOpen, CommandOpen, OpenCommand},
+    {CommandLibraryOpen, CommandLibraryOpen, LibraryOpenCommand},
     {CommandSaveNative, CommandSaveDiagram, SaveRecordCommand},
     {CommandJudge, CommandJudge, JudgeMenuCommand},
     {CommandAutoAnswer, CommandAutoAnswer, AnswerCommand},

@@ -73,10 +73,10 @@ TEST_F(VctTest, DoubleThreeWinsInTwoWithTheLongestDefenceFirst) {
   ASSERT_EQ(searcher.SolveWithProof(WorkBoard, 5, 1, &proof), 2);
   std::int32_t line[16];
   EXPECT_EQ(ProofMainLine(proof, line, 16), 2);
-  // The threat, the first reply that breaks its first open four (every
-  // reply needs one more move), and the other three's open four.
+  // The threat, the first reply that defends (a stone on the threat's
+  // line; every reply needs one more move), and the other three's open four.
   EXPECT_EQ(line[0], P(7, 8));
-  EXPECT_EQ(line[1], P(3, 8));
+  EXPECT_EQ(line[1], P(4, 8));
   EXPECT_EQ(line[3], -1);
   const ProofNode& threat = proof.nodes[proof.nodes[0].firstChild];
   EXPECT_EQ(threat.rule, VctByThreat);
@@ -87,7 +87,11 @@ TEST_F(VctTest, DoubleThreeWinsInTwoWithTheLongestDefenceFirst) {
     ASSERT_GE(proof.nodes[r].firstChild, 0);
     EXPECT_EQ(proof.nodes[proof.nodes[r].firstChild].rule, VctByVcf);
   }
-  EXPECT_GE(replies, 3);
+  // The answer written below the first reply also beats the others: they
+  // are counted, not written.
+  EXPECT_GE(replies, 1);
+  EXPECT_GT(proof.sameAnswer, 0);
+  EXPECT_GE(replies + proof.sameAnswer, 3);
   // The board given is not changed.
   EXPECT_EQ(WorkBoard[7 * MaxBoardSize + 8], Empty);
 }

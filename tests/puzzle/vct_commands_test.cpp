@@ -114,25 +114,24 @@ TEST_F(VctCommandTest, TheAnswerPutsTheWholeProofInTheRecordAndShowsItsMainLineP
   Command(VctAnswerItem);
   ASSERT_EQ(ShownModals.size(), 3u);
   ExpectBox(0, u"三追い勝ちの正解手順を表示します。\r\nよろしいですか？", Question);
-  ExpectBox(1, u"三追い勝ちが見つかりました。(2手)", Info);
+  // One reply is written; its answer beats the other two as well.
+  ExpectBox(1, u"三追い勝ちが見つかりました。(2手)\r\n同じ応手で勝てる受け：2手", Info);
   EXPECT_EQ(ShownModals[2].text.substr(0, 5), u"経過時間=");
   EXPECT_EQ(ShownModals[2].flags, Info);
   // The cursor at the end of the main line, its stones on the board.
   EXPECT_EQ(PointOfNode(GetCurrentNode()), P(6, 4));
   EXPECT_EQ(GetLastColor(), White);
   EXPECT_EQ(CellAt(8, 6), White);
-  EXPECT_EQ(CellAt(4, 6), Black);
+  EXPECT_EQ(CellAt(5, 6), Black);
   EXPECT_EQ(CellAt(0, 0), Empty);
-  // The main line, then every other reply to G9 as a variation with its
-  // answer, in row-major order; the user's try after the answer.
-  EXPECT_EQ(MainLineBelow(start), (std::vector<int>{P(8, 6), P(4, 6), P(6, 4)}));
+  // The main line, the reply on the threat's line; the user's try after the
+  // answer.
+  EXPECT_EQ(MainLineBelow(start), (std::vector<int>{P(8, 6), P(5, 6), P(6, 4)}));
   ASSERT_EQ(ChildCountOf(start), 2);
   EXPECT_EQ(PointOfNode(start->children[1]), P(0, 0));
   const MoveNode* threat = start->children[0];
-  ASSERT_EQ(ChildCountOf(threat), 3);
-  EXPECT_EQ(PointOfNode(threat->children[0]), P(4, 6));
-  EXPECT_LT(PointOfNode(threat->children[1]), PointOfNode(threat->children[2]));
-  for (int slot = 0; slot < 3; ++slot) {
+  ASSERT_EQ(ChildCountOf(threat), 1);
+  for (int slot = 0; slot < 1; ++slot) {
     const MoveNode* reply = threat->children[slot];
     EXPECT_EQ(reply->flags & 3u, static_cast<std::uint32_t>(Black));
     ASSERT_EQ(ChildCountOf(reply), 1) << "every reply has the attacker's answer";
@@ -144,26 +143,35 @@ TEST_F(VctCommandTest, TheAnswerPutsTheWholeProofInTheRecordAndShowsItsMainLineP
 TEST_F(VctCommandTest, AProofTooLargeForTheRecordKeepsItsMainLineAndSaysHowManyRepliesAreLeftOut) {
   StartPuzzle(BlackSixMoves, BlackAttacks);
   MoveNode* const start = GetCurrentNode();
-  // Thirteen lines of 70 moves below the start use most of the pool.
-  std::vector<int> far;
-  for (int row : {0, 1, 2, 3, 4, 11, 12, 13, 14}) {
-    for (int col = 0; col < 15; ++col) far.push_back(P(row, col));
-  }
-  for (int k = 0; k < 13; ++k) {
-    JumpToNode(start);
-    SetLastColor(PuzzleStartColor);
-    for (int i = 0; i < 70; ++i) {
-      const int point = far[(k + i) % far.size()];
-      ASSERT_EQ(PlayMove(point / 15, point % 15), 1);
-    }
-  }
-  JumpToNode(start);
-  SetLastColor(PuzzleStartColor);
   // The proof as the search gives it, to count its replies.
   CopyGridToWorkBoard();
   static VctProof proof;
   VctSearcher searcher(nullptr);
   ASSERT_EQ(searcher.SolveWithProof(WorkBoard, VctAnswerLimit, VctThreatDepth, &proof), 6);
+  // Lines of far moves below the start leave room for the main line and
+  // two nodes more, fewer than the whole proof.
+  std::int32_t free = 0;
+  for (const MoveNode& node : NodePool) free += node.flags == 0 ? 1 : 0;
+  std::int32_t filler = free - 2 * 6 - 2;
+  ASSERT_GT(proof.nodeCount - 1, 2 * 6 + 2);
+  std::vector<int> far;
+  for (int row : {0, 1, 2, 3, 4, 11, 12, 13, 14}) {
+    for (int col = 0; col < 15; ++col) far.push_back(P(row, col));
+  }
+  for (int k = 0; filler > 0; ++k) {
+    ASSERT_LT(k, 14);
+    JumpToNode(start);
+    SetLastColor(PuzzleStartColor);
+    const int length = filler < 100 ? filler : 100;
+    for (int i = 0; i < length; ++i) {
+      const int point = far[(k + i) % far.size()];
+      ASSERT_EQ(PlayMove(point / 15, point % 15), 1);
+    }
+    filler -= length;
+  }
+  JumpToNode(start);
+  SetLastColor(PuzzleStartColor);
+  const std::int32_t tries = ChildCountOf(start);
   int proofReplies = 0;
   for (int i = 1; i < proof.nodeCount; ++i) proofReplies += proof.nodes[i].rule == -1 ? 1 : 0;
   std::int32_t line[2 * VctMaxLimit + 2];
@@ -171,16 +179,16 @@ TEST_F(VctCommandTest, AProofTooLargeForTheRecordKeepsItsMainLineAndSaysHowManyR
 
   Command(VctAnswerItem);
   ASSERT_EQ(ShownModals.size(), 3u);
-  ASSERT_EQ(ChildCountOf(start), 14);
+  ASSERT_EQ(ChildCountOf(start), tries + 1);
   const MoveNode* answer = start->children[0];
   int nodes = 0;
   int replies = 0;
   CountSubtree(answer, false, &nodes, &replies);
   ASSERT_LT(replies, proofReplies) << "the proof should not fit";
-  ExpectBox(1,
-            u"三追い勝ちが見つかりました。(6手)\r\n棋譜に入りきらない受けが" +
-                Wide(std::to_string(proofReplies - replies)) + u"手あります。",
-            Info);
+  std::u16string text = u"三追い勝ちが見つかりました。(6手)\r\n棋譜に入りきらない受けが" +
+                        Wide(std::to_string(proofReplies - replies)) + u"手あります。";
+  if (proof.sameAnswer > 0) text += u"\r\n同じ応手で勝てる受け：" + Wide(std::to_string(proof.sameAnswer)) + u"手";
+  ExpectBox(1, text, Info);
   // The main line whole, from the start's new child.
   std::vector<int> recorded{PointOfNode(answer)};
   for (const MoveNode* n = answer->children[0]; n != nullptr; n = n->children[0]) {

@@ -624,9 +624,9 @@ TEST_F(ToolTest, VctPrintsTheMainLineAndItsMoves) {
     const char* out;
   };
   // White twos crossing at I8: the double three wins in two; the first reply
-  // that breaks its first open four resists as long as any.
+  // on the threat's own line resists as long as any.
   const Case cases[] = {
-      {"GRIDLET1.10->fIgIhGhH", {"--attacker", "white"}, "I8 I4 F8\nmoves 2\n"},
+      {"GRIDLET1.10->fIgIhGhH", {"--attacker", "white"}, "I8 I5 F8\nmoves 2\n"},
       {"GRIDLET1.10->fIgIhGhH", {"--attacker", "white", "--limit", "1"}, "none\n"},
       {"GRIDLET1.10->fIgIhGhH", {"--attacker", "black"}, "none\n"},
       // Black at F8, G8, H8: an open four at once.
@@ -642,11 +642,23 @@ TEST_F(ToolTest, VctPrintsTheMainLineAndItsMoves) {
     EXPECT_EQ(run.out, c.out) << c.record;
     EXPECT_EQ(run.err, "") << c.record;
   }
-  // The proof as a record: the main line, then the other replies to I8.
+  // The proof as a record: the main line; the other replies to I8 lose to
+  // its answer as well, and are counted.
   Spit(Path("puzzle.txt"), "GRIDLET1.10->fIgIhGhH");
   ToolRun proof = Tool({"vct", Path("puzzle.txt"), "--attacker", "white", "--proof", Path("proof.txt")});
   EXPECT_EQ(proof.status, 0);
-  EXPECT_EQ(proof.err, "");
+  EXPECT_EQ(proof.err, "gridlet-tool: vct: 2 defender replies lose to the answer of an earlier reply and were left out\n");
+  // On standard output the proof ends its line; without a win, nothing is
+  // written and stderr says so.
+  ToolRun toStdout = Tool({"vct", Path("puzzle.txt"), "--attacker", "white", "--proof", "-"});
+  EXPECT_EQ(toStdout.out.rfind("I8 I5 F8\nmoves 2\nGRIDLET1.10->fIgIhGhH", 0), 0u) << toStdout.out;
+  EXPECT_EQ(toStdout.out.back(), '\n');
+  Spit(Path("nothing.txt"), "keep me");
+  ToolRun none = Tool({"vct", Path("puzzle.txt"), "--attacker", "black", "--proof", Path("nothing.txt")});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "none\n");
+  EXPECT_EQ(none.err, "gridlet-tool: vct: no win within the limit, so no proof was written\n");
+  EXPECT_EQ(Slurp(Path("nothing.txt")), "keep me");
   const std::string record = Slurp(Path("proof.txt"));
   EXPECT_EQ(record.rfind("GRIDLET1.10->fIgIhGhH", 0), 0u) << record;
   // Read back, its main line is the one printed.

@@ -16,6 +16,10 @@ const OptionSpec ThreatDepthOption = {"threat-depth", 0, "T", "T",
                                       "a threat is a move after which the attacker\n"
                                       "                            would have a VCF of at most T moves (default 1)"};
 const OptionSpec ProofOption = {"proof", 0, "OUT", "OUT", "also write the proof as a record to OUT"};
+// vct's own --limit: a range and a default of its own.
+const OptionSpec VctLimitOption = {"limit", 0, "MOVES", "MOVES",
+                                   "at most MOVES attacker moves, the winning move\n"
+                                   "                            included (1-30, default 7)"};
 
 // The VCT search: the main line and its moves, and the proof on request.
 int Run(const Invocation& call) {
@@ -23,7 +27,7 @@ int Run(const Invocation& call) {
   double seconds = 0;
   if (int status = PuzzleOptions(call, &attacker, &seconds); status != -1) return status;
   std::int32_t limit = VctDefaultLimit;
-  if (const char* text = call.Value(LimitOption)) {
+  if (const char* text = call.Value(VctLimitOption)) {
     limit = NumberOption(text, 1, VctMaxLimit);
     if (limit < 0) return UsageError(call.command, "--limit wants a whole number from 1 to %d, not '%s'", VctMaxLimit, text);
   }
@@ -50,6 +54,8 @@ int Run(const Invocation& call) {
   if (found == VctStopped) return TimeUp(call);
   if (found == VctNone) {
     std::puts("none");
+    // Nothing to write: say so rather than leave OUT as it was unasked.
+    if (call.Value(ProofOption) != nullptr) Complain("vct: no win within the limit, so no proof was written");
     return ExitDone;
   }
   static std::int32_t line[2 * VctMaxLimit + 2];
@@ -60,10 +66,16 @@ int Run(const Invocation& call) {
     ProofRecordReport report;
     PlayProofIntoRecord(proof, &report);
     if (!proof.complete) Complain("vct: the proof has more than %d nodes; the rest was not searched out", VctProofCapacity);
+    if (proof.sameAnswer > 0) {
+      Complain("vct: %d defender replies lose to the answer of an earlier reply and were left out",
+               static_cast<int>(proof.sameAnswer));
+    }
     if (report.repliesLeftOut > 0) {
       Complain("vct: %d defender replies of the proof did not fit the record", static_cast<int>(report.repliesLeftOut));
     }
-    if (!SaveOrReport(out, format)) return ExitUnwritable;
+    // On standard output the proof follows the printed line: it ends its
+    // own last line too.
+    if (!SaveOrReport(out, format, true)) return ExitUnwritable;
   }
   return ExitDone;
 }
@@ -71,7 +83,7 @@ int Run(const Invocation& call) {
 }  // namespace
 
 extern const CommandSpec VctCommand = {"vct", {"FILE"},
-    {{&AttackerOption, true}, {&LimitOption, false}, {&ThreatDepthOption, false}, {&ProofOption, false}, {&ToOption, false},
+    {{&AttackerOption, true}, {&VctLimitOption, false}, {&ThreatDepthOption, false}, {&ProofOption, false}, {&ToOption, false},
     {&TimeLimitOption, false}, {nullptr, false}},
     Run,
     "the attacker's shortest win by threes and fours (VCT)",
@@ -81,9 +93,10 @@ extern const CommandSpec VctCommand = {"vct", {"FILE"},
     "\"none\" when there is no win within the limit, or \"refused\" when the\n"
     "position is no puzzle for that attacker. --proof writes the whole proof as\n"
     "a record (native unless --to says otherwise): the main line first, every\n"
-    "other defender reply as a variation with the answer below it; replies that\n"
-    "do not fit the record's 15 continuations and 1023 moves are left out, and\n"
-    "stderr says how many. \"-\" as FILE reads standard input, as OUT writes\n"
+    "other defender reply as a variation with the answer below it, by the limit\n"
+    "it needs; a reply that the answer to an earlier one also beats, and replies\n"
+    "that do not fit the record's 15 continuations and 1023 moves, are left out,\n"
+    "and stderr says how many. \"-\" as FILE reads standard input, as OUT writes\n"
     "standard output.\n"};
 
 }  // namespace tool
