@@ -318,9 +318,7 @@ bool EnsureWindow() {
   GetWindowRect(MainWindow(), &main);
   AnalysisWindow = CreateWindowExW(0, ClassName, u"検討", style, main.right + 4, main.top, rect.right - rect.left,
                                    rect.bottom - rect.top, MainWindow(), nullptr, AppInstance(), nullptr);
-  if (AnalysisWindow == nullptr) return false;
-  MakeTransientFor(AnalysisWindow, MainWindow());
-  return true;
+  return AnalysisWindow != nullptr;
 }
 
 }  // namespace
@@ -337,6 +335,8 @@ void ShowAnalysisWindow() {
     SetWindowPos(AnalysisWindow, nullptr, main.right + 4, main.top, own.right - own.left, own.bottom - own.top, 0);
   }
   ShowWindow(AnalysisWindow, SW_SHOWNOACTIVATE);
+  // Kept above the main window by the window manager, as the library window is.
+  MakeTransientFor(AnalysisWindow, MainWindow());
   InvalidateRect(AnalysisWindow, nullptr, TRUE);
 }
 

@@ -171,7 +171,8 @@ VctJudgeOutcome VctJudge(HWND owner, HINSTANCE instance) {
   // Back to where the cursor was; at the start the attacker is to move.
   JumpToNode(end);
   if (end == start) SetLastColor(PuzzleStartColor);
-  const VctJudgeOutcome outcome = {ran == 0 ? VctJobNotRun : VctJudgeResult, VctJudgeMoveNumber};
+  const VctJudgeOutcome outcome = {ran == 0 ? VctJobNotRun : VctJudgeResult, VctJudgeMoveNumber,
+                                   VctJudgeShortest, VctJudgeLonger};
   VctJudgeResult = VctJobNotRun;
   if (outcome.verdict == VctJobNotRun) return {VctJudgeFailed, 0};
   return outcome;

@@ -102,6 +102,8 @@ constexpr VctVerdict VctJudgeFailed = -2;
 struct VctJudgeOutcome {
   VctVerdict verdict;
   std::int32_t moveNumber;
+  std::int32_t shortest = 0;  // VctWinsLonger: the puzzle's limit
+  std::int32_t longer = 0;    // VctWinsLonger: the attacker's moves of the win with the move
 };
 VctJudgeOutcome VctJudge(HWND owner, HINSTANCE instance);
 

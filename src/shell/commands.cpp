@@ -306,9 +306,10 @@ static const WCHAR* const VctVerdictTexts[] = {
     u"禁手を打っています。",      // VctForbiddenMove
     u"正しい三追いです。",        // VctCorrectSoFar
     u"勝ち形を打ちました。",      // VctWinningShape
+    u"勝てますが最短ではありません。（最短%d手、この手では%d手）",  // VctWinsLonger
 };
 constexpr std::int32_t VctVerdictCount = sizeof VctVerdictTexts / sizeof VctVerdictTexts[0];
-static_assert(VctNotAThreat == 0 && VctWinningShape == VctVerdictCount - 1,
+static_assert(VctNotAThreat == 0 && VctWinsLonger == VctVerdictCount - 1,
               "the texts follow the verdict codes");
 
 void VctJudgeCommand() {
@@ -327,7 +328,13 @@ void VctJudgeCommand() {
   const WCHAR* text = (outcome.verdict >= 0 && outcome.verdict < VctVerdictCount)
                           ? VctVerdictTexts[outcome.verdict]
                           : u"判定に失敗しました。";
-  AppendText(CommandText, 256, text);
+  if (outcome.verdict == VctWinsLonger) {
+    WCHAR longer[96];
+    wsprintfW(longer, text, static_cast<int>(outcome.shortest), static_cast<int>(outcome.longer));
+    AppendText(CommandText, 256, longer);
+  } else {
+    AppendText(CommandText, 256, text);
+  }
   ShowInfoMessage(CommandText);
   InvalidateBoard();
 }

@@ -305,6 +305,12 @@ TEST_F(AnalysisEndToEnd, LinesOnTheBoardAndInTheWindowTakenSteppedAndALostEngine
   ASSERT_FALSE(side.empty()) << "no analysis window";
   const Geometry list = ClientGeometry(side);
   EXPECT_GE(list.x, originX + 425) << "the analysis window covers the board";
+  // Transient for the main window: kept above it by the window manager.
+  const std::string transient = Capture(std::string(XPROP_PROGRAM) + " -id " + side + " WM_TRANSIENT_FOR");
+  const std::size_t at = transient.find("# ");
+  EXPECT_EQ(at == std::string::npos ? 0 : std::strtol(transient.c_str() + at + 2, nullptr, 0),
+            std::strtol(window.c_str(), nullptr, 10))
+      << transient;
   EXPECT_GT(shot.Count(list.x, list.y, list.x + list.width, list.y + 50, BestLineRed), 30)
       << "no best line in the analysis window (analysis-lines.png)";
   EXPECT_EQ(shot.Count(originX + Centre(col) - 12, originY + Centre(row) - 12, originX + Centre(col) + 13,

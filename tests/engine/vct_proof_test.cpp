@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -119,6 +120,91 @@ TEST(VctProofTest, EveryWrittenReplyTeachesSomethingAndEveryLineWins) {
   }
   EXPECT_GE(proofs, 9);
   EXPECT_GT(leftOut, 0) << "some replies are left out as beaten by an earlier answer";
+}
+
+}  // namespace
+
+namespace {
+
+// A native record's stones as the start of a puzzle for attacker.
+RenjuBoard StartOf(const std::string& native, std::int32_t attacker) {
+  static WCHAR text[256];
+  for (std::size_t i = 0; i <= native.size(); ++i) text[i] = static_cast<WCHAR>(native.c_str()[i]);
+  LoadRecordText(text);
+  RenjuBoard board;
+  CopyGridToBoard(board);
+  board.lastColor = attacker ^ 3;
+  return board;
+}
+
+std::int32_t Point(const char* name) { return (std::atoi(name + 1) - 1) * 15 + (name[0] - 'A'); }
+
+// The judge and the partner never call a winning move lost: a move that
+// wins only in more moves than the puzzle's limit is told apart, and one
+// that makes a three is not called neither a three nor a four because no
+// move is left after it.
+TEST(VctVerdictTest, AMoveThatWinsInMoreMovesIsToldApart) {
+  struct Case {
+    const char* name;
+    const char* record;
+    std::int32_t attacker;
+    std::vector<const char*> line;
+    VctVerdict verdict;
+    std::int32_t moveNumber;
+    std::int32_t longer;
+  };
+  // nullptr: the record is the named file of the benchmark positions.
+  const Case cases[] = {
+      // vcf05: G5 begins a VCF of 11 moves; by threes it wins in 5.
+      {"vcf05-black-11moves.txt", nullptr, Black, {"G5"}, VctWinsLonger, 1, 5},
+      // slow2: after E3 Black still wins by the four-three at H8.
+      {"slow2", "GRIDLET1.10->IhJhKhlHHfHgCcCdmMnNoA", Black, {"E3"}, VctWinsLonger, 1, 3},
+      // vct05: an open three as move 4 of 4 is a three, and wins in 5.
+      {"vct/vct05-black-4moves.txt", nullptr, Black, {"E4", "D3", "H4", "D4", "H5", "H6", "F6"}, VctWinsLonger, 4,
+       5},
+      // slow1: E3 is a three (no more "neither"), but White's own three
+      // leaves it no win at all.
+      {"slow1", "GRIDLET1.10->HfHgHhCcCdlLmMnNoA", Black, {"E3"}, VctCannotWin, 1, 0},
+  };
+  static VctSearcher searcher(nullptr);
+  for (const Case& c : cases) {
+    std::string record = c.record != nullptr ? c.record : "";
+    if (c.record == nullptr) {
+      std::ifstream in(std::string(GRIDLET_BENCH_POSITIONS) + "/" + c.name);
+      std::getline(in, record);
+    }
+    const RenjuBoard start = StartOf(record, c.attacker);
+    const std::int32_t limit = searcher.Solve(start, 15, VctDefaultThreatDepth);
+    ASSERT_GT(limit, 0) << c.name;
+    std::vector<std::int32_t> line;
+    for (const char* move : c.line) line.push_back(Point(move));
+    std::int32_t n = 0;
+    std::int32_t longer = 0;
+    const VctVerdict v = searcher.JudgeLine(start, line.data(), static_cast<std::int32_t>(line.size()), limit,
+                                            VctDefaultThreatDepth, &n, 15, &longer);
+    EXPECT_EQ(v, c.verdict) << c.name;
+    EXPECT_EQ(n, c.moveNumber) << c.name;
+    EXPECT_EQ(longer, c.longer) << c.name;
+    // Within the puzzle's limit alone the move does not win.
+    EXPECT_EQ(searcher.JudgeLine(start, line.data(), static_cast<std::int32_t>(line.size()), limit,
+                                 VctDefaultThreatDepth, &n),
+              VctCannotWin)
+        << c.name;
+    // The partner defends a move that wins in more moves, and names a
+    // refutation only for one that does not win at all.
+    RenjuBoard before = start;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+      before[(line[i] / 15) * MaxBoardSize + line[i] % 15] = i % 2 == 0 ? c.attacker : c.attacker ^ 3;
+    }
+    std::int32_t winsAt = 0;
+    const std::int32_t left = limit - c.moveNumber + 1;
+    const VctMoveAnswer a = searcher.AnswerMoveWithin(before, line.back(), left, 15 - c.moveNumber + 1,
+                                                      VctDefaultThreatDepth, &winsAt);
+    EXPECT_TRUE(a.kind == VctMoveThreat || a.kind == VctMoveFour) << c.name << ": kind " << a.kind;
+    EXPECT_EQ(a.wins, c.verdict == VctWinsLonger ? 1 : 0) << c.name;
+    EXPECT_EQ(winsAt, c.longer == 0 ? 0 : c.longer - c.moveNumber + 1) << c.name;
+    EXPECT_NE(a.reply, -1) << c.name;
+  }
 }
 
 }  // namespace

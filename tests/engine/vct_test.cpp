@@ -107,7 +107,7 @@ TEST_F(VctTest, ThePartnerAnswersEachKindOfMove) {
   };
   const Case cases[] = {
       {P(7, 8), 2, VctMoveThreat, 1, P(3, 8)},  // the double three, resisted longest
-      {P(7, 8), 1, VctMoveNeither, 0, P(0, 0)},  // no move left after it
+      {P(7, 8), 1, VctMoveThreat, 0, P(3, 8)},   // still a threat, but no move left after it
       {P(7, 5), 2, VctMoveThreat, 0, P(7, 4)},   // one three: blocking it refutes
       {P(0, 0), 3, VctMoveNeither, 0, P(4, 8)},  // nothing: the first reply that stops the double three refutes it
   };
@@ -133,7 +133,9 @@ TEST_F(VctTest, TheJudgeGivesOneVerdictPerLine) {
       {{P(7, 8)}, VctCorrectSoFar, 1},
       {{P(7, 8), P(3, 8)}, VctCorrectSoFar, 1},
       {{P(7, 8), P(3, 8), P(7, 9)}, VctWinningShape, 2},
-      {{P(7, 8), P(3, 8), P(0, 0)}, VctNotAThreat, 2},
+      // The other three stands: a move elsewhere leaves a threat, which
+      // the one move left cannot win with.
+      {{P(7, 8), P(3, 8), P(0, 0)}, VctCannotWin, 2},
       {{P(7, 5)}, VctCannotWin, 1},
       {{P(0, 0)}, VctNotAThreat, 1},
       {{P(7, 8), P(7, 8)}, VctForbiddenMove, 1},  // the defender's move on a stone

@@ -268,7 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VctJudgeCase{"NoMove", {}, u"[0手目]\r\n三も四も打っていません。"},
         VctJudgeCase{"NeitherFourNorThreat", {{0, 0}}, u"[1手目]\r\n三も四も打っていません。"},
-        VctJudgeCase{"AThreatThatIsRefuted", {{5, 6}}, u"[1手目]\r\n勝てない手です。"},
+        // One open three: it wins, but in more moves than the double three.
+        VctJudgeCase{"AThreatThatWinsInMoreMoves", {{5, 6}},
+                     u"[1手目]\r\n勝てますが最短ではありません。（最短2手、この手では5手）"},
         VctJudgeCase{"CorrectSoFar", {{8, 6}, {4, 6}}, u"[1手目]\r\n正しい三追いです。"},
         VctJudgeCase{"WinningShape", {{8, 6}, {4, 6}, {6, 4}}, u"[2手目]\r\n勝ち形を打ちました。"}),
     [](const ::testing::TestParamInfo<VctJudgeCase>& info) { return std::string(info.param.name); });
@@ -345,19 +347,21 @@ TEST_F(VctCommandTest, ThePartnerDefendsUntilTheAttackerMakesFive) {
   EXPECT_GT(Pump(), 0);
 }
 
-TEST_F(VctCommandTest, ThePartnerRefusesAMoveThatDoesNotWinAndLeavesItOnTheBoard) {
+TEST_F(VctCommandTest, ThePartnerDefendsALongerWinAndRefusesAMoveThatDoesNotWin) {
   StartPuzzle(WhiteDoubleThree, WhiteAttacks);
   Command(PartnerItem);
-  LeftClick(5, 6);  // an open three, which G5 stops
-  ASSERT_EQ(ShownModals.size(), 1u);
-  ExpectBox(0, u"この手では勝てません。\r\n[1手目] G5", Info);
+  LeftClick(5, 6);  // one open three: a win, in more moves than the double three
+  EXPECT_TRUE(ShownModals.empty());
   EXPECT_EQ(CellAt(5, 6), White);
-  EXPECT_EQ(CellAt(4, 6), Empty) << "no reply is played";
-  // The usual key takes the move back.
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 2) << "the partner defends it";
+  EXPECT_EQ(GetCurrentNode()->flags & 3u, static_cast<std::uint32_t>(Black));
+  // The usual key takes the moves back.
+  Key(VK_BACK);
   Key(VK_BACK);
   EXPECT_EQ(CellAt(5, 6), Empty);
   EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber);
-  // A move that is neither a four nor a threat names a refuting reply too.
+  // A move that is neither a four nor a threat does not win: it stays on
+  // the board, and a refuting reply is named.
   ShownModals.clear();
   LeftClick(0, 0);
   ASSERT_EQ(ShownModals.size(), 1u);
