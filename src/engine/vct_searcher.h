@@ -293,6 +293,7 @@ struct VctSearcher::Impl {
     defender = from.lastColor;
     attacker = defender ^ 3;
     threatDepth = depthOfThreats < 1 ? 1 : depthOfThreats > VctMaxLimit ? VctMaxLimit : depthOfThreats;
+    acrossDepths = false;
     std::memset(windowStones, 0, sizeof windowStones);
     for (std::int32_t& n : kindCount) n = 0;
     key = {0, 0};
@@ -317,11 +318,34 @@ struct VctSearcher::Impl {
     stats = {};
   }
 
+  // Another threat depth within the same generation: the table keeps the
+  // entries of each depth apart by the salt. With deepest above 1, Win also
+  // reads the entries of the depths next to it up to deepest: the threats of depth T are threats
+  // of depth T + 1, so a win at depth T within L is one at T + 1, and a
+  // failure at T + 1 within L one at T.
+  void SetThreatDepth(std::int32_t depthOfThreats, std::int32_t deepest) {
+    threatDepth = depthOfThreats < 1 ? 1 : depthOfThreats > VctMaxLimit - 1 ? VctMaxLimit - 1 : depthOfThreats;
+    salt.bucket = Keys.side[0][attacker] ^ Keys.depth[0][threatDepth];
+    salt.check = Keys.side[1][attacker] ^ Keys.depth[1][threatDepth];
+    acrossDepths = deepest > 1;
+    deepestDepth = deepest;
+    shallowerSalt = {Keys.side[0][attacker] ^ Keys.depth[0][threatDepth - 1],
+                     Keys.side[1][attacker] ^ Keys.depth[1][threatDepth - 1]};
+    deeperSalt = {Keys.side[0][attacker] ^ Keys.depth[0][threatDepth + 1],
+                  Keys.side[1][attacker] ^ Keys.depth[1][threatDepth + 1]};
+  }
+  bool acrossDepths = false;
+  std::int32_t deepestDepth = 1;  // of the depths whose entries are read
+  PositionKey shallowerSalt{0, 0};
+  PositionKey deeperSalt{0, 0};
+
   // --- the table -------------------------------------------------------------
 
-  TableEntry* Find(bool create) {
-    const std::uint64_t bucketKey = key.bucket ^ salt.bucket;
-    const std::uint64_t check = key.check ^ salt.check;
+  TableEntry* Find(bool create) { return FindSalted(salt, create); }
+
+  TableEntry* FindSalted(const PositionKey& with, bool create) {
+    const std::uint64_t bucketKey = key.bucket ^ with.bucket;
+    const std::uint64_t check = key.check ^ with.check;
     TableBucket& bucket = table[Mix(bucketKey) >> (64 - TableBucketBits)];
     for (TableEntry& e : bucket.way) {
       if (e.generation == generation && e.check == check) return &e;
@@ -1069,6 +1093,21 @@ struct VctSearcher::Impl {
         return wins ? 1 : 0;
       }
     }
+    if (acrossDepths) {
+      if (threatDepth > 1) {
+        const TableEntry* e = FindSalted(shallowerSalt, false);
+        if (e != nullptr && e->winMin != Unknown && limit >= e->winMin) {
+          ++stats.tableHits;
+          return 1;
+        }
+      }
+      const TableEntry* e = threatDepth < deepestDepth ? FindSalted(deeperSalt, false) : nullptr;
+      if (e != nullptr && (e->failMax == Always || limit <= e->failMax)) {
+        ++stats.tableHits;
+        failAlways = e->failMax == Always;
+        return 0;
+      }
+    }
     const std::uint64_t nodesBefore = stats.nodes;
     bool always = false;
     const std::int32_t result = Decide(limit, &always, nullptr);
@@ -1207,6 +1246,10 @@ struct VctSearcher::Impl {
   // the child of node parent: its move, and below it the replies. 1 built,
   // -1 stopped.
   std::int32_t BuildAttacker(std::int32_t parent, std::int32_t limit);
+
+  // The whole proof of a position just found to be won within limit (the
+  // smallest) at the searcher's threat depth: what SolveWithProof returns.
+  std::int32_t Prove(std::int32_t limit, VctProof* into);
 
   // --- the partner (vct_partner.cpp) -----------------------------------------
 

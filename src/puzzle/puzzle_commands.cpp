@@ -103,11 +103,11 @@ VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance) {
   VctAnswerProof.nodeCount = 0;
   WorkerVctSearcher();  // made here, before the worker and the caption read it
   const WaitJob job = {VctAnswerThreadProc, nullptr, VctAnswerCaption, 0};
-  if (RunWaitJob(owner, instance, job) == 0) return {VctAnswerFailed, 0};
+  if (RunWaitJob(owner, instance, job) == 0) return {VctAnswerFailed, 0, 0};
   const std::int32_t result = VctAnswerResult;
   VctAnswerResult = VctJobNotRun;
-  if (result == VctJobNotRun) return {VctAnswerFailed, 0};
-  if (result <= 0 || VctAnswerProof.nodeCount <= 1) return {result <= 0 ? result : VctNone, 0};
+  if (result == VctJobNotRun) return {VctAnswerFailed, 0, 0};
+  if (result <= 0 || VctAnswerProof.nodeCount <= 1) return {result <= 0 ? result : VctNone, 0, 0};
   std::int32_t line[2 * VctMaxLimit + 2];
   const std::int32_t moves = ProofMainLine(VctAnswerProof, line, 2 * VctMaxLimit + 2);
   ProofRecordReport report = {0, 0, 0};
@@ -115,7 +115,7 @@ VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance) {
   // The cursor stays at the start, with the attacker to move.
   SetLastColor(PuzzleStartColor);
   VctAnswerProof.nodeCount = 0;
-  return {moves, report.repliesLeftOut};
+  return {moves, report.repliesLeftOut, VctAnswerProof.threatDepth};
 }
 
 VctJudgeOutcome VctJudge(HWND owner, HINSTANCE instance) {

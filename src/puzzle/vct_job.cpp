@@ -22,6 +22,7 @@ namespace {
 RenjuBoard LimitStart;
 std::int32_t LimitKnown = 0;
 std::int32_t KnownLimit = VctNone;
+std::int32_t KnownDepth = VctThreatDepth;
 
 bool SameStones(const RenjuBoard& a, const RenjuBoard& b) {
   for (std::int32_t cell = 0; cell < BoardCells; ++cell) {
@@ -30,9 +31,10 @@ bool SameStones(const RenjuBoard& a, const RenjuBoard& b) {
   return a.lastColor == b.lastColor;
 }
 
-void RememberLimit(std::int32_t limit) {
+void RememberLimit(std::int32_t limit, std::int32_t depth) {
   LimitStart = VctJobStart;
   KnownLimit = limit;
+  KnownDepth = limit > 0 && depth >= 1 ? depth : VctThreatDepth;
   LimitKnown = 1;
 }
 
@@ -50,15 +52,19 @@ VctSearcher& WorkerVctSearcher() {
 std::int32_t PuzzleLimit() {
   if (LimitKnown && SameStones(LimitStart, VctJobStart)) return KnownLimit;
   LimitKnown = 0;
-  const std::int32_t limit = WorkerVctSearcher().Solve(VctJobStart, VctAnswerLimit, VctThreatDepth);
-  if (limit != VctStopped) RememberLimit(limit);
+  std::int32_t depth = 0;
+  const std::int32_t limit =
+      WorkerVctSearcher().SolveByDepths(VctJobStart, VctAnswerLimit, VctMaxThreatDepth, &depth);
+  if (limit != VctStopped) RememberLimit(limit, depth);
   return limit;
 }
 
+std::int32_t PuzzleThreatDepth() { return LimitKnown ? KnownDepth : VctThreatDepth; }
+
 DWORD VctAnswerThreadProc(void* parameter) {
-  VctAnswerResult =
-      WorkerVctSearcher().SolveWithProof(VctJobStart, VctAnswerLimit, VctThreatDepth, &VctAnswerProof);
-  if (VctAnswerResult != VctStopped) RememberLimit(VctAnswerResult);
+  VctAnswerResult = WorkerVctSearcher().SolveWithProofByDepths(VctJobStart, VctAnswerLimit, VctMaxThreatDepth,
+                                                                &VctAnswerProof);
+  if (VctAnswerResult != VctStopped) RememberLimit(VctAnswerResult, VctAnswerProof.threatDepth);
   return ExitCode(parameter);
 }
 
@@ -68,7 +74,7 @@ DWORD VctJudgeThreadProc(void* parameter) {
     VctJudgeResult = VctJudgeStopped;
   } else {
     VctJudgeResult = WorkerVctSearcher().JudgeLine(VctJobStart, VctJobLine, VctJobLineCount,
-                                                   limit > 0 ? limit : 0, VctThreatDepth,
+                                                   limit > 0 ? limit : 0, PuzzleThreatDepth(),
                                                    &VctJudgeMoveNumber);
   }
   return ExitCode(parameter);
@@ -81,7 +87,7 @@ DWORD VctPartnerThreadProc(void* parameter) {
   } else {
     const std::int32_t left = limit > 0 ? limit - VctJobMoveNumber + 1 : 0;
     VctPartnerResult =
-        WorkerVctSearcher().AnswerMove(VctJobBefore, VctJobMove, left > 0 ? left : 0, VctThreatDepth);
+        WorkerVctSearcher().AnswerMove(VctJobBefore, VctJobMove, left > 0 ? left : 0, PuzzleThreatDepth());
   }
   return ExitCode(parameter);
 }
