@@ -84,9 +84,13 @@ constexpr std::int32_t VctProofCapacity = 1 << 16;
 // One node of the proof tree, a flat array of nodes linked by index (-1:
 // none). Node 0 is the start position (point -1); its one child is the
 // attacker's first move. The children of an attacker node are the defender's
-// replies that do not lose at once: the main reply (the one that needs the
-// largest limit, the first in row-major order among equals) first, then the
-// others in row-major order. A defender node has one child, the attacker's
+// replies that do not lose at once and teach something new: the main reply
+// (the one that needs the largest limit; among equals a defence, a stone on
+// a point of the threat's own line or a four, before one that is not, then
+// the first in row-major order) first, then the others by the limit they
+// need, largest first, then row-major. A reply is left out (and counted in
+// sameAnswer) when the answer below an earlier written reply also wins
+// against it within the limit it needs. A defender node has one child, the attacker's
 // answer. An attacker node without children ends its line: every reply
 // loses at once (a five, an open four, a four that cannot be blocked).
 // - limit: at an attacker node, the limit its position was won within (the
@@ -106,6 +110,9 @@ struct VctProof {
   std::int32_t complete;    // 1 when every node of the proof fits
   std::int32_t limit;       // the start's limit (the smallest that wins)
   std::int32_t threatDepth;
+  // Replies left out because the answer written below an earlier reply of
+  // the same move also wins against them within the limit they need.
+  std::int32_t sameAnswer;
   ProofNode nodes[VctProofCapacity];
 };
 
@@ -155,6 +162,7 @@ constexpr VctVerdict VctFourNotStopped = 2;   // the defender's four was not blo
 constexpr VctVerdict VctForbiddenMove = 3;    // a forbidden Black move (either side's)
 constexpr VctVerdict VctCorrectSoFar = 4;     // every move right, the line has not ended
 constexpr VctVerdict VctWinningShape = 5;     // the attacker made a five or a winning shape
+constexpr VctVerdict VctWinsLonger = 6;       // the move still wins, in more moves than the limit
 constexpr VctVerdict VctJudgeStopped = -1;    // the search was stopped
 
 // ---------------------------------------------------------------------------
@@ -178,7 +186,10 @@ struct VctCounters {
 
 // One VCT search engine. It owns a VcfSearcher (polling the same flag) and
 // one transposition table of 16 MiB (1,048,576 entries of 16 bytes, four to
-// a cache line), allocated once by the constructor; no call allocates. An
+// a cache line), allocated once by the constructor; no call allocates. The
+// table and the hints are pages the system gives zeroed: making a searcher
+// costs nothing until its searches fill them, so a caller may make one for
+// a single question. An
 // entry holds, for one set of stones with the searcher's attacker to move,
 // the largest limit known to lose, the smallest known to win, and the same
 // two bounds for the VCF of rule 1, so that a VCF is searched once per
@@ -187,7 +198,9 @@ struct VctCounters {
 // position after a refuted move, the reply that refuted it, tried first at
 // the next limit: an order only, never an answer. The table and the hints
 // keep their entries through one Solve, BuildProof or Answer call and the
-// calls it makes, and are forgotten (a new generation) at the next.
+// calls it makes, and are forgotten (a new generation) at the next: a
+// searcher used for many positions answers each exactly as a new one would,
+// with the same counts.
 //
 // Every call takes a board whose lastColor is the defender (the side that
 // moved last) and copies it; the caller's board is never changed. BoardSize
@@ -236,6 +249,13 @@ class VctSearcher {
   VctMoveAnswer AnswerMove(const RenjuBoard& board, std::int32_t move, std::int32_t limit,
                            std::int32_t threatDepth);
 
+  // AnswerMove within limit; when the move does not win there, the answer
+  // at the smallest limit up to widest at which it does (the search stays
+  // quick when the move wins within limit). *winsAt: the limit the answer
+  // won within, 0 when none up to widest (the answer is then limit's).
+  VctMoveAnswer AnswerMoveWithin(const RenjuBoard& board, std::int32_t move, std::int32_t limit,
+                                 std::int32_t widest, std::int32_t threatDepth, std::int32_t* winsAt);
+
   // The judge: line holds count moves from the position on board (lastColor
   // the defender): attacker, defender, attacker, ... The attacker's move n
   // (from 1) is judged with limit - n + 1 moves left. Stops at the first
@@ -245,8 +265,12 @@ class VctSearcher {
   // the line ended with every move right (0 with no move at all, verdict
   // VctNotAThreat). A defender's forbidden move gives VctForbiddenMove, and
   // one that is not a legal point at all (occupied) the same.
+  // With widest above 0, a move that fails within its moves left but wins
+  // within widest - n + 1 gives VctWinsLonger, and *longer (when not null)
+  // the attacker's moves of the win with it, counted from the start.
   VctVerdict JudgeLine(const RenjuBoard& board, const std::int32_t* line, std::int32_t count,
-                       std::int32_t limit, std::int32_t threatDepth, std::int32_t* moveNumber);
+                       std::int32_t limit, std::int32_t threatDepth, std::int32_t* moveNumber,
+                       std::int32_t widest = 0, std::int32_t* longer = nullptr);
 
   // The limit being searched by Solve (atomic; any thread may read it).
   std::int32_t SearchDepth() const;
@@ -257,4 +281,5 @@ class VctSearcher {
  private:
   struct Impl;
   Impl* impl;
+  void FreeTables();
 };

@@ -16,10 +16,12 @@ static VctVerdict VerdictOfKind(VctMoveKind kind) {
 
 VctVerdict VctSearcher::JudgeLine(const RenjuBoard& board, const std::int32_t* line,
                                   std::int32_t count, std::int32_t limit,
-                                  std::int32_t threatDepth, std::int32_t* moveNumber) {
+                                  std::int32_t threatDepth, std::int32_t* moveNumber,
+                                  std::int32_t widest, std::int32_t* longer) {
   impl->Start(board, threatDepth);
   Impl& s = *impl;
   *moveNumber = 0;
+  if (longer != nullptr) *longer = 0;
   if (count <= 0) return VctNotAThreat;
   VctVerdict verdict = VctCorrectSoFar;
   for (std::int32_t i = 0; i < count; i += 2) {
@@ -37,7 +39,20 @@ VctVerdict VctSearcher::JudgeLine(const RenjuBoard& board, const std::int32_t* l
       break;
     }
     verdict = VerdictOfKind(a.kind);
-    if (verdict == VctCorrectSoFar && a.wins == 0) verdict = VctCannotWin;
+    if (verdict == VctCorrectSoFar && a.wins == 0) {
+      verdict = VctCannotWin;
+      // Only when the move fails within the moves left: does it win at all,
+      // in more moves than the shortest?
+      for (std::int32_t wider = (left < 0 ? 0 : left) + 1; wider <= widest - n + 1; ++wider) {
+        const VctMoveAnswer w = s.Answer(m, wider, false);
+        if (w.wins < 0) return VctJudgeStopped;
+        if (w.wins == 1) {
+          verdict = VctWinsLonger;
+          if (longer != nullptr) *longer = n - 1 + wider;
+          break;
+        }
+      }
+    }
     if (verdict != VctCorrectSoFar) break;
     s.Put(m, s.attacker);
     if (i + 1 >= count) break;

@@ -2,7 +2,7 @@
 // within the limit, and the defender's reply.
 #include "engine/vct_searcher.h"
 
-VctMoveAnswer VctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit) {
+VctMoveAnswer VctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit, bool withReply) {
   VctMoveAnswer a{VctMoveNeither, 0, -1, 0};
   if (move < 0 || move >= points || At(move) != Empty) return a;
   if (MakesFive(attacker, move)) return {VctMoveWinningShape, 1, -1, 0};
@@ -20,22 +20,33 @@ VctMoveAnswer VctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit) {
   const JudgeVerdict v = Judge(attacker, move, pending, &first, &second);
   Line line;
   bool hasLine = false;
+  bool tooDeep = false;  // a threat only beyond the moves left: it cannot win within them
   if (v == WinningShape) {
     a.kind = VctMoveWinningShape;
   } else if (v == CorrectFour) {
     a.kind = VctMoveFour;
   } else if (pending != -1) {
     a.kind = VctMoveThreat;  // the forced block
-  } else if (limit >= 2) {
-    const std::int32_t depthLimit = threatDepth < limit - 1 ? threatDepth : limit - 1;
+  } else {
+    // What the move is does not depend on the moves left: a three is a
+    // three also as the last move allowed. It can win only through a
+    // threat of at most limit - 1 moves.
+    const std::int32_t depthLimit = limit >= 2 && threatDepth > limit - 1 ? limit - 1 : threatDepth;
     Put(move, attacker);
-    const std::int32_t t = FullThreat(depthLimit, &line);
-    Lift(move);
-    if (t < 0) return {VctMoveNeither, -1, -1, 0};
+    std::int32_t t = FullThreat(depthLimit, &line);
     if (t == 1) {
       a.kind = VctMoveThreat;
       hasLine = true;
+    } else if (t == 0 && depthLimit < threatDepth) {
+      Line deeper;
+      t = FullThreat(threatDepth, &deeper);
+      if (t == 1) {
+        a.kind = VctMoveThreat;
+        tooDeep = true;
+      }
     }
+    Lift(move);
+    if (t < 0) return {VctMoveNeither, -1, -1, 0};
   }
   Put(move, attacker);
   std::int32_t replies[BoardCells];
@@ -45,7 +56,8 @@ VctMoveAnswer VctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit) {
     Lift(move);
     return {a.kind, 0, move == theirs[0] ? theirs[1] : theirs[0], 0};
   }
-  const bool counts = a.kind == VctMoveWinningShape || a.kind == VctMoveFour || a.kind == VctMoveThreat;
+  const bool counts =
+      (a.kind == VctMoveWinningShape || a.kind == VctMoveFour || a.kind == VctMoveThreat) && !tooDeep;
   const std::int32_t n = Replies(hasLine ? &line : nullptr, replies, &refute);
   std::int32_t verdict = 0;
   if (n < 0) {
@@ -72,7 +84,7 @@ VctMoveAnswer VctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit) {
     }
     if (verdict == 0) {
       a.reply = refute;
-    } else {
+    } else if (withReply) {
       for (std::int32_t i = 0; i < n; ++i) {
         Put(replies[i], defender);
         const std::int32_t needs = Needs(limit - 1);
@@ -102,5 +114,29 @@ VctMoveAnswer VctSearcher::AnswerMove(const RenjuBoard& board, std::int32_t move
   impl->Start(board, threatDepth);
   if (limit > VctMaxLimit) limit = VctMaxLimit;
   return impl->Answer(move, limit);
+}
+
+VctMoveAnswer VctSearcher::AnswerMoveWithin(const RenjuBoard& board, std::int32_t move, std::int32_t limit,
+                                            std::int32_t widest, std::int32_t threatDepth,
+                                            std::int32_t* winsAt) {
+  impl->Start(board, threatDepth);
+  if (limit > VctMaxLimit) limit = VctMaxLimit;
+  if (widest > VctMaxLimit) widest = VctMaxLimit;
+  *winsAt = 0;
+  VctMoveAnswer a = impl->Answer(move, limit);
+  if (a.wins == 1) *winsAt = limit;
+  const bool mayWin = a.kind == VctMoveThreat || a.kind == VctMoveFour || a.kind == VctMoveWinningShape;
+  if (a.wins != 0 || !mayWin) return a;
+  // Wider only after the limit failed: the smallest limit that wins, tested
+  // without the longest reply, then answered in full.
+  for (std::int32_t wider = limit + 1; wider <= widest; ++wider) {
+    const VctMoveAnswer w = impl->Answer(move, wider, false);
+    if (w.wins < 0) return w;
+    if (w.wins == 1) {
+      *winsAt = wider;
+      return impl->Answer(move, wider);
+    }
+  }
+  return a;
 }
 

@@ -27,7 +27,6 @@ std::int32_t VctSearcher::Impl::BuildAttacker(std::int32_t parent, std::int32_t 
   std::int32_t needs[BoardCells];
   std::int32_t refute = -1;
   const std::int32_t n = Replies(choice.hasLine ? &choice.line : nullptr, replies, &refute);
-  std::int32_t main = -1;
   for (std::int32_t i = 0; i < n; ++i) {
     Put(replies[i], defender);
     needs[i] = Needs(limit - 1);
@@ -36,30 +35,102 @@ std::int32_t VctSearcher::Impl::BuildAttacker(std::int32_t parent, std::int32_t 
       Lift(choice.move);
       return -1;
     }
-    if (main == -1 || needs[i] > needs[main]) main = i;
   }
+  // The order the replies are written in: the main reply first, then the
+  // others by the limit they need, largest first, then row-major. The main
+  // reply needs the largest limit; among equals a defence (a stone on a
+  // point of the threat's own line, or a four) goes before one that is not,
+  // so that once every reply loses equally the main line still blocks.
+  // The threat the replies meet: the move's own line, or for the block of
+  // rule 2 the attacker's VCF were the defender to pass.
+  Line own;
+  const Line* threat = choice.hasLine ? &choice.line : nullptr;
+  if (threat == nullptr && n > 1) {
+    const std::int32_t t = FullThreat(limit > 1 ? limit - 1 : 1, &own);
+    if (t < 0) {
+      Lift(choice.move);
+      return -1;
+    }
+    if (t == 1) threat = &own;
+  }
+  std::int32_t order[BoardCells];
+  bool defence[BoardCells];
+  std::int32_t main = -1;
+  for (std::int32_t i = 0; i < n; ++i) {
+    defence[i] = IsDefence(threat, replies[i]);
+    if (main == -1 || needs[i] > needs[main] || (needs[i] == needs[main] && defence[i] && !defence[main])) {
+      main = i;
+    }
+  }
+  std::int32_t count = 0;
+  if (main >= 0) order[count++] = main;
+  for (std::int32_t need = limit - 1; need >= 0; --need) {
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (i != main && needs[i] == need) order[count++] = i;
+    }
+  }
+  // A reply is written only when no answer written below an earlier reply
+  // also wins against it within the limit it needs: such a reply teaches
+  // nothing new, and is counted instead.
+  std::int32_t answers[BoardCells];
+  std::int32_t answerCount = 0;
   std::int32_t previous = -1;
-  for (std::int32_t k = -1; k < n; ++k) {
-    const std::int32_t i = k == -1 ? main : k;
-    if (i < 0 || (k >= 0 && k == main)) continue;
+  for (std::int32_t k = 0; k < count; ++k) {
+    const std::int32_t i = order[k];
+    Put(replies[i], defender);
+    std::int32_t beaten = 0;
+    for (std::int32_t a = 0; a < answerCount && beaten == 0; ++a) {
+      beaten = AnswerWins(answers[a], needs[i]);
+    }
+    if (beaten != 0) {
+      Lift(replies[i]);
+      if (beaten < 0) {
+        Lift(choice.move);
+        return -1;
+      }
+      ++proof->sameAnswer;
+      continue;
+    }
     const std::int32_t reply = NewNode(replies[i], needs[i], -1);
-    if (reply < 0) break;
+    if (reply < 0) {
+      Lift(replies[i]);
+      break;
+    }
     if (previous == -1) {
       proof->nodes[node].firstChild = reply;
     } else {
       proof->nodes[previous].nextSibling = reply;
     }
     previous = reply;
-    Put(replies[i], defender);
     const std::int32_t b = BuildAttacker(reply, needs[i]);
     Lift(replies[i]);
     if (b < 0) {
       Lift(choice.move);
       return -1;
     }
+    const std::int32_t answer = proof->nodes[reply].firstChild;
+    if (answer >= 0) answers[answerCount++] = proof->nodes[answer].point;
   }
   Lift(choice.move);
   return 1;
+}
+
+bool VctSearcher::Impl::IsDefence(const Line* threat, std::int32_t reply) {
+  if (threat != nullptr) {
+    for (std::int32_t k = 0; k < threat->count; ++k) {
+      if (threat->move[k] == reply) return true;
+    }
+  }
+  std::int32_t first = -1;
+  std::int32_t second = -1;
+  const JudgeVerdict v = Judge(defender, reply, -1, &first, &second);
+  return v == CorrectFour || v == WinningShape;
+}
+
+std::int32_t VctSearcher::Impl::AnswerWins(std::int32_t move, std::int32_t limit) {
+  if (At(move) != Empty) return 0;
+  const VctMoveAnswer a = Answer(move, limit, false);
+  return a.wins;
 }
 
 std::int32_t VctSearcher::SolveWithProof(const RenjuBoard& board, std::int32_t maxLimit,
@@ -68,6 +139,7 @@ std::int32_t VctSearcher::SolveWithProof(const RenjuBoard& board, std::int32_t m
   proof->complete = 0;
   proof->limit = 0;
   proof->threatDepth = threatDepth;
+  proof->sameAnswer = 0;
   const std::int32_t limit = Solve(board, maxLimit, threatDepth);
   if (limit <= 0) return limit;
   return impl->Prove(limit, proof);
@@ -79,6 +151,7 @@ std::int32_t VctSearcher::SolveWithProofByDepths(const RenjuBoard& board, std::i
   proof->complete = 0;
   proof->limit = 0;
   proof->threatDepth = 0;
+  proof->sameAnswer = 0;
   std::int32_t depth = 0;
   const std::int32_t limit = SolveByDepths(board, maxLimit, maxThreatDepth, &depth);
   if (limit <= 0) return limit;
@@ -89,6 +162,7 @@ std::int32_t VctSearcher::Impl::Prove(std::int32_t limit, VctProof* into) {
   proof = into;
   proof->nodeCount = 0;
   proof->complete = 1;
+  proof->sameAnswer = 0;
   proof->limit = limit;
   proof->threatDepth = threatDepth;
   NewNode(-1, limit, -1);

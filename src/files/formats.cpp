@@ -53,19 +53,35 @@ std::int32_t Base36Value(WCHAR ch) {
   return -1;
 }
 
-// A main-line move of a move list (Hangame, SGF): a pass of the other side
-// goes in first when colour moved last. A refused move leaves nothing behind,
-// not even that pass, so the colours of the lines after it stay true.
-// Returns 1 when the move was played.
-std::int32_t PlayListMove(std::int32_t colour, std::int32_t row, std::int32_t col) {
-  MoveNode* pass = nullptr;
-  if (colour == GetLastColor()) pass = AddPass();
+// A move of the colour its file states. Where that side also made the move
+// before (a puzzle's attacker moving first, or twice in a row) the colour
+// is set for this move, as the puzzle start sets it; no pass is put in. A
+// refused move leaves the side to move as it was. Returns 1 when played.
+std::int32_t PlayColouredMove(std::int32_t colour, std::int32_t row, std::int32_t col) {
+  const std::int32_t last = GetLastColor();
+  SetLastColor(colour ^ 3);
   if (PlayMove(row, col)) return 1;
-  if (pass != nullptr && GetCurrentNode() == pass && HasNoChild()) TakeBackMove();
+  SetLastColor(last);
   return 0;
 }
 
+// 1 when the stone at the point is a setup stone: it stands on the board but
+// no move of the path to the current node put it there. Setup stones never
+// share a point with a move of the tree, so the test needs no walk to the root.
+std::int32_t IsSetupStone(std::int32_t row, std::int32_t col) {
+  return CellAt(row, col) != Empty && FindOnPath(row, col) == nullptr ? 1 : 0;
+}
+
 }  // namespace
+
+std::int32_t RecordHasSetupStones() {
+  for (std::int32_t row = 0; row < BoardSize; ++row) {
+    for (std::int32_t col = 0; col < BoardSize; ++col) {
+      if (IsSetupStone(row, col)) return 1;
+    }
+  }
+  return 0;
+}
 
 // ===========================================================================
 // Native record format
@@ -176,7 +192,7 @@ std::int32_t ReadNative(const WCHAR* text) {
       std::int32_t upper1 = IsCharUpperW(c1) ? 1 : 0;
       std::int32_t upper2 = IsCharUpperW(c2) ? 1 : 0;
       if (upper1 == upper2) {
-        PlayMove(row, col);
+        PlayColouredMove(upper1 ? Black : White, row, col);
       } else {
         PlaceSetupOrLabel(upper1 ? Black : White, row, col);
       }
@@ -283,7 +299,7 @@ std::int32_t ReadRdfa(const WCHAR* text) {
         PlaceSetupOrLabel(IsCharUpperW(t) ? Black : White, row, col);
       } else {
         while (n < GetNextMoveNumber() && !IsAtRoot()) StepBack();
-        PlayMove(row, col);
+        PlayColouredMove(IsCharUpperW(t) ? Black : White, row, col);
       }
     }
     if (cut) break;
@@ -356,7 +372,7 @@ std::int32_t ReadHangame(const WCHAR* text) {
     std::int32_t row = number - 1;
     std::int32_t col = static_cast<std::int32_t>(Peek(dash, 2)) - u'A';
     if (IsOffBoard(row, col)) break;
-    played |= PlayListMove(colour, row, col);
+    played |= PlayColouredMove(colour, row, col);
     if (*eol == 0) break;
     position = eol + ((eol[0] == u'\r' && eol[1] == u'\n') ? 2 : 1);
   }
@@ -369,18 +385,50 @@ std::int32_t ReadHangame(const WCHAR* text) {
 // SGF
 // ===========================================================================
 
+namespace {
+
+// The setup stones of one colour as a root property, "AB" or "AW" and one
+// value per stone in board order; nothing when there is none.
+void WriteSgfSetup(HANDLE file, std::int32_t colour) {
+  std::int32_t any = 0;
+  for (std::int32_t row = 0; row < BoardSize; ++row) {
+    for (std::int32_t col = 0; col < BoardSize; ++col) {
+      if (CellAt(row, col) != colour || !IsSetupStone(row, col)) continue;
+      if (!any) Put(file, colour == Black ? "AB" : "AW", 2);
+      any = 1;
+      char value[4] = {'[', static_cast<char>('a' + col), static_cast<char>('a' + row), ']'};
+      Put(file, value, 4);
+    }
+  }
+}
+
+}  // namespace
+
 std::int32_t WriteSgf(HANDLE file) {
   Put(file, "(;\r\nGM[4]FF[4]AP[", 17);
   char tag[40];
   if (WideToAnsi(AppTag, tag, 32) != nullptr) Put(file, tag, static_cast<std::int32_t>(std::strlen(tag)));
   Put(file, "]", 1);
+  WriteSgfSetup(file, Black);
+  WriteSgfSetup(file, White);
   MoveNode* node = RootNode();
   std::int32_t written = 0;
   while (MainLineNext(&node) != nullptr) {
-    if (IsPass(node)) continue;
-    char move[8] = {';', (node->flags & 1u) ? 'B' : 'W', '[', static_cast<char>('a' + node->col),
-                    static_cast<char>('a' + node->row), ']', '\r', '\n'};
-    Put(file, move, written % 12 == 0 ? 8 : 6);
+    // Each node with its own colour; a pass is the empty value, as SGF 4
+    // writes it, so that a line where one side moves twice reads back
+    // without a pass and one with a pass keeps it.
+    char move[8] = {';', (node->flags & 3u) == Black ? 'B' : 'W', '[', ']'};
+    std::int32_t n = 3;
+    if (!IsPass(node)) {
+      move[n++] = static_cast<char>('a' + node->col);
+      move[n++] = static_cast<char>('a' + node->row);
+    }
+    move[n++] = ']';
+    if (written % 12 == 0) {
+      move[n++] = '\r';
+      move[n++] = '\n';
+    }
+    Put(file, move, n);
     ++written;
   }
   Put(file, "\r\n;)", 4);
@@ -399,22 +447,55 @@ std::int32_t Follows(const WCHAR* p, const char* s, const WCHAR** end) {
   return 1;
 }
 
+// The point of a value "[cr]" at p (col, row from "a"), or -1, -1 for the
+// empty value of a pass when passes are allowed. 0 when p holds neither.
+std::int32_t SgfPointAt(const WCHAR* p, std::int32_t allowPass, std::int32_t* row, std::int32_t* col,
+                        const WCHAR** end) {
+  if (p[0] != u'[') return 0;
+  if (allowPass && Peek(p, 1) == u']') {
+    *row = -1;
+    *col = -1;
+    *end = p + 2;
+    return 1;
+  }
+  *col = static_cast<std::int32_t>(Peek(p, 1)) - u'a';
+  *row = static_cast<std::int32_t>(Peek(p, 2)) - u'a';
+  if (IsOffBoard(*row, *col) || Peek(p, 3) != u']') return 0;
+  *end = p + 4;
+  return 1;
+}
+
+// After the root's application value: an optional "AB" and an optional "AW"
+// with their points. The position after them, or null when a property is
+// not of that shape.
+const WCHAR* SkipOwnSgfSetup(const WCHAR* p) {
+  static const char* const Names[2] = {"AB", "AW"};
+  for (const char* name : Names) {
+    if (!Follows(p, name, &p)) continue;
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    if (!SgfPointAt(p, 0, &row, &col, &p)) return nullptr;
+    while (SgfPointAt(p, 0, &row, &col, &p)) {
+    }
+  }
+  return p;
+}
+
 // 1 when the text is what WriteSgf writes: the opening with any application
-// value, move nodes on points of the board with the line breaks where the
-// writer puts them, and the ending, followed by nothing or by one line
-// break (CR LF, LF or CR).
+// value, the setup stones, move nodes on points of the board or passes
+// with the line breaks where the writer puts them, and the ending,
+// followed by nothing or by one line break (CR LF, LF or CR).
 std::int32_t HasOwnSgfShape(const WCHAR* text) {
   const WCHAR* p = text;
   if (!Follows(p, "(;\r\nGM[4]FF[4]AP[", &p)) return 0;
   while (*p != 0 && *p != u']' && *p != u'\\') ++p;
   if (*p != u']') return 0;
-  ++p;
+  p = SkipOwnSgfSetup(p + 1);
+  if (p == nullptr) return 0;
   for (std::int32_t written = 0; p[0] == u';' && (p[1] == u'B' || p[1] == u'W'); ++written) {
-    if (Peek(p, 2) != u'[') return 0;
-    const std::int32_t col = static_cast<std::int32_t>(Peek(p, 3)) - u'a';
-    const std::int32_t row = static_cast<std::int32_t>(Peek(p, 4)) - u'a';
-    if (IsOffBoard(row, col) || Peek(p, 5) != u']') return 0;
-    p += 6;
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    if (!SgfPointAt(p + 2, 1, &row, &col, &p)) return 0;
     if (written % 12 == 0 && !Follows(p, "\r\n", &p)) return 0;
   }
   if (!Follows(p, "\r\n;)", &p)) return 0;
@@ -427,29 +508,35 @@ std::int32_t HasOwnSgfShape(const WCHAR* text) {
 
 std::int32_t ReadSgf(const WCHAR* text) {
   // Files of other programs, also those that end in ";)" as this writer's
-  // do, go to the general reader, which reads their setup stones,
-  // variations and comments as such.
+  // do, go to the general reader, which reads their variations and
+  // comments as such.
   if (!HasOwnSgfShape(text)) return 0;
-  const WCHAR* b = FindText(text, u";B[");
-  const WCHAR* w = FindText(text, u";W[");
-  if (b == nullptr && w == nullptr) return 0;
-  const WCHAR* p = b == nullptr ? w : (w == nullptr ? b : (b < w ? b : w));
-  for (;;) {
-    WCHAR letter = Peek(p, 1);
-    std::int32_t colour = letter == u'B' ? Black : (letter == u'W' ? White : Empty);
-    if (colour == Empty) break;
-    std::int32_t col = static_cast<std::int32_t>(Peek(p, 3)) - u'a';
-    std::int32_t row = static_cast<std::int32_t>(Peek(p, 4)) - u'a';
-    if (IsOffBoard(row, col)) break;
-    PlayListMove(colour, row, col);
-    if (Peek(p, 6) == u';') {
-      p += 6;
-    } else {
-      p = FindChar(p + 1, u';');
-      if (p == nullptr) break;
-    }
+  const WCHAR* p = text + 17;
+  while (*p != u']') ++p;
+  ++p;
+  std::int32_t loaded = 0;
+  for (std::int32_t colour = Black; colour <= White; ++colour) {
+    if (!Follows(p, colour == Black ? "AB" : "AW", &p)) continue;
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    while (SgfPointAt(p, 0, &row, &col, &p)) loaded |= PlaceSetupOrLabel(colour, row, col);
   }
-  return 1;
+  while (p[0] == u';' && (p[1] == u'B' || p[1] == u'W')) {
+    const std::int32_t colour = p[1] == u'B' ? Black : White;
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    SgfPointAt(p + 2, 1, &row, &col, &p);
+    if (row == -1) {
+      // A pass is the side to move's, as the writer writes it; one of the
+      // side that moved last (another program's edit) changes nothing.
+      if (colour != GetLastColor() && AddPass() != nullptr) loaded = 1;
+    } else {
+      loaded |= PlayColouredMove(colour, row, col);
+    }
+    while (*p == u'\r' || *p == u'\n') ++p;
+  }
+  // A file of the shape with neither a stone nor a move holds no record.
+  return loaded;
 }
 
 // ===========================================================================
@@ -477,6 +564,13 @@ std::int32_t WriteDiagram(HANDLE file) {
   const std::int32_t mid = n / 2;
   std::int32_t board[MaxBoardSize * MaxBoardSize] = {};  // row stride MaxBoardSize, like BoardGrid
 
+  // The position at the end of the main line: the setup stones, then its
+  // moves, a later move on a point replacing an earlier one.
+  for (std::int32_t row = 0; row < n; ++row) {
+    for (std::int32_t col = 0; col < n; ++col) {
+      if (IsSetupStone(row, col)) board[row * MaxBoardSize + col] = CellAt(row, col);
+    }
+  }
   MoveNode* node = RootNode();
   while (MainLineNext(&node) != nullptr) {
     if (IsPass(node)) continue;

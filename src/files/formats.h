@@ -60,6 +60,11 @@ typedef std::int32_t (*RecordWriter)(HANDLE file);
 // WriteDiagram.
 extern const RecordWriter RecordWriters[RecordFormatCount];
 
+// Every reader gives a move the colour its file states (the case of a
+// native move's letters or of an RDFA unit's tens, B or W, 黒 or 白), also
+// where one side moves twice in a row: the colour is set for that move and
+// no pass is put in. A file whose moves alternate reads as they alternate.
+
 // ---------------------------------------------------------------------------
 // State shared by the native and RDFA formats during one read or write
 // ---------------------------------------------------------------------------
@@ -97,6 +102,9 @@ WCHAR* FormatRdfaTrailer(const SYSTEMTIME* time, WCHAR* buffer);
 // Hangame move list: "1 : 黒  8 - H" CR LF per main-line move
 // ---------------------------------------------------------------------------
 
+// The list has no place for setup stones or passes: the save command asks
+// before it leaves setup stones out (RecordHasSetupStones).
+
 std::int32_t ReadHangame(const WCHAR* text);
 std::int32_t WriteHangame(HANDLE file);
 
@@ -104,9 +112,11 @@ std::int32_t WriteHangame(HANDLE file);
 // SGF file format 4, main line only
 // ---------------------------------------------------------------------------
 
-// Takes only texts of the shape WriteSgf writes (any application value),
-// with or without one line break after them; every other SGF text is left
-// to ReadGeneralSgf.
+// The root holds the setup stones as AB and AW; each main-line node is
+// ";B[..]" or ";W[..]" in its own colour, a pass the empty value "[]".
+// ReadSgf takes only texts of the shape WriteSgf writes (any application
+// value), with or without one line break after them, and a record of setup
+// stones alone; every other SGF text is left to ReadGeneralSgf.
 std::int32_t ReadSgf(const WCHAR* text);
 std::int32_t WriteSgf(HANDLE file);
 
@@ -114,7 +124,7 @@ std::int32_t WriteSgf(HANDLE file);
 // the program's own formats: the first game tree of a file of format 1 to 4,
 // game 4 or none with size 15 or none, or game 1 or 5 with size 15, with its
 // variations (the first is the main line), setup stones at the root and
-// passes; a pass of the other side goes in where one colour moves twice.
+// passes, each move and pass in the colour the file gives it.
 // Properties it does not know are skipped with their values, also those
 // whose name is not letters only. The last move of the main line is current.
 // 0 when the text is no such game tree or holds nothing to load.
@@ -129,11 +139,17 @@ std::int32_t ReadSgfCharset(const WCHAR* text, WCHAR* name, std::int32_t capacit
 // Position diagram: Shift-JIS picture of the end of the main line (save only)
 // ---------------------------------------------------------------------------
 
+// The picture is the position at the end of the main line: the setup stones
+// and the main line's moves.
 std::int32_t WriteDiagram(HANDLE file);
 
 // ---------------------------------------------------------------------------
 // Loading and saving
 // ---------------------------------------------------------------------------
+
+// 1 when the record has setup stones (stones on the board that no move of
+// the current path put there).
+std::int32_t RecordHasSetupStones();
 
 // NewRecord, then the readers of the program's own formats from the last
 // table entry to the first (SGF, Hangame, RDFA, native), then the general
@@ -166,3 +182,8 @@ std::int32_t LoadRecordFile(const WCHAR* name);
 // file cannot be opened or the close reports a failed write (the old file is
 // then as it was), 1 saved.
 std::int32_t SaveRecordFile(const WCHAR* name, std::int32_t format);
+
+// Writes the record in format 0 ... 4 to a file open for writing (the
+// caller closes it, which tells whether every write succeeded): 1, or 0 for
+// no such format.
+std::int32_t WriteRecordTo(HANDLE file, std::int32_t format);

@@ -238,37 +238,35 @@ const WCHAR* ReadNode(const WCHAR* p) {
   }
 }
 
-std::int32_t HasPassChild() {
+// A move of the colour given: the child already at the point with that
+// colour, or a new one.
+std::int32_t FollowOrPlay(std::int32_t colour, std::int32_t row, std::int32_t col) {
   for (std::int32_t slot = 0; slot < ChildCount(); ++slot) {
     const MoveNode* child = ChildAt(slot);
-    if (child->row == -1 && child->col == -1) return 1;
+    if (child->row == row && child->col == col && static_cast<std::int32_t>(child->flags & 3u) == colour) {
+      return FollowChildAt(row, col);
+    }
   }
-  return 0;
-}
-
-// A move of the side to move: the child already at the point, or a new one.
-std::int32_t FollowOrPlay(std::int32_t row, std::int32_t col) {
-  if (FollowChildAt(row, col)) return 1;
   return PlayMove(row, col);
 }
 
-// A move or pass of colour; where colour moved last, a pass of the other
-// side goes in first. 0 when the record cannot take it (nothing is left
-// behind then).
+// A move of the colour the file states. Where that side also moved last
+// the colour is set for this move, as the puzzle start sets it; no pass of
+// the other side is put in. A pass is always the side to move's, as every
+// record format keeps it: a pass of the side that moved last is left out,
+// since with the other side's pass before it, it would leave position and
+// side to move as they are. 0 when the record cannot take it (the side to
+// move is then as it was).
 std::int32_t ApplyMove(std::int32_t colour, std::int32_t row, std::int32_t col) {
-  const std::int32_t pass = row == -1 ? 1 : 0;
-  if (colour == GetLastColor()) {
-    // The other side's pass and this one leave position and side to move.
-    if (pass) return 1;
-    if (IsPassNode()) return 0;  // no pass can follow a pass
-    const std::int32_t hadPass = HasPassChild();
-    if (AddPass() == nullptr) return 0;
-    if (FollowOrPlay(row, col)) return 1;
-    if (!hadPass) TakeBackMove();
-    return 0;
+  if (row == -1) {
+    if (colour == GetLastColor()) return 1;
+    return AddPass() != nullptr ? 1 : 0;
   }
-  if (pass) return AddPass() != nullptr ? 1 : 0;
-  return FollowOrPlay(row, col);
+  const std::int32_t last = GetLastColor();
+  SetLastColor(colour ^ 3);
+  const std::int32_t done = FollowOrPlay(colour, row, col);
+  if (!done) SetLastColor(last);
+  return done;
 }
 
 // Setup stones only at the root, before any move; then the node's move.

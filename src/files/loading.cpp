@@ -58,12 +58,15 @@ std::int32_t DecodeForOtherReaders(const char* bytes, std::size_t size, WCHAR* t
   // and read as code page 932 a UTF-8 character can take the "]" or ""
   // after it as its second byte. A file that is UTF-8 throughout is read as
   // UTF-8 (without its byte-order mark); any other as code page 932.
+  // A UTF-8 byte-order mark is no part of the text in any encoding: other
+  // programs put it before files in code page 932 or another named one too.
   std::int32_t encoding = CodePage932;
   if (HasNonAsciiByte(bytes, size) && IsUtf8Text(bytes, size)) {
     encoding = Utf8Encoding;
   }
-  std::size_t bom = (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) ? 3 : 0;
-  if (encoding == Utf8Encoding && DecodeBytes(bytes + bom, size - bom, encoding, text, capacity) == nullptr) {
+  const std::size_t bom = (size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) ? 3 : 0;
+  if ((encoding == Utf8Encoding || bom != 0) &&
+      DecodeBytes(bytes + bom, size - bom, encoding, text, capacity) == nullptr) {
     return 0;
   }
   // An SGF root that names its encoding (CA) is read in it. The name comes
@@ -73,7 +76,6 @@ std::int32_t DecodeForOtherReaders(const char* bytes, std::size_t size, WCHAR* t
   if (!ReadSgfCharset(text, name, 32)) return 1;
   const std::int32_t named = EncodingNamed(name);
   if (named == NoEncoding || named == encoding) return 1;
-  if (named != Utf8Encoding) bom = 0;
   return DecodeBytes(bytes + bom, size - bom, named, text, capacity) != nullptr ? 1 : 0;
 }
 
@@ -139,14 +141,17 @@ std::int32_t LoadRecordFile(const WCHAR* name) {
   return result;
 }
 
+std::int32_t WriteRecordTo(HANDLE file, std::int32_t format) {
+  RecordWriter writer = format >= 0 && format < RecordFormatCount ? RecordWriters[format] : nullptr;
+  return writer != nullptr ? writer(file) : 0;
+}
+
 std::int32_t SaveRecordFile(const WCHAR* name, std::int32_t format) {
-  if (format < 0 || format >= RecordFormatCount) return 0;
-  RecordWriter writer = RecordWriters[format];
-  if (writer == nullptr) return 0;
+  if (format < 0 || format >= RecordFormatCount || RecordWriters[format] == nullptr) return 0;
   HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;
-  std::int32_t result = writer(file);
+  std::int32_t result = WriteRecordTo(file, format);
   // The close commits the new bytes under the name only when every write
   // succeeded; otherwise the old file stays and the save has failed.
   if (!CloseHandle(file)) return 0;

@@ -209,6 +209,7 @@ BOOL IsCharUpperW(WCHAR ch);
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
 #define VK_DELETE 0x2E
+#define VK_F5 0x74
 
 // --- Window styles ---------------------------------------------------------
 #define WS_OVERLAPPED 0x00000000u
@@ -226,6 +227,8 @@ BOOL IsCharUpperW(WCHAR ch);
 #define DS_MODALFRAME 0x80
 #define BS_DEFPUSHBUTTON 0x01
 #define CW_USEDEFAULT ((int)0x80000000)
+#define SW_HIDE 0
+#define SW_SHOWNOACTIVATE 4  // shown without taking the focus from the active window
 #define SW_SHOW 5
 #define SW_SHOWDEFAULT 10
 
@@ -368,6 +371,9 @@ struct OPENFILENAMEW {
   DWORD dwReserved;
   DWORD FlagsEx;
 };
+// Flags of OPENFILENAMEW: the save dialog asks before it names an existing
+// file only with this one; without it (the program's 0) it never asks.
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 BOOL GetOpenFileNameW(OPENFILENAMEW* record);
 BOOL GetSaveFileNameW(OPENFILENAMEW* record);
 

@@ -8,20 +8,24 @@
 std::int32_t PuzzleStartNumber = 0;
 std::int32_t PuzzleStartColor = 0;
 
-std::int32_t CheckPuzzlePosition(std::int32_t colour) {
+PuzzleRefusal PuzzleRefusalOf(std::int32_t colour) {
   const std::int32_t defender = colour;
   const std::int32_t attacker = colour ^ 3;
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
   // The line the user plays must become the main line below the start.
-  if (!HasNoChild()) return 0;
-  if (LineOfFiveOnBoard()) return 0;
-  if (CountFoursOnBoard(attacker, &firstPoint, &secondPoint) != 0) return 0;
+  if (!HasNoChild()) return PuzzleHasContinuations;
+  if (LineOfFiveOnBoard()) return PuzzleHasFive;
+  if (CountFoursOnBoard(attacker, &firstPoint, &secondPoint) != 0) return PuzzleAttackerHasFour;
   // At most one defender four, and one with a single completion point: the
   // attacker's first move must be able to block it.
-  if (CountFoursOnBoard(defender, &firstPoint, &secondPoint) >= 2) return 0;
-  if (secondPoint != -1) return 0;
-  return 1;
+  if (CountFoursOnBoard(defender, &firstPoint, &secondPoint) >= 2) return PuzzleDefenderFourUnstoppable;
+  if (secondPoint != -1) return PuzzleDefenderFourUnstoppable;
+  return PuzzleAccepted;
+}
+
+std::int32_t CheckPuzzlePosition(std::int32_t colour) {
+  return PuzzleRefusalOf(colour) == PuzzleAccepted ? 1 : 0;
 }
 
 std::int32_t EnterPuzzleMode(std::int32_t colour) {

@@ -36,6 +36,18 @@ extern std::int32_t PuzzleStartColor;
 // flags. 1 when PuzzleMode may begin; 0 changes nothing but WorkBoard.
 std::int32_t EnterPuzzleMode(std::int32_t colour);
 
+// Why a position cannot start a puzzle, in the order the tests are made.
+enum PuzzleRefusal : std::int32_t {
+  PuzzleAccepted = 0,
+  PuzzleHasContinuations = 1,         // CurrentNode has a child
+  PuzzleHasFive = 2,                  // a five stands on the board
+  PuzzleAttackerHasFour = 3,          // the attacker could win at once
+  PuzzleDefenderFourUnstoppable = 4,  // two defender fours, or one with two completion points
+};
+
+// The first test that WorkBoard fails as a puzzle for defender colour.
+PuzzleRefusal PuzzleRefusalOf(std::int32_t colour);
+
 // 1 when WorkBoard holds a valid puzzle for defender a: CurrentNode has no
 // child, no five is on the board, the attacker has no four, and the defender
 // has at most one four with a single completion point.

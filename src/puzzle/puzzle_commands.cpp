@@ -111,11 +111,23 @@ VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance) {
   std::int32_t line[2 * VctMaxLimit + 2];
   const std::int32_t moves = ProofMainLine(VctAnswerProof, line, 2 * VctMaxLimit + 2);
   ProofRecordReport report = {0, 0, 0};
+  MoveNode* const start = GetCurrentNode();
+  const std::int32_t tries = ChildCount();
   PlayProofIntoRecord(VctAnswerProof, &report);
-  // The cursor stays at the start, with the attacker to move.
-  SetLastColor(PuzzleStartColor);
+  const std::int32_t sameAnswer = VctAnswerProof.sameAnswer;
   VctAnswerProof.nodeCount = 0;
-  return {moves, report.repliesLeftOut, VctAnswerProof.threatDepth};
+  // The proof's first move came after the user's tries: it becomes the
+  // start's first child, so that the answer is the main line, and the board
+  // shows that line played out, as the answer by fours leaves it.
+  JumpToNode(start);
+  SetLastColor(PuzzleStartColor);
+  if (ChildCount() > tries) {
+    PromoteChild(tries);
+    MoveNode* end = start->children[0];
+    while (end->children[0] != nullptr) end = end->children[0];
+    JumpToNode(end);
+  }
+  return {moves, report.repliesLeftOut, sameAnswer, VctAnswerProof.threatDepth};
 }
 
 VctJudgeOutcome VctJudge(HWND owner, HINSTANCE instance) {
@@ -159,7 +171,8 @@ VctJudgeOutcome VctJudge(HWND owner, HINSTANCE instance) {
   // Back to where the cursor was; at the start the attacker is to move.
   JumpToNode(end);
   if (end == start) SetLastColor(PuzzleStartColor);
-  const VctJudgeOutcome outcome = {ran == 0 ? VctJobNotRun : VctJudgeResult, VctJudgeMoveNumber};
+  const VctJudgeOutcome outcome = {ran == 0 ? VctJobNotRun : VctJudgeResult, VctJudgeMoveNumber,
+                                   VctJudgeShortest, VctJudgeLonger};
   VctJudgeResult = VctJobNotRun;
   if (outcome.verdict == VctJobNotRun) return {VctJudgeFailed, 0};
   return outcome;

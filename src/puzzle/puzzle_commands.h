@@ -79,8 +79,9 @@ CheckOutcome CompositionCheck(HWND owner, HINSTANCE instance);
 constexpr std::int32_t VctAnswerFailed = -2;
 struct VctAnswerOutcome {
   std::int32_t result;
-  std::int32_t repliesLeftOut;
-  std::int32_t threatDepth;  // of a win: 1 by threes and fours, 2 with a four-three threat
+  std::int32_t repliesLeftOut;  // replies of the proof that did not fit the record
+  std::int32_t sameAnswer = 0;  // replies beaten by the answer of an earlier reply, not written
+  std::int32_t threatDepth = 0;  // of a win: 1 by threes and fours, 2 with a four-three threat
 };
 VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance);
 
@@ -104,6 +105,8 @@ constexpr VctVerdict VctJudgeFailed = -2;
 struct VctJudgeOutcome {
   VctVerdict verdict;
   std::int32_t moveNumber;
+  std::int32_t shortest = 0;  // VctWinsLonger: the puzzle's limit
+  std::int32_t longer = 0;    // VctWinsLonger: the attacker's moves of the win with the move
 };
 VctJudgeOutcome VctJudge(HWND owner, HINSTANCE instance);
 

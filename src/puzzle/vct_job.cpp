@@ -14,6 +14,8 @@ std::int32_t VctAnswerResult = VctJobNotRun;
 VctProof VctAnswerProof;
 VctVerdict VctJudgeResult = VctJobNotRun;
 std::int32_t VctJudgeMoveNumber = 0;
+std::int32_t VctJudgeShortest = 0;
+std::int32_t VctJudgeLonger = 0;
 VctMoveAnswer VctPartnerResult = {VctMoveNeither, VctJobNotRun, -1, 0};
 
 namespace {
@@ -73,9 +75,10 @@ DWORD VctJudgeThreadProc(void* parameter) {
   if (limit == VctStopped) {
     VctJudgeResult = VctJudgeStopped;
   } else {
+    VctJudgeShortest = limit > 0 ? limit : 0;
     VctJudgeResult = WorkerVctSearcher().JudgeLine(VctJobStart, VctJobLine, VctJobLineCount,
                                                    limit > 0 ? limit : 0, PuzzleThreatDepth(),
-                                                   &VctJudgeMoveNumber);
+                                                   &VctJudgeMoveNumber, VctAnswerLimit, &VctJudgeLonger);
   }
   return ExitCode(parameter);
 }
@@ -85,9 +88,12 @@ DWORD VctPartnerThreadProc(void* parameter) {
   if (limit == VctStopped) {
     VctPartnerResult = {VctMoveNeither, -1, -1, 0};
   } else {
+    // A move that wins in more moves than the shortest is still defended.
     const std::int32_t left = limit > 0 ? limit - VctJobMoveNumber + 1 : 0;
-    VctPartnerResult =
-        WorkerVctSearcher().AnswerMove(VctJobBefore, VctJobMove, left > 0 ? left : 0, PuzzleThreatDepth());
+    std::int32_t winsAt = 0;
+    VctPartnerResult = WorkerVctSearcher().AnswerMoveWithin(VctJobBefore, VctJobMove, left > 0 ? left : 0,
+                                                            VctAnswerLimit - VctJobMoveNumber + 1,
+                                                            PuzzleThreatDepth(), &winsAt);
   }
   return ExitCode(parameter);
 }

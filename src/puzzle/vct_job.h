@@ -64,6 +64,10 @@ extern VctProof VctAnswerProof;
 // the number of the attacker move where it stopped.
 extern VctVerdict VctJudgeResult;
 extern std::int32_t VctJudgeMoveNumber;
+// With VctWinsLonger: the puzzle's limit, and the attacker's moves of the
+// win with the move judged (both counted from the start).
+extern std::int32_t VctJudgeShortest;
+extern std::int32_t VctJudgeLonger;
 // The partner: the search's view of the move; wins is VctJobNotRun when the
 // job did not run, -1 when it was stopped.
 extern VctMoveAnswer VctPartnerResult;
@@ -90,5 +94,9 @@ std::int32_t PuzzleThreatDepth();
 
 // The jobs; each returns its parameter as the exit code.
 DWORD VctAnswerThreadProc(void* parameter);   // SolveWithProof of VctJobStart
-DWORD VctJudgeThreadProc(void* parameter);    // JudgeLine of VctJobLine within PuzzleLimit
-DWORD VctPartnerThreadProc(void* parameter);  // AnswerMove of VctJobMove with the moves left
+// JudgeLine of VctJobLine within PuzzleLimit, a failed move then looked at
+// up to VctAnswerLimit.
+DWORD VctJudgeThreadProc(void* parameter);
+// AnswerMove of VctJobMove with the moves left, or when it fails there with
+// as many more as make it win, up to VctAnswerLimit.
+DWORD VctPartnerThreadProc(void* parameter);

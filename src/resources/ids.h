@@ -30,11 +30,42 @@ enum CommandId : UINT {
   CommandSaveHangame = 1213,
   CommandSaveSgf = 1214,
   CommandSaveDiagram = 1215,
+  // The library window (ライブラリ), and 棋譜 → ライブラリを開く… of the main window.
+  CommandLibraryOpen = 1241,
+  CommandLibrarySave = 1242,
+  CommandLibrarySaveAs = 1243,
+  CommandLibraryAdd = 1244,      // "ライブラリを追加…": merge another library in
+  CommandLibraryClose = 1245,
+  CommandLibraryMark = 1246,
+  CommandLibraryDelete = 1247,   // the subtree of the current move
+  CommandLibraryPass = 1248,
+  CommandLibraryFind = 1249,     // "同一局面を検索"
+  CommandLibraryToRecord = 1250, // "棋譜へ"
+  CommandLibraryBlackPuzzle = 1251,  // "ここから詰連珠" "黒先"
+  CommandLibraryWhitePuzzle = 1252,  // "白先"
+  // "文字コード": 自動, CP932, GBK, CP1252, UTF-8; encoding = id - CommandLibraryAutomatic
+  // (library/library.h's LibEncoding).
+  CommandLibraryAutomatic = 1253,
+  CommandLibraryCp932 = 1254,
+  CommandLibraryGbk = 1255,
+  CommandLibraryCp1252 = 1256,
+  CommandLibraryUtf8 = 1257,
   CommandJudge = 1301,
   CommandAutoAnswer = 1311,
   CommandCompositionCheck = 1321,  // "余詰検討"
   CommandVctJudge = 1331,          // "三追い" "判定"
   CommandVctAutoAnswer = 1341,     // "三追い" "自動解答"
+  // 14xx: "検討", the engine's analysis (edit mode).
+  CommandChooseEngine = 1401,      // "エンジンを選ぶ…"
+  CommandAnalyse = 1411,           // "検討開始", a checked item: on while the engine analyses (F5)
+  CommandLines1 = 1421,            // "候補手の数" 1, 3, 5: lines = 1 + 2 * (id - CommandLines1)
+  CommandLines3 = 1422,
+  CommandLines5 = 1423,
+  CommandTakeLine = 1431,          // "読み筋を棋譜へ": the selected line into the record
+  CommandPlayBlack = 1441,         // "エンジンと対局" "黒を持つ": the engine plays White
+  CommandPlayWhite = 1442,         // "白を持つ": the engine plays Black
+  CommandStopGame = 1443,          // "対局をやめる"
+  CommandEngineInfo = 1451,        // "エンジン情報"
 };
 
 // Menu bars: the two of the modes, and English twins loaded but never shown.
@@ -43,6 +74,7 @@ enum MenuId : UINT {
   MenuPuzzle = 112,
   MenuEnglishEdit = 121,
   MenuEnglishPuzzle = 122,
+  MenuLibrary = 131,  // the library window's
 };
 
 // Dialog templates.

@@ -57,6 +57,7 @@ constexpr ResourceMenuEntry EditMenuEntries[] = {
     END,
     POPUP(u"棋譜"),
       ITEM(u"開く", CommandOpen),
+      ITEM(u"ライブラリを開く…", CommandLibraryOpen),
       POPUP(u"保存"),
         ITEM(u"独自形式", CommandSaveNative),
         ITEM(u"RDFA形式", CommandSaveRdfa),
@@ -64,6 +65,22 @@ constexpr ResourceMenuEntry EditMenuEntries[] = {
         ITEM(u"SGF形式", CommandSaveSgf),
         ITEM(u"局面図", CommandSaveDiagram),
       END,
+    END,
+    POPUP(u"検討"),
+      ITEM(u"エンジンを選ぶ…", CommandChooseEngine),
+      ITEM(u"検討開始\tF5", CommandAnalyse),
+      POPUP(u"候補手の数"),
+        ITEM(u"1", CommandLines1),
+        ITEM(u"3", CommandLines3),
+        ITEM(u"5", CommandLines5),
+      END,
+      ITEM(u"読み筋を棋譜へ", CommandTakeLine),
+      POPUP(u"エンジンと対局"),
+        ITEM(u"黒を持つ", CommandPlayBlack),
+        ITEM(u"白を持つ", CommandPlayWhite),
+        ITEM(u"対局をやめる", CommandStopGame),
+      END,
+      ITEM(u"エンジン情報", CommandEngineInfo),
     END,
     POPUP(u"ヘルプ"),
       ITEM(u"ヘルプ", CommandHelp),
@@ -93,10 +110,42 @@ constexpr ResourceMenuEntry PuzzleMenuEntries[] = {
     END,
 };
 
+// "検討" (edit mode only) runs a Gomocup engine beside the board: its
+// candidate lines on the board and in the analysis window, a game against
+// it, and Gridlet's exact VCF and 三追い answers beside them.
+
 // "禁点表示" shows Black's forbidden points while checked (unchecked at
 // start-up); "余詰検討" is the composer's check of the puzzle; "受け手を担当"
 // lets the program defend while checked (unchecked at start-up); "三追い"
 // holds the judge and the automatic answer by threes.
+
+// MenuLibrary: the menu bar of the library window.
+constexpr ResourceMenuEntry LibraryMenuEntries[] = {
+    POPUP(u"ライブラリ"),
+      ITEM(u"保存", CommandLibrarySave),
+      ITEM(u"名前を付けて保存…", CommandLibrarySaveAs),
+      ITEM(u"ライブラリを追加…", CommandLibraryAdd),
+      ITEM(u"閉じる", CommandLibraryClose),
+    END,
+    POPUP(u"編集"),
+      ITEM(u"パス", CommandLibraryPass),
+      ITEM(u"印を付ける／外す", CommandLibraryMark),
+      ITEM(u"この手以降を削除…", CommandLibraryDelete),
+      ITEM(u"同一局面を検索", CommandLibraryFind),
+      ITEM(u"棋譜へ", CommandLibraryToRecord),
+      POPUP(u"ここから詰連珠"),
+        ITEM(u"黒先", CommandLibraryBlackPuzzle),
+        ITEM(u"白先", CommandLibraryWhitePuzzle),
+      END,
+    END,
+    POPUP(u"文字コード"),
+      ITEM(u"自動", CommandLibraryAutomatic),
+      ITEM(u"CP932", CommandLibraryCp932),
+      ITEM(u"GBK", CommandLibraryGbk),
+      ITEM(u"CP1252", CommandLibraryCp1252),
+      ITEM(u"UTF-8", CommandLibraryUtf8),
+    END,
+};
 
 // MenuEnglishEdit and MenuEnglishPuzzle: English twins of the two. They are
 // loaded at start-up but never attached; the two unbound items have no handler.
@@ -162,6 +211,7 @@ constexpr ResourceMenu Menus[] = {
     {MenuPuzzle, PuzzleMenuEntries, CountOf(PuzzleMenuEntries)},
     {MenuEnglishEdit, EnglishEditMenuEntries, CountOf(EnglishEditMenuEntries)},
     {MenuEnglishPuzzle, EnglishPuzzleMenuEntries, CountOf(EnglishPuzzleMenuEntries)},
+    {MenuLibrary, LibraryMenuEntries, CountOf(LibraryMenuEntries)},
 };
 
 // ---------------------------------------------------------------------------

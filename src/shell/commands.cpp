@@ -7,6 +7,7 @@
 #include "engine/vct.h"
 #include "files/access.h"
 #include "files/formats.h"
+#include "library/library_window.h"
 #include "puzzle/check_job.h"
 #include "puzzle/judge.h"
 #include "puzzle/puzzle_commands.h"
@@ -38,7 +39,18 @@ static void ReportOpen(std::int32_t result) {
   InvalidateBoard();
 }
 
-void OpenRecordCommand() { ReportOpen(OpenRecord(MainWindow(), nullptr)); }
+// A RenLib library, or an SGF tree too large for the record, goes to the
+// library window instead.
+void OpenRecordCommand() {
+  FileDialogRecord.hwndOwner = MainWindow();
+  for (WCHAR& ch : FileNameBuffer) ch = 0;
+  if (!GetOpenFileNameW(&FileDialogRecord)) {
+    ReportOpen(-1);
+    return;
+  }
+  if (OpenLibraryInstead(MainWindow(), AppInstance(), FileNameBuffer)) return;
+  ReportOpen(OpenRecord(MainWindow(), FileNameBuffer));
+}
 
 // The save commands run in the order of the format indices.
 static_assert(NativeFormat == 0 && CommandSaveRdfa - CommandSaveNative == RdfaFormat &&
@@ -51,6 +63,11 @@ static_assert(WaitDialogId == DialogWait);
 // Saving changes nothing on the board, so nothing is repainted.
 void SaveRecordCommand(UINT commandId) {
   const std::int32_t format = static_cast<std::int32_t>(commandId - CommandSaveNative);
+  // The Hangame list has no place for setup stones: never drop them unasked.
+  if (format == HangameFormat && RecordHasSetupStones() &&
+      !AskConfirmation(u"この形式では置石が保存されません。保存しますか？")) {
+    return;
+  }
   const std::int32_t result = SaveRecord(MainWindow(), format);
   if (result == -1) return;
   if (result == 0) {
@@ -81,6 +98,7 @@ void DropFilesCommand(HDROP drop) {
   }
   DragQueryFileW(drop, 0, DroppedName, FileNameSize);
   DragFinish(drop);
+  if (OpenLibraryInstead(MainWindow(), AppInstance(), DroppedName)) return;
   if (AskConfirmation(u"棋譜を再生しますか？") == 0) return;
   ReportOpen(OpenRecord(MainWindow(), DroppedName));
 }
@@ -91,6 +109,7 @@ static WCHAR StartName[FileNameSize];
 
 void OpenStartRecord(const WCHAR* commandLine) {
   if (CommandLineArguments(commandLine, StartName, FileNameSize) != 1) return;
+  if (OpenLibraryInstead(MainWindow(), AppInstance(), StartName)) return;
   // A name too long for the file calls comes back empty, which opens no file.
   if (OpenRecord(MainWindow(), StartName) == 0) ShowWarningMessage(u"読み込みに失敗しました。");
   InvalidateBoard();
@@ -114,6 +133,14 @@ void EditModeCommand() {
 // "白先": colour 1.
 void PuzzleModeCommand(UINT commandId) {
   const std::int32_t colour = commandId == CommandBlackAttacks ? White : Black;
+  // Why a position is refused, indexed by PuzzleRefusal.
+  static const WCHAR* const RefusalTexts[] = {
+      u"",
+      u"詰連珠モードを開始できません。\r\nこの局面の後に手があります（Ctrl＋Deleteで消せます）。",
+      u"詰連珠モードを開始できません。\r\n盤上に五連があります。",
+      u"詰連珠モードを開始できません。\r\n攻め方にすでに四があります。",
+      u"詰連珠モードを開始できません。\r\n受け方の四を一手で止められません。",
+  };
   if (EnterPuzzleMode(colour)) {
     CurrentMode = PuzzleMode;
     InstallBindings(PuzzleMode);
@@ -124,8 +151,9 @@ void PuzzleModeCommand(UINT commandId) {
   }
   // A pass just made cannot start a puzzle; it is taken back. The board is
   // not repainted here, so its removal shows at the next repaint.
+  const PuzzleRefusal refusal = PuzzleRefusalOf(colour);  // WorkBoard is the position refused
   if (IsPassNode()) TakeBackMove();
-  ShowWarningMessage(u"詰連珠モードを開始できません。");
+  ShowWarningMessage(RefusalTexts[refusal]);
 }
 
 // The check mark of "禁点表示" in every menu, so that both modes show it alike.
@@ -278,9 +306,10 @@ static const WCHAR* const VctVerdictTexts[] = {
     u"禁手を打っています。",      // VctForbiddenMove
     u"正しい三追いです。",        // VctCorrectSoFar
     u"勝ち形を打ちました。",      // VctWinningShape
+    u"勝てますが最短ではありません。（最短%d手、この手では%d手）",  // VctWinsLonger
 };
 constexpr std::int32_t VctVerdictCount = sizeof VctVerdictTexts / sizeof VctVerdictTexts[0];
-static_assert(VctNotAThreat == 0 && VctWinningShape == VctVerdictCount - 1,
+static_assert(VctNotAThreat == 0 && VctWinsLonger == VctVerdictCount - 1,
               "the texts follow the verdict codes");
 
 void VctJudgeCommand() {
@@ -299,7 +328,13 @@ void VctJudgeCommand() {
   const WCHAR* text = (outcome.verdict >= 0 && outcome.verdict < VctVerdictCount)
                           ? VctVerdictTexts[outcome.verdict]
                           : u"判定に失敗しました。";
-  AppendText(CommandText, 256, text);
+  if (outcome.verdict == VctWinsLonger) {
+    WCHAR longer[96];
+    wsprintfW(longer, text, static_cast<int>(outcome.shortest), static_cast<int>(outcome.longer));
+    AppendText(CommandText, 256, longer);
+  } else {
+    AppendText(CommandText, 256, text);
+  }
   ShowInfoMessage(CommandText);
   InvalidateBoard();
 }
@@ -319,6 +354,11 @@ void VctAutoAnswerCommand() {
     if (outcome.repliesLeftOut > 0) {
       WCHAR line[64];
       wsprintfW(line, u"\r\n棋譜に入りきらない受けが%d手あります。", outcome.repliesLeftOut);
+      AppendText(CommandText, 256, line);
+    }
+    if (outcome.sameAnswer > 0) {
+      WCHAR line[64];
+      wsprintfW(line, u"\r\n同じ応手で勝てる受け：%d手", outcome.sameAnswer);
       AppendText(CommandText, 256, line);
     }
     ShowInfoMessage(CommandText);

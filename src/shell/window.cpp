@@ -1,5 +1,7 @@
 // The window procedure of the main window: a table from message to handler,
 // the key table feeding the input slots, and the command table.
+#include "analysis/analysis_app.h"
+#include "library/library_window.h"
 #include "record/record.h"
 #include "resources/ids.h"
 #include "shell/app.h"
@@ -44,14 +46,17 @@ LRESULT OnDestroy(HWND, WPARAM, LPARAM) {
   BackBuffer = nullptr;
   if (BoardFont != nullptr) DeleteObject(BoardFont);
   BoardFont = nullptr;
+  AnalysisShutdown();  // the engine gets END, then a kill a second later
   PostQuitMessage(0);
   return 0;
 }
 
 LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
   const PaintOptions options = {CurrentMode == EditMode, ShowMoveNumbers != 0, ShowNextMarks != 0,
-                                ShowForbiddenPoints != 0};
+                                ShowForbiddenPoints != 0, &ScreenPalette, 0};
+  AnalysisBeforePaint();  // a new position goes to the engine before the old lines are drawn
   RenderBoard(BackBuffer, options);
+  if (CurrentMode == EditMode) PaintAnalysisMarks(BackBuffer);
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   PresentBackBuffer(dc, BackBuffer);
@@ -60,6 +65,8 @@ LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
 }
 
 LRESULT OnClose(HWND window, WPARAM, LPARAM) {
+  // A changed library is asked about; the record never is.
+  if (!CloseLibraryWindow()) return 0;
   DestroyWindow(window);  // no question about an unsaved record
   return 0;
 }
@@ -77,6 +84,7 @@ constexpr KeyBinding KeyTable[] = {
 };
 
 LRESULT OnKeyDown(HWND window, WPARAM wParam, LPARAM) {
+  if (wParam == VK_F5 && CurrentMode == EditMode) AnalyseCommand();  // "検討開始"
   for (const KeyBinding& key : KeyTable) {
     if (key.virtualKey == wParam) {
       (InputBindings.*key.slot)();
@@ -121,6 +129,11 @@ void CheckCommand(UINT) { CompositionCheckCommand(); }
 void PartnerCommand(UINT) { PartnerItemCommand(); }
 void VctJudgeMenuCommand(UINT) { VctJudgeCommand(); }
 void VctAnswerCommand(UINT) { VctAutoAnswerCommand(); }
+void ChooseEngineMenuCommand(UINT) { ChooseEngineCommand(); }
+void AnalyseMenuCommand(UINT) { AnalyseCommand(); }
+void TakeLineMenuCommand(UINT) { TakeLineCommand(); }
+void EngineInfoMenuCommand(UINT) { EngineInfoCommand(); }
+void LibraryOpenCommand(UINT) { OpenLibraryWindow(MainWindow(), AppInstance(), nullptr); }
 
 // Each handler decides itself whether to repaint.
 struct CommandBinding {
@@ -135,6 +148,7 @@ constexpr CommandBinding CommandTable[] = {
     {CommandEditMode, CommandEditMode, EditCommand},
     {CommandBlackAttacks, CommandWhiteAttacks, PuzzleModeCommand},
     {CommandOpen, CommandOpen, OpenCommand},
+    {CommandLibraryOpen, CommandLibraryOpen, LibraryOpenCommand},
     {CommandSaveNative, CommandSaveDiagram, SaveRecordCommand},
     {CommandJudge, CommandJudge, JudgeMenuCommand},
     {CommandAutoAnswer, CommandAutoAnswer, AnswerCommand},
@@ -143,6 +157,12 @@ constexpr CommandBinding CommandTable[] = {
     {CommandPartner, CommandPartner, PartnerCommand},
     {CommandVctJudge, CommandVctJudge, VctJudgeMenuCommand},
     {CommandVctAutoAnswer, CommandVctAutoAnswer, VctAnswerCommand},
+    {CommandChooseEngine, CommandChooseEngine, ChooseEngineMenuCommand},
+    {CommandAnalyse, CommandAnalyse, AnalyseMenuCommand},
+    {CommandLines1, CommandLines5, CandidateLinesCommand},
+    {CommandTakeLine, CommandTakeLine, TakeLineMenuCommand},
+    {CommandPlayBlack, CommandStopGame, EngineGameCommand},
+    {CommandEngineInfo, CommandEngineInfo, EngineInfoMenuCommand},
 };
 
 const CommandBinding* FindCommand(UINT id) {

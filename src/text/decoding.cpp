@@ -10,6 +10,8 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <vector>
+
 #include "text/text.h"
 
 namespace {
@@ -193,6 +195,27 @@ WCHAR* DecodeLatin1(const unsigned char* p, std::size_t size, WCHAR* buffer, std
   return buffer;
 }
 
+// Code page 1252: Latin-1 but for 0x80-0x9F; 0 where the code page has no
+// character.
+const WCHAR Cp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+WCHAR* DecodeCp1252(const unsigned char* p, std::size_t size, WCHAR* buffer, std::size_t capacity) {
+  if (size >= capacity) return nullptr;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char b = p[i];
+    WCHAR c = b;
+    if (b >= 0x80 && b < 0xA0) c = Cp1252High[b - 0x80] != 0 ? Cp1252High[b - 0x80] : 0xFFFD;
+    buffer[i] = c;
+  }
+  buffer[size] = 0;
+  return buffer;
+}
+
 WCHAR* DecodeWithTable(const unsigned char* p, std::size_t size, std::int32_t encoding,
                        WCHAR* buffer, std::size_t capacity) {
   const ByteTable* table = TableOf(encoding);
@@ -312,6 +335,8 @@ WCHAR* DecodeBytes(const char* bytes, std::size_t size, std::int32_t encoding, W
       return DecodeUtf8(p, size, buffer, capacity);
     case Latin1Encoding:
       return DecodeLatin1(p, size, buffer, capacity);
+    case Cp1252Encoding:
+      return DecodeCp1252(p, size, buffer, capacity);
     case CodePage932:
     case Gb18030Encoding:
     case EucJpEncoding:
@@ -331,4 +356,110 @@ std::int32_t IsUtf8Text(const char* bytes, std::size_t size) {
     i += static_cast<std::size_t>(length);
   }
   return 1;
+}
+
+namespace {
+
+// One character of UTF-16 text at text[*i] (a pair of surrogates joined), or
+// -1 for a lone surrogate; *i moves past it.
+std::int32_t NextCodePoint(const WCHAR* text, std::size_t* i) {
+  const std::uint32_t c = text[*i];
+  ++*i;
+  if (c >= 0xD800 && c <= 0xDBFF) {
+    const std::uint32_t low = text[*i];
+    if (low < 0xDC00 || low > 0xDFFF) return -1;
+    ++*i;
+    return static_cast<std::int32_t>(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+  }
+  if (c >= 0xDC00 && c <= 0xDFFF) return -1;
+  return static_cast<std::int32_t>(c);
+}
+
+std::int32_t EncodeUtf8(const WCHAR* text, char* buffer, std::size_t capacity) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; text[i] != 0;) {
+    const std::int32_t c = NextCodePoint(text, &i);
+    if (c < 0) return -1;
+    unsigned char bytes[4];
+    std::size_t length = 0;
+    if (c < 0x80) {
+      bytes[length++] = static_cast<unsigned char>(c);
+    } else if (c < 0x800) {
+      bytes[length++] = static_cast<unsigned char>(0xC0 | (c >> 6));
+      bytes[length++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      bytes[length++] = static_cast<unsigned char>(0xE0 | (c >> 12));
+      bytes[length++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      bytes[length++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else {
+      bytes[length++] = static_cast<unsigned char>(0xF0 | (c >> 18));
+      bytes[length++] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+      bytes[length++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      bytes[length++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    if (n + length > capacity) return -1;
+    for (std::size_t k = 0; k < length; ++k) buffer[n++] = static_cast<char>(bytes[k]);
+  }
+  return static_cast<std::int32_t>(n);
+}
+
+std::int32_t EncodeSingleByte(const WCHAR* text, std::int32_t encoding, char* buffer,
+                              std::size_t capacity) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; text[i] != 0; ++i) {
+    const WCHAR c = text[i];
+    std::int32_t byte = -1;
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || (encoding == Latin1Encoding && c <= 0xFF)) {
+      byte = c;
+    } else if (encoding == Cp1252Encoding) {
+      for (std::int32_t k = 0; k < 32; ++k) {
+        if (Cp1252High[k] == c) byte = 0x80 + k;
+      }
+    }
+    if (byte < 0 || n + 1 > capacity) return -1;
+    buffer[n++] = static_cast<char>(byte);
+  }
+  return static_cast<std::int32_t>(n);
+}
+
+// Code page 932 and GB18030 through iconv; no substitutions.
+std::int32_t EncodeWithIconv(const WCHAR* text, std::int32_t encoding, char* buffer,
+                             std::size_t capacity) {
+  std::size_t units = 0;
+  while (text[units] != 0) ++units;
+  std::vector<char> in(units * 2);
+  for (std::size_t i = 0; i < units; ++i) {
+    in[2 * i] = static_cast<char>(text[i] & 0xFF);
+    in[2 * i + 1] = static_cast<char>(text[i] >> 8);
+  }
+  iconv_t cd = iconv_open(IconvName(encoding), "UTF-16LE");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+  char* inPtr = in.data();
+  std::size_t inLeft = in.size();
+  char* outPtr = buffer;
+  std::size_t outLeft = capacity;
+  std::size_t rc = inLeft == 0 ? 0 : iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  if (rc != static_cast<std::size_t>(-1)) rc = iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+  iconv_close(cd);
+  // glibc counts characters it replaced by approximations in rc: none allowed.
+  if (rc != 0 || inLeft != 0) return -1;
+  return static_cast<std::int32_t>(capacity - outLeft);
+}
+
+}  // namespace
+
+std::int32_t EncodeText(const WCHAR* text, std::int32_t encoding, char* buffer, std::size_t capacity) {
+  switch (encoding) {
+    case Utf8Encoding:
+      return EncodeUtf8(text, buffer, capacity);
+    case Latin1Encoding:
+    case Cp1252Encoding:
+      return EncodeSingleByte(text, encoding, buffer, capacity);
+    case CodePage932:
+    case Gb18030Encoding:
+    case EucJpEncoding:
+      return EncodeWithIconv(text, encoding, buffer, capacity);
+    default:
+      return -1;
+  }
 }

@@ -80,6 +80,7 @@ constexpr std::int32_t Utf8Encoding = 1;
 constexpr std::int32_t Gb18030Encoding = 2;  // holds GB2312 and GBK
 constexpr std::int32_t EucJpEncoding = 3;
 constexpr std::int32_t Latin1Encoding = 4;  // ISO-8859-1
+constexpr std::int32_t Cp1252Encoding = 5;  // Windows Western European
 
 // The encoding an SGF charset name stands for (letters in any case, "-" and
 // "_" not counted: "Shift_JIS", "sjis", "GB2312", "utf8" ...), or
@@ -98,3 +99,9 @@ WCHAR* DecodeBytes(const char* bytes, std::size_t size, std::int32_t encoding, W
 // 1 when the bytes up to the first NUL or size bytes are UTF-8 throughout
 // (shortest forms, no surrogates, nothing above U+10FFFF).
 std::int32_t IsUtf8Text(const char* bytes, std::size_t size);
+
+// Encodes text (to its terminator) in encoding, without a terminator, into
+// buffer (capacity bytes): code page 932, UTF-8, GB18030 (GBK's bytes for
+// every character GBK has), Latin-1 or code page 1252. The number of bytes,
+// or -1 when a character has no code in the encoding or the bytes do not fit.
+std::int32_t EncodeText(const WCHAR* text, std::int32_t encoding, char* buffer, std::size_t capacity);

@@ -34,9 +34,7 @@ void FitWindowToBoard(HWND window) {
   } else {
     cell |= 1;  // odd, so every line has a middle pixel in its cell
   }
-  CellSize = cell;
-  BoardPixels = (BoardSize + 2) * CellSize;
-  BoardEdge = BoardPixels - CellSize;
+  SetCellSize(cell);
 
   RECT outer = {0, 0, BoardPixels, BoardPixels};
   AdjustWindowRectEx(&outer, MainWindowStyle, TRUE, 0);
@@ -44,6 +42,12 @@ void FitWindowToBoard(HWND window) {
   GetWindowRect(window, &place);
   SetWindowPos(window, nullptr, place.left, place.top, outer.right - outer.left,
                outer.bottom - outer.top, 0);
+}
+
+void SetCellSize(std::int32_t cell) {
+  CellSize = cell;
+  BoardPixels = (BoardSize + 2) * CellSize;
+  BoardEdge = BoardPixels - CellSize;
 }
 
 std::int32_t PixelToIndex(std::int32_t pixel) {

@@ -19,17 +19,31 @@ constexpr COLORREF PassBlue = RGB(128, 208, 240);
 constexpr COLORREF BlackColour = RGB(0, 0, 0);
 constexpr COLORREF WhiteColour = RGB(255, 255, 255);
 constexpr COLORREF ForbiddenRed = RGB(255, 0, 0);
+constexpr COLORREF PrintGrey = RGB(192, 192, 192);
+
+const BoardPalette ScreenPalette = {
+    BackgroundGreen, BoardYellow, BlackColour, CoordinateGreen, BlackColour, BlackColour, WhiteColour,
+    WhiteColour,  // no outline
+    ForbiddenRed, LabelBlue, PassBlue, BackgroundGreen, WhiteColour, BlackColour};
+
+// White paper, black ink: white stones are outlined, and the marks that
+// are coloured on the screen are black (the pass marker a light grey).
+const BoardPalette PrintPalette = {
+    WhiteColour, WhiteColour, BlackColour, BlackColour, BlackColour, BlackColour, WhiteColour, BlackColour,
+    BlackColour, BlackColour, PrintGrey, BlackColour, WhiteColour, BlackColour};
+
+// The palette and the numbering of the paint under way.
+static const BoardPalette* Colours = &ScreenPalette;
+static std::int32_t NumberBase = 0;
+
+void UsePalette(const BoardPalette* palette) { Colours = palette != nullptr ? palette : &ScreenPalette; }
+void NumberMovesAfter(std::int32_t moveNumber) { NumberBase = moveNumber > 0 ? moveNumber : 0; }
 
 // ---------------------------------------------------------------------------
 // Helpers
 // ---------------------------------------------------------------------------
 
 static std::int32_t Half() { return CellSize / 2; }
-
-static void UseStockPenAndBrush(HDC dc, int pen, int brush) {
-  SelectObject(dc, GetStockObject(pen));
-  SelectObject(dc, GetStockObject(brush));
-}
 
 static void UseDcPenAndBrush(HDC dc, COLORREF pen, COLORREF brush) {
   SelectObject(dc, GetStockObject(DC_PEN));
@@ -75,14 +89,15 @@ static void PaintStones(HDC dc, std::int32_t bit) {
   }
 }
 
-// The numbers of the moves of the path whose colour has the bit; the root
-// and passes are not numbered, setup stones are no moves of the path.
+// The numbers of the moves of the path whose colour has the bit, counted
+// from the move after NumberBase; the root and passes are not numbered,
+// setup stones are no moves of the path.
 static void PaintNumbers(HDC dc, std::uint32_t bit) {
   MoveNode* node = GetCurrentNode();
   WCHAR digits[12];
-  while (IsRootNode(node) == 0) {
+  while (IsRootNode(node) == 0 && node->moveNumber > NumberBase) {
     if ((node->flags & bit) != 0 && node->row != -1 && node->col != -1) {
-      PointText(dc, NodeX(node), NodeY(node), FormatDecimal(node->moveNumber, digits));
+      PointText(dc, NodeX(node), NodeY(node), FormatDecimal(node->moveNumber - NumberBase, digits));
     }
     ParentStep(&node);
   }
@@ -107,17 +122,17 @@ static void Cross(HDC dc, std::int32_t x, std::int32_t y) {
 // ---------------------------------------------------------------------------
 
 void PaintBackground(HDC dc) {
-  UseDcPenAndBrush(dc, BackgroundGreen, BackgroundGreen);
+  UseDcPenAndBrush(dc, Colours->margin, Colours->margin);
   Rectangle(dc, 0, 0, BoardPixels, BoardPixels);
 }
 
 void PaintBoardArea(HDC dc) {
-  UseDcPenAndBrush(dc, BoardYellow, BoardYellow);
+  UseDcPenAndBrush(dc, Colours->board, Colours->board);
   Rectangle(dc, CellSize, CellSize, BoardEdge, BoardEdge);
 }
 
 void PaintGridLines(HDC dc) {
-  UseStockPenAndBrush(dc, BLACK_PEN, BLACK_BRUSH);
+  UseDcPenAndBrush(dc, Colours->lines, Colours->lines);
   // From the centre of the first line to the centre of the last; LineTo
   // leaves its end point out.
   const std::int32_t first = (3 * CellSize) / 2;
@@ -132,7 +147,7 @@ void PaintGridLines(HDC dc) {
 }
 
 void PaintStarPoints(HDC dc) {
-  UseStockPenAndBrush(dc, BLACK_PEN, BLACK_BRUSH);
+  UseDcPenAndBrush(dc, Colours->lines, Colours->lines);
   const std::int32_t nearLine = BoardSize > 11 ? 3 : 2;
   const std::int32_t farLine = BoardSize - 1 - nearLine;
   const std::int32_t mid = BoardSize / 2;
@@ -146,7 +161,7 @@ void PaintStarPoints(HDC dc) {
 }
 
 void PaintCoordinates(HDC dc) {
-  SetTextColor(dc, CoordinateGreen);
+  SetTextColor(dc, Colours->coordinates);
   const std::int32_t half = Half();
   WCHAR text[12];
   for (std::int32_t i = 0; i < BoardSize; ++i) {
@@ -162,12 +177,12 @@ void PaintCoordinates(HDC dc) {
 }
 
 void PaintBlackStones(HDC dc) {
-  UseStockPenAndBrush(dc, BLACK_PEN, BLACK_BRUSH);
+  UseDcPenAndBrush(dc, Colours->blackOutline, Colours->blackStone);
   PaintStones(dc, Black);
 }
 
 void PaintWhiteStones(HDC dc) {
-  UseStockPenAndBrush(dc, WHITE_PEN, WHITE_BRUSH);  // no outline
+  UseDcPenAndBrush(dc, Colours->whiteOutline, Colours->whiteStone);
   PaintStones(dc, White);
 }
 
@@ -179,7 +194,7 @@ void PaintForbiddenPoints(HDC dc) {
   CopyGridToBoard(board);
   const std::int32_t count = FindForbiddenPoints(board, points);
   SelectObject(dc, GetStockObject(DC_PEN));
-  SetDCPenColor(dc, ForbiddenRed);
+  SetDCPenColor(dc, Colours->forbidden);
   for (std::int32_t i = 0; i < count; ++i) {
     std::int32_t row = 0;
     std::int32_t col = 0;
@@ -189,8 +204,8 @@ void PaintForbiddenPoints(HDC dc) {
 }
 
 void PaintBranchLabels(HDC dc) {
-  UseDcPenAndBrush(dc, BoardYellow, BoardYellow);
-  SetTextColor(dc, LabelBlue);
+  UseDcPenAndBrush(dc, Colours->board, Colours->board);
+  SetTextColor(dc, Colours->label);
   for (std::int32_t slot = ChildCount() - 1; slot >= 0; --slot) {
     const MoveNode* child = ChildAt(slot);
     const WCHAR label = LabelOf(child);
@@ -205,27 +220,28 @@ void PaintBranchLabels(HDC dc) {
 
 void PaintPassMarker(HDC dc) {
   if (IsPassNode() == 0) return;
-  UseDcPenAndBrush(dc, PassBlue, PassBlue);
-  SetTextColor(dc, BackgroundGreen);
+  UseDcPenAndBrush(dc, Colours->pass, Colours->pass);
+  SetTextColor(dc, Colours->passNumber);
   const std::int32_t half = Half();
   Ellipse(dc, 0, 0, 2 * half + 1, 2 * half + 1);
   WCHAR digits[12];
-  PointText(dc, half, half, FormatDecimal(GetCurrentNode()->moveNumber, digits));
+  const std::int32_t number = GetCurrentNode()->moveNumber - NumberBase;
+  if (number > 0) PointText(dc, half, half, FormatDecimal(number, digits));
 }
 
 void PaintNumbersOnBlack(HDC dc) {
-  SetTextColor(dc, WhiteColour);
+  SetTextColor(dc, Colours->numberOnBlack);
   PaintNumbers(dc, Black);
 }
 
 void PaintNumbersOnWhite(HDC dc) {
-  SetTextColor(dc, BlackColour);
+  SetTextColor(dc, Colours->numberOnWhite);
   PaintNumbers(dc, White);
 }
 
 void PaintNextMarks(HDC dc) {
   SelectObject(dc, GetStockObject(DC_PEN));
-  SetDCPenColor(dc, LabelBlue);
+  SetDCPenColor(dc, Colours->label);
   SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
   if (const MoveNode* first = FirstChild()) {
     CellSquare(dc, NodeX(first), NodeY(first));
@@ -242,6 +258,8 @@ void PaintNextMarks(HDC dc) {
 // ---------------------------------------------------------------------------
 
 void RenderBoard(HDC backBuffer, const PaintOptions& options) {
+  UsePalette(options.palette);
+  NumberMovesAfter(options.numberAfter);
   SelectObject(backBuffer, BoardFont);
   SetBkMode(backBuffer, TRANSPARENT);
   SetTextAlign(backBuffer, TA_CENTER | TA_TOP);
@@ -264,4 +282,6 @@ void RenderBoard(HDC backBuffer, const PaintOptions& options) {
     PaintNumbersOnWhite(backBuffer);
   }
   if (options.nextMarks) PaintNextMarks(backBuffer);
+  UsePalette(nullptr);
+  NumberMovesAfter(0);
 }

@@ -49,6 +49,9 @@ extern HDC BackBuffer;
 // Picks the cell size from the dimension the user changed more and snaps
 // the window (same top-left corner) to the exact square.
 void FitWindowToBoard(HWND window);
+// Sets CellSize (odd, MinCellSize ... MaxCellSize) and the sizes that follow
+// from it: the fit's choice, or the cell of a picture drawn without a window.
+void SetCellSize(std::int32_t cell);
 // Line index 0 ... BoardSize - 1 of a client pixel coordinate, -1 in the margins.
 std::int32_t PixelToIndex(std::int32_t pixel);
 // ((2k + 3) * CellSize) / 2: the middle pixel of the cell of line k; k = -1
@@ -67,13 +70,41 @@ void DestroyBackBuffer(HDC backBuffer);
 // Painting
 // ---------------------------------------------------------------------------
 
+// The colours of the picture, layer by layer. The window paints with
+// ScreenPalette; PrintPalette is the black-on-white diagram of books and
+// magazines.
+struct BoardPalette {
+  COLORREF margin;         //  1
+  COLORREF board;          //  2, and the square under a branch label
+  COLORREF lines;          //  3-4: grid lines and star points
+  COLORREF coordinates;    //  5
+  COLORREF blackStone;     //  6
+  COLORREF blackOutline;
+  COLORREF whiteStone;     //  7
+  COLORREF whiteOutline;
+  COLORREF forbidden;      //  the crosses
+  COLORREF label;          //  8, and the next-move marks (12)
+  COLORREF pass;           //  9: the marker's disc and its number
+  COLORREF passNumber;
+  COLORREF numberOnBlack;  // 10
+  COLORREF numberOnWhite;  // 11
+};
+
+extern const BoardPalette ScreenPalette;
+extern const BoardPalette PrintPalette;
+
 // What a paint draws besides layers 1-7, which are always drawn. The caller
-// fills it from the mode and the show flags at every paint.
+// fills it from the mode and the show flags at every paint; the fields
+// after forbiddenPoints serve pictures and stay zero for the window.
 struct PaintOptions {
   bool editMarks;        //  8-9: branch labels and the pass marker (EditMode)
   bool moveNumbers;      // 10-11 (ShowMoveNumbers)
   bool nextMarks;        // 12 (ShowNextMarks)
   bool forbiddenPoints;  // the red crosses, after 7 ("禁点表示" checked)
+  const BoardPalette* palette;  // null: ScreenPalette
+  // Moves up to this move number carry no number and those after it are
+  // numbered from 1 (an answer under its diagram); 0 numbers every move.
+  std::int32_t numberAfter;
 };
 
 // Draws the whole picture into the back buffer: layers 1-7, then those the
@@ -97,3 +128,8 @@ void PaintPassMarker(HDC dc);       //  9, editMarks
 void PaintNumbersOnBlack(HDC dc);   // 10, moveNumbers
 void PaintNumbersOnWhite(HDC dc);   // 11, moveNumbers
 void PaintNextMarks(HDC dc);        // 12, nextMarks
+
+// The layers above paint with these; RenderBoard sets them from its options
+// and leaves them as the window's (ScreenPalette, every move numbered).
+void UsePalette(const BoardPalette* palette);
+void NumberMovesAfter(std::int32_t moveNumber);

@@ -8,6 +8,10 @@
 
 #include "engine/hashing.h"
 #include "engine/judge_step.h"
+#include "engine/windows.h"
+#include "engine/zeroed_pages.h"
+
+#include <new>
 namespace previous_vct_internal {
 
 // ---------------------------------------------------------------------------
@@ -82,7 +86,6 @@ struct HintEntry {
 };
 static_assert(sizeof(HintEntry) == 8, "eight bytes a hint");
 
-constexpr int MaxWindowsPerCell = DirectionCount * WindowLength;
 constexpr std::int32_t MaxLine = 2 * VctMaxLimit + 2;
 
 // The kinds of a window (see VctSearcher::Impl::kindList) by its Black and
@@ -123,8 +126,12 @@ struct PreviousVctSearcher::Impl {
   std::atomic<std::int32_t> depth{0};
   VctCounters stats{};
 
-  TableBucket table[std::size_t{1} << TableBucketBits];
-  HintEntry hints[std::size_t{1} << HintBits];
+  // From zeroed pages (every entry of generation 0, empty): nothing is
+  // written before a search stores an entry. Made by the searcher.
+  static constexpr std::size_t TableBuckets = std::size_t{1} << TableBucketBits;
+  static constexpr std::size_t HintCount = std::size_t{1} << HintBits;
+  TableBucket* table = nullptr;
+  HintEntry* hints = nullptr;
   std::uint16_t generation = 0;
   bool keepDeadEnds = false;  // the VCF searcher's next search may keep its table
 
@@ -138,15 +145,10 @@ struct PreviousVctSearcher::Impl {
   PositionKey key{0, 0};
   PositionKey salt{0, 0};
 
-  // Five-cell windows of the used square (built for windowsFor lines): the
-  // cells (board cells) of each, the windows through each cell, and the
-  // stone counts of each window [w][colour].
-  std::int16_t windowCells[MaxWindows][WindowLength];
-  std::int16_t cellWindows[BoardCells][MaxWindowsPerCell];
-  std::uint8_t cellWindowCount[BoardCells];
+  // Five-cell windows and points of the used square, and the stone counts
+  // of each window [w][colour].
+  WindowTable windows{};
   std::uint8_t windowStones[MaxWindows][3];
-  std::int32_t windowCount = 0;
-  std::int32_t windowsFor = 0;
   // The windows of four kinds, each kept as a list in no order (with each
   // window's place in it): bit k of FourBits | HotBits << 2 is kind k, so
   // kinds 0 and 1 are the windows holding four stones of Black, of White,
@@ -159,41 +161,9 @@ struct PreviousVctSearcher::Impl {
   static int FourKind(std::int32_t colour) { return colour - 1; }
   static int HotKind(std::int32_t colour) { return colour + 1; }
 
-  std::int32_t pointCell[BoardCells];  // PointIndex -> board cell
-  std::int32_t cellPoint[BoardCells];  // board cell -> PointIndex, -1 off the square
-
   bool Cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0; }
 
   // --- set-up --------------------------------------------------------------
-
-  void BuildWindows() {
-    for (std::uint8_t& n : cellWindowCount) n = 0;
-    for (std::int32_t& p : cellPoint) p = -1;
-    for (std::int32_t row = 0; row < size; ++row) {
-      for (std::int32_t col = 0; col < size; ++col) {
-        pointCell[row * size + col] = row * MaxBoardSize + col;
-        cellPoint[row * MaxBoardSize + col] = row * size + col;
-      }
-    }
-    int w = 0;
-    for (std::int32_t d = 0; d < DirectionCount; ++d) {
-      for (std::int32_t row = 0; row < size; ++row) {
-        for (std::int32_t col = 0; col < size; ++col) {
-          const std::int32_t lastRow = row + (WindowLength - 1) * DirRow[d];
-          const std::int32_t lastCol = col + (WindowLength - 1) * DirCol[d];
-          if (lastRow < 0 || lastRow >= size || lastCol < 0 || lastCol >= size) continue;
-          for (int k = 0; k < WindowLength; ++k) {
-            const int cell = (row + k * DirRow[d]) * MaxBoardSize + col + k * DirCol[d];
-            windowCells[w][k] = static_cast<std::int16_t>(cell);
-            cellWindows[cell][cellWindowCount[cell]++] = static_cast<std::int16_t>(w);
-          }
-          ++w;
-        }
-      }
-    }
-    windowCount = w;
-    windowsFor = size;
-  }
 
   // A window counts as a four of colour with four of its stones and none of
   // the other's.
@@ -207,14 +177,14 @@ struct PreviousVctSearcher::Impl {
   }
 
   void Count(int cell, std::int32_t colour, int change) {
-    for (int k = 0; k < cellWindowCount[cell]; ++k) {
-      std::uint8_t* stones = windowStones[cellWindows[cell][k]];
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      std::uint8_t* stones = windowStones[windows.cellWindows[cell][k]];
       const int before = Kinds.bits[stones[Black]][stones[White]];
       stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
       const int after = Kinds.bits[stones[Black]][stones[White]];
       for (int changed = before ^ after; changed != 0; changed &= changed - 1) {
         const int kind = __builtin_ctz(static_cast<unsigned>(changed));
-        const std::int16_t w = cellWindows[cell][k];
+        const std::int16_t w = windows.cellWindows[cell][k];
         if ((after >> kind & 1) != 0) {
           kindSlot[kind][w] = static_cast<std::int16_t>(kindCount[kind]);
           kindList[kind][kindCount[kind]++] = w;
@@ -228,7 +198,7 @@ struct PreviousVctSearcher::Impl {
   }
 
   void Put(std::int32_t point, std::int32_t colour) {
-    const int cell = pointCell[point];
+    const int cell = windows.pointCell[point];
     board.cells[cell] = colour;
     Count(cell, colour, 1);
     key.bucket ^= Keys.stone[0][colour][cell];
@@ -236,7 +206,7 @@ struct PreviousVctSearcher::Impl {
   }
 
   void Lift(std::int32_t point) {
-    const int cell = pointCell[point];
+    const int cell = windows.pointCell[point];
     const std::int32_t colour = board.cells[cell];
     board.cells[cell] = Empty;
     Count(cell, colour, -1);
@@ -248,7 +218,7 @@ struct PreviousVctSearcher::Impl {
   void Start(const RenjuBoard& from, std::int32_t depthOfThreats) {
     size = BoardSize;
     points = size * size;
-    if (windowsFor != size) BuildWindows();
+    windows.Build(size);
     std::memcpy(board.cells, from.cells, sizeof board.cells);
     board.lastColor = from.lastColor;
     defender = from.lastColor;
@@ -258,7 +228,7 @@ struct PreviousVctSearcher::Impl {
     for (std::int32_t& n : kindCount) n = 0;
     key = {0, 0};
     for (std::int32_t p = 0; p < points; ++p) {
-      const int cell = pointCell[p];
+      const int cell = windows.pointCell[p];
       const std::int32_t colour = board.cells[cell];
       if (colour == Empty) continue;
       board.cells[cell] = Empty;
@@ -267,10 +237,10 @@ struct PreviousVctSearcher::Impl {
     salt.bucket = Keys.side[0][attacker] ^ Keys.depth[0][threatDepth];
     salt.check = Keys.side[1][attacker] ^ Keys.depth[1][threatDepth];
     if (++generation == 0) {
-      for (TableBucket& bucket : table) {
-        for (TableEntry& e : bucket.way) e.generation = 0;
+      for (std::size_t i = 0; i < TableBuckets; ++i) {
+        for (TableEntry& e : table[i].way) e.generation = 0;
       }
-      for (HintEntry& h : hints) h.generation = 0;
+      for (std::size_t i = 0; i < HintCount; ++i) hints[i].generation = 0;
       generation = 1;
     }
     keepDeadEnds = false;
@@ -305,15 +275,15 @@ struct PreviousVctSearcher::Impl {
 
   std::int32_t RowOf(std::int32_t point) const { return point / size; }
   std::int32_t ColOf(std::int32_t point) const { return point % size; }
-  std::int32_t At(std::int32_t point) const { return board.cells[pointCell[point]]; }
+  std::int32_t At(std::int32_t point) const { return board.cells[windows.pointCell[point]]; }
 
   // 1 when a stone of colour on the empty point makes five (exactly five for
   // Black, five or more for White).
   bool MakesFive(std::int32_t colour, std::int32_t point) const {
-    const int cell = pointCell[point];
+    const int cell = windows.pointCell[point];
     const std::int32_t other = colour ^ 3;
-    for (int k = 0; k < cellWindowCount[cell]; ++k) {
-      const std::uint8_t* stones = windowStones[cellWindows[cell][k]];
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      const std::uint8_t* stones = windowStones[windows.cellWindows[cell][k]];
       if (stones[colour] != 4 || stones[other] != 0) continue;
       for (std::int32_t d = 0; d < DirectionCount; ++d) {
         const std::int32_t n = LineLength(board, d, colour, RowOf(point), ColOf(point));
@@ -336,7 +306,7 @@ struct PreviousVctSearcher::Impl {
     for (int i = 0; i < kindCount[kind]; ++i) {
       const int w = kindList[kind][i];
       for (int j = 0; j < WindowLength; ++j) {
-        const std::int32_t p = cellPoint[windowCells[w][j]];
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
         if (At(p) == Empty && !fiveMarks[p]) {
           fiveMarks[p] = 1;
           found[candidates++] = p;
@@ -374,7 +344,7 @@ struct PreviousVctSearcher::Impl {
   // the defender's five point (-1 none); the board is left as it was.
   JudgeVerdict Judge(std::int32_t colour, std::int32_t point, std::int32_t pending,
                      std::int32_t* firstPoint, std::int32_t* secondPoint) {
-    const int cell = pointCell[point];
+    const int cell = windows.pointCell[point];
     board.cells[cell] = colour;
     *firstPoint = pending;
     *secondPoint = -1;
@@ -473,22 +443,22 @@ struct PreviousVctSearcher::Impl {
   // besides the point (a White stone there makes five or more): *others of
   // them (0, 1 or 2: two or more), one of them in *other.
   int HotThrough(std::int32_t point, std::int32_t* other, int* others) const {
-    const int cell = pointCell[point];
+    const int cell = windows.pointCell[point];
     const int bit = attacker == Black ? 1 : 2;
     int n = 0;
     *other = -1;
     *others = 0;
-    for (int k = 0; k < cellWindowCount[cell]; ++k) {
-      const int w = cellWindows[cell][k];
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      const int w = windows.cellWindows[cell][k];
       if ((HotBits(windowStones[w]) & bit) == 0) continue;
       ++n;
       for (int j = 0; j < WindowLength; ++j) {
-        const int c = windowCells[w][j];
+        const int c = windows.windowCells[w][j];
         if (c == cell || board.cells[c] != Empty) continue;
         if (*other == -1) {
-          *other = cellPoint[c];
+          *other = windows.cellPoint[c];
           *others = 1;
-        } else if (cellPoint[c] != *other) {
+        } else if (windows.cellPoint[c] != *other) {
           *others = 2;
         }
       }
@@ -510,9 +480,9 @@ struct PreviousVctSearcher::Impl {
     if (attacker == White) {
       if (others >= 2) return true;
       if (other == -1) return false;
-      board.cells[pointCell[p]] = White;
+      board.cells[windows.pointCell[p]] = White;
       const bool forbidden = IsForbidden(board, RowOf(other), ColOf(other)) != 0;
-      board.cells[pointCell[p]] = Empty;
+      board.cells[windows.pointCell[p]] = Empty;
       return forbidden;
     }
     if (hot < 2) return false;
@@ -543,7 +513,7 @@ struct PreviousVctSearcher::Impl {
     for (int i = 0; i < kindCount[kind]; ++i) {
       const int w = kindList[kind][i];
       for (int j = 0; j < WindowLength; ++j) {
-        const std::int32_t p = cellPoint[windowCells[w][j]];
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
         if (At(p) == Empty && !fiveMarks[p]) {
           fiveMarks[p] = 1;
           candidates[count++] = p;
@@ -612,7 +582,7 @@ struct PreviousVctSearcher::Impl {
         // The stones of the path so far are on the board: take them off.
         const std::int32_t* path = vcf.Path();
         for (std::int32_t i = 1; i < SolverStackSize && path[i] != -1; ++i) {
-          if (At(path[i]) != Empty) board.cells[pointCell[path[i]]] = Empty;
+          if (At(path[i]) != Empty) board.cells[windows.pointCell[path[i]]] = Empty;
         }
         return -1;
       }
@@ -629,7 +599,7 @@ struct PreviousVctSearcher::Impl {
     std::int32_t n = 0;
     while (answer[n] != -1) ++n;
     // The board holds every stone of the line but the last.
-    for (std::int32_t i = 0; i + 1 < n; ++i) board.cells[pointCell[answer[i]]] = Empty;
+    for (std::int32_t i = 0; i + 1 < n; ++i) board.cells[windows.pointCell[answer[i]]] = Empty;
     if (line != nullptr) {
       line->count = n < MaxLine ? n : MaxLine;
       for (std::int32_t i = 0; i < line->count; ++i) line->move[i] = answer[i];
@@ -666,9 +636,9 @@ struct PreviousVctSearcher::Impl {
       if (hot < 2) continue;
       std::int32_t first = -1;
       std::int32_t second = -1;
-      board.cells[pointCell[p]] = attacker;
+      board.cells[windows.pointCell[p]] = attacker;
       const std::int32_t fours = CountFours(board, attacker, RowOf(p), ColOf(p), &first, &second);
-      board.cells[pointCell[p]] = Empty;
+      board.cells[windows.pointCell[p]] = Empty;
       // Two completion points: forbidden, or it would be a win already.
       if (fours != 0 && second != -1) out[(*count)++] = p;
     }
@@ -680,15 +650,15 @@ struct PreviousVctSearcher::Impl {
   // winning shape. Needs the node's special points.
   bool QuickThreat(std::int32_t m, Line* line, const std::int32_t* special,
                    std::int32_t specialCount) {
-    const int cell = pointCell[m];
+    const int cell = windows.pointCell[m];
     std::int32_t candidates[BoardCells];
     std::int32_t n = 0;
-    for (int k = 0; k < cellWindowCount[cell]; ++k) {
-      const int w = cellWindows[cell][k];
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      const int w = windows.cellWindows[cell][k];
       const std::uint8_t* stones = windowStones[w];
       if (stones[defender] != 0 || stones[attacker] < 2) continue;
       for (int j = 0; j < WindowLength; ++j) {
-        const std::int32_t p = cellPoint[windowCells[w][j]];
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
         if (p == m || At(p) != Empty || marks[p]) continue;
         marks[p] = 1;
         candidates[n++] = p;
@@ -792,12 +762,12 @@ struct PreviousVctSearcher::Impl {
         marks[first] = marks[second] = 1;
       } else if (second != -1) {
         // Two completion points or more: each one's window, through w.
-        const int cell = pointCell[w];
-        for (int k = 0; k < cellWindowCount[cell]; ++k) {
-          const int win = cellWindows[cell][k];
+        const int cell = windows.pointCell[w];
+        for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+          const int win = windows.cellWindows[cell][k];
           if ((HotBits(windowStones[win]) & 2) == 0) continue;
           for (int j = 0; j < WindowLength; ++j) {
-            if (board.cells[windowCells[win][j]] == Empty) marks[cellPoint[windowCells[win][j]]] = 1;
+            if (board.cells[windows.windowCells[win][j]] == Empty) marks[windows.cellPoint[windows.windowCells[win][j]]] = 1;
           }
         }
       } else {
@@ -811,7 +781,7 @@ struct PreviousVctSearcher::Impl {
       for (int i = 0; i < kindCount[hot] && !everyReply; ++i) {
         const int win = kindList[hot][i];
         for (int j = 0; j < WindowLength; ++j) {
-          std::uint8_t& mark = marks[cellPoint[windowCells[win][j]]];
+          std::uint8_t& mark = marks[windows.cellPoint[windows.windowCells[win][j]]];
           if (mark == 0) mark = 2;
         }
       }
@@ -1096,27 +1066,50 @@ struct PreviousVctSearcher::Impl {
   // -1 stopped.
   std::int32_t BuildAttacker(std::int32_t parent, std::int32_t limit);
 
+  // A reply that defends: a stone on a point of the threat's line (null:
+  // none), or a four of the defender's.
+  bool IsDefence(const Line* threat, std::int32_t reply);
+
+  // 1 when the attacker's move (to move now) wins within limit, 0 when not
+  // or the point is taken, -1 stopped.
+  std::int32_t AnswerWins(std::int32_t move, std::int32_t limit);
+
   // --- the partner (vct_partner.cpp) -----------------------------------------
 
   // The partner's view of the attacker's move on the position under search;
   // see VctMoveAnswer.
-  VctMoveAnswer Answer(std::int32_t move, std::int32_t limit);
+  // withReply false leaves out the reply that resists longest of a
+  // winning move (reply -1), which only the partner needs.
+  VctMoveAnswer Answer(std::int32_t move, std::int32_t limit, bool withReply = true);
 };
 // The 三追い search: iterative deepening over the searcher's Win (in
 // vct_searcher.h), with a new generation of its tables at every call.
+
+
 
 // ---------------------------------------------------------------------------
 // PreviousVctSearcher
 // ---------------------------------------------------------------------------
 
 PreviousVctSearcher::PreviousVctSearcher(const std::atomic<std::int32_t>* cancel) : impl(new Impl(cancel)) {
-  for (TableBucket& bucket : impl->table) {
-    for (TableEntry& e : bucket.way) e = {};
+  impl->table = static_cast<TableBucket*>(AllocateZeroedPages(sizeof(TableBucket) * Impl::TableBuckets));
+  impl->hints = static_cast<HintEntry*>(AllocateZeroedPages(sizeof(HintEntry) * Impl::HintCount));
+  if (impl->table == nullptr || impl->hints == nullptr) {
+    FreeTables();
+    delete impl;
+    throw std::bad_alloc();
   }
-  for (HintEntry& h : impl->hints) h = {};
 }
 
-PreviousVctSearcher::~PreviousVctSearcher() { delete impl; }
+PreviousVctSearcher::~PreviousVctSearcher() {
+  FreeTables();
+  delete impl;
+}
+
+void PreviousVctSearcher::FreeTables() {
+  FreeZeroedPages(impl->table, sizeof(TableBucket) * Impl::TableBuckets);
+  FreeZeroedPages(impl->hints, sizeof(HintEntry) * Impl::HintCount);
+}
 
 std::int32_t PreviousVctSearcher::Solve(const RenjuBoard& board, std::int32_t maxLimit,
                                 std::int32_t threatDepth) {
@@ -1175,7 +1168,6 @@ std::int32_t PreviousVctSearcher::Impl::BuildAttacker(std::int32_t parent, std::
   std::int32_t needs[BoardCells];
   std::int32_t refute = -1;
   const std::int32_t n = Replies(choice.hasLine ? &choice.line : nullptr, replies, &refute);
-  std::int32_t main = -1;
   for (std::int32_t i = 0; i < n; ++i) {
     Put(replies[i], defender);
     needs[i] = Needs(limit - 1);
@@ -1184,30 +1176,102 @@ std::int32_t PreviousVctSearcher::Impl::BuildAttacker(std::int32_t parent, std::
       Lift(choice.move);
       return -1;
     }
-    if (main == -1 || needs[i] > needs[main]) main = i;
   }
+  // The order the replies are written in: the main reply first, then the
+  // others by the limit they need, largest first, then row-major. The main
+  // reply needs the largest limit; among equals a defence (a stone on a
+  // point of the threat's own line, or a four) goes before one that is not,
+  // so that once every reply loses equally the main line still blocks.
+  // The threat the replies meet: the move's own line, or for the block of
+  // rule 2 the attacker's VCF were the defender to pass.
+  Line own;
+  const Line* threat = choice.hasLine ? &choice.line : nullptr;
+  if (threat == nullptr && n > 1) {
+    const std::int32_t t = FullThreat(limit > 1 ? limit - 1 : 1, &own);
+    if (t < 0) {
+      Lift(choice.move);
+      return -1;
+    }
+    if (t == 1) threat = &own;
+  }
+  std::int32_t order[BoardCells];
+  bool defence[BoardCells];
+  std::int32_t main = -1;
+  for (std::int32_t i = 0; i < n; ++i) {
+    defence[i] = IsDefence(threat, replies[i]);
+    if (main == -1 || needs[i] > needs[main] || (needs[i] == needs[main] && defence[i] && !defence[main])) {
+      main = i;
+    }
+  }
+  std::int32_t count = 0;
+  if (main >= 0) order[count++] = main;
+  for (std::int32_t need = limit - 1; need >= 0; --need) {
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (i != main && needs[i] == need) order[count++] = i;
+    }
+  }
+  // A reply is written only when no answer written below an earlier reply
+  // also wins against it within the limit it needs: such a reply teaches
+  // nothing new, and is counted instead.
+  std::int32_t answers[BoardCells];
+  std::int32_t answerCount = 0;
   std::int32_t previous = -1;
-  for (std::int32_t k = -1; k < n; ++k) {
-    const std::int32_t i = k == -1 ? main : k;
-    if (i < 0 || (k >= 0 && k == main)) continue;
+  for (std::int32_t k = 0; k < count; ++k) {
+    const std::int32_t i = order[k];
+    Put(replies[i], defender);
+    std::int32_t beaten = 0;
+    for (std::int32_t a = 0; a < answerCount && beaten == 0; ++a) {
+      beaten = AnswerWins(answers[a], needs[i]);
+    }
+    if (beaten != 0) {
+      Lift(replies[i]);
+      if (beaten < 0) {
+        Lift(choice.move);
+        return -1;
+      }
+      ++proof->sameAnswer;
+      continue;
+    }
     const std::int32_t reply = NewNode(replies[i], needs[i], -1);
-    if (reply < 0) break;
+    if (reply < 0) {
+      Lift(replies[i]);
+      break;
+    }
     if (previous == -1) {
       proof->nodes[node].firstChild = reply;
     } else {
       proof->nodes[previous].nextSibling = reply;
     }
     previous = reply;
-    Put(replies[i], defender);
     const std::int32_t b = BuildAttacker(reply, needs[i]);
     Lift(replies[i]);
     if (b < 0) {
       Lift(choice.move);
       return -1;
     }
+    const std::int32_t answer = proof->nodes[reply].firstChild;
+    if (answer >= 0) answers[answerCount++] = proof->nodes[answer].point;
   }
   Lift(choice.move);
   return 1;
+}
+
+bool PreviousVctSearcher::Impl::IsDefence(const Line* threat, std::int32_t reply) {
+  if (threat != nullptr) {
+    for (std::int32_t k = 0; k < threat->count; ++k) {
+      if (threat->move[k] == reply) return true;
+    }
+  }
+  std::int32_t first = -1;
+  std::int32_t second = -1;
+  const JudgeVerdict v = Judge(defender, reply, -1, &first, &second);
+  return v == CorrectFour || v == WinningShape;
+}
+
+std::int32_t PreviousVctSearcher::Impl::AnswerWins(std::int32_t move, std::int32_t limit) {
+  if (At(move) != Empty) return 0;
+  const VctMoveAnswer a = Answer(move, limit, false);
+  return a.wins;
 }
 
 std::int32_t PreviousVctSearcher::SolveWithProof(const RenjuBoard& board, std::int32_t maxLimit,
@@ -1216,11 +1280,13 @@ std::int32_t PreviousVctSearcher::SolveWithProof(const RenjuBoard& board, std::i
   proof->complete = 0;
   proof->limit = 0;
   proof->threatDepth = threatDepth;
+  proof->sameAnswer = 0;
   const std::int32_t limit = Solve(board, maxLimit, threatDepth);
   if (limit <= 0) return limit;
   impl->proof = proof;
   proof->nodeCount = 0;
   proof->complete = 1;
+  proof->sameAnswer = 0;
   proof->limit = limit;
   proof->threatDepth = impl->threatDepth;
   impl->NewNode(-1, limit, -1);
@@ -1237,7 +1303,7 @@ std::int32_t PreviousVctSearcher::SolveWithProof(const RenjuBoard& board, std::i
 // The partner's answer (受け手): what one attacker move is, whether it wins
 // within the limit, and the defender's reply.
 
-VctMoveAnswer PreviousVctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit) {
+VctMoveAnswer PreviousVctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit, bool withReply) {
   VctMoveAnswer a{VctMoveNeither, 0, -1, 0};
   if (move < 0 || move >= points || At(move) != Empty) return a;
   if (MakesFive(attacker, move)) return {VctMoveWinningShape, 1, -1, 0};
@@ -1255,22 +1321,33 @@ VctMoveAnswer PreviousVctSearcher::Impl::Answer(std::int32_t move, std::int32_t 
   const JudgeVerdict v = Judge(attacker, move, pending, &first, &second);
   Line line;
   bool hasLine = false;
+  bool tooDeep = false;  // a threat only beyond the moves left: it cannot win within them
   if (v == WinningShape) {
     a.kind = VctMoveWinningShape;
   } else if (v == CorrectFour) {
     a.kind = VctMoveFour;
   } else if (pending != -1) {
     a.kind = VctMoveThreat;  // the forced block
-  } else if (limit >= 2) {
-    const std::int32_t depthLimit = threatDepth < limit - 1 ? threatDepth : limit - 1;
+  } else {
+    // What the move is does not depend on the moves left: a three is a
+    // three also as the last move allowed. It can win only through a
+    // threat of at most limit - 1 moves.
+    const std::int32_t depthLimit = limit >= 2 && threatDepth > limit - 1 ? limit - 1 : threatDepth;
     Put(move, attacker);
-    const std::int32_t t = FullThreat(depthLimit, &line);
-    Lift(move);
-    if (t < 0) return {VctMoveNeither, -1, -1, 0};
+    std::int32_t t = FullThreat(depthLimit, &line);
     if (t == 1) {
       a.kind = VctMoveThreat;
       hasLine = true;
+    } else if (t == 0 && depthLimit < threatDepth) {
+      Line deeper;
+      t = FullThreat(threatDepth, &deeper);
+      if (t == 1) {
+        a.kind = VctMoveThreat;
+        tooDeep = true;
+      }
     }
+    Lift(move);
+    if (t < 0) return {VctMoveNeither, -1, -1, 0};
   }
   Put(move, attacker);
   std::int32_t replies[BoardCells];
@@ -1280,7 +1357,8 @@ VctMoveAnswer PreviousVctSearcher::Impl::Answer(std::int32_t move, std::int32_t 
     Lift(move);
     return {a.kind, 0, move == theirs[0] ? theirs[1] : theirs[0], 0};
   }
-  const bool counts = a.kind == VctMoveWinningShape || a.kind == VctMoveFour || a.kind == VctMoveThreat;
+  const bool counts =
+      (a.kind == VctMoveWinningShape || a.kind == VctMoveFour || a.kind == VctMoveThreat) && !tooDeep;
   const std::int32_t n = Replies(hasLine ? &line : nullptr, replies, &refute);
   std::int32_t verdict = 0;
   if (n < 0) {
@@ -1307,7 +1385,7 @@ VctMoveAnswer PreviousVctSearcher::Impl::Answer(std::int32_t move, std::int32_t 
     }
     if (verdict == 0) {
       a.reply = refute;
-    } else {
+    } else if (withReply) {
       for (std::int32_t i = 0; i < n; ++i) {
         Put(replies[i], defender);
         const std::int32_t needs = Needs(limit - 1);
@@ -1337,5 +1415,29 @@ VctMoveAnswer PreviousVctSearcher::AnswerMove(const RenjuBoard& board, std::int3
   impl->Start(board, threatDepth);
   if (limit > VctMaxLimit) limit = VctMaxLimit;
   return impl->Answer(move, limit);
+}
+
+VctMoveAnswer PreviousVctSearcher::AnswerMoveWithin(const RenjuBoard& board, std::int32_t move, std::int32_t limit,
+                                            std::int32_t widest, std::int32_t threatDepth,
+                                            std::int32_t* winsAt) {
+  impl->Start(board, threatDepth);
+  if (limit > VctMaxLimit) limit = VctMaxLimit;
+  if (widest > VctMaxLimit) widest = VctMaxLimit;
+  *winsAt = 0;
+  VctMoveAnswer a = impl->Answer(move, limit);
+  if (a.wins == 1) *winsAt = limit;
+  const bool mayWin = a.kind == VctMoveThreat || a.kind == VctMoveFour || a.kind == VctMoveWinningShape;
+  if (a.wins != 0 || !mayWin) return a;
+  // Wider only after the limit failed: the smallest limit that wins, tested
+  // without the longest reply, then answered in full.
+  for (std::int32_t wider = limit + 1; wider <= widest; ++wider) {
+    const VctMoveAnswer w = impl->Answer(move, wider, false);
+    if (w.wins < 0) return w;
+    if (w.wins == 1) {
+      *winsAt = wider;
+      return impl->Answer(move, wider);
+    }
+  }
+  return a;
 }
 

@@ -22,10 +22,13 @@ class PreviousVctSearcher {
                               VctProof* proof);
   VctMoveAnswer AnswerMove(const RenjuBoard& board, std::int32_t move, std::int32_t limit,
                            std::int32_t threatDepth);
+  VctMoveAnswer AnswerMoveWithin(const RenjuBoard& board, std::int32_t move, std::int32_t limit,
+                                 std::int32_t widest, std::int32_t threatDepth, std::int32_t* winsAt);
   std::int32_t SearchDepth() const;
   const VctCounters& Stats() const;
 
  private:
   struct Impl;
   Impl* impl;
+  void FreeTables();
 };

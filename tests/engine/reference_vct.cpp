@@ -231,6 +231,49 @@ std::int32_t NewNode(std::int32_t point, std::int32_t limit, std::int8_t rule) {
   return i;
 }
 
+// The attacker's move a (to move now, a empty) wins within limit, by the
+// definition: a five; the only move against one defender five point, and
+// every reply then wins within limit - 1; or a threat and every reply not
+// lost at once wins within limit - 1. With one move left only a five or the
+// winning shape wins.
+bool MoveWins(std::int32_t a, std::int32_t limit) {
+  if (!Legal(Attacker, a)) return false;
+  if (MakesFive(Attacker, a)) return true;
+  std::int32_t f = -1;
+  const std::int32_t theirs = FivePoints(Defender, &f);
+  if (theirs >= 2 || (theirs == 1 && a != f)) return false;
+  bool w = false;
+  if (limit <= 1) {
+    std::int32_t first = theirs == 1 ? f : -1;
+    std::int32_t second = -1;
+    JudgeVerdict v = 0;
+    Judged(Attacker, a, &first, &second, &v);
+    w = v == WinningShape;
+  } else if (theirs == 1) {
+    CellOf(a) = Attacker;
+    w = AllReplies(nullptr, limit - 1);
+  } else {
+    CellOf(a) = Attacker;
+    Line own;
+    w = Vcf(ThreatDepth < limit - 1 ? ThreatDepth : limit - 1, &own) && AllReplies(&own, limit - 1);
+  }
+  CellOf(a) = Empty;
+  return w;
+}
+
+// A stone on a point of the threat's line, or a four of the defender's.
+bool IsDefence(const Line* threat, std::int32_t r) {
+  for (std::int32_t k = 0; threat != nullptr && k < threat->count; ++k) {
+    if (threat->move[k] == r) return true;
+  }
+  std::int32_t first = -1;
+  std::int32_t second = -1;
+  JudgeVerdict v = 0;
+  Judged(Defender, r, &first, &second, &v);
+  CellOf(r) = Empty;
+  return v == CorrectFour || v == WinningShape;
+}
+
 void Build(std::int32_t parent, std::int32_t limit) {
   std::int32_t move = -1;
   std::int8_t rule = -1;
@@ -245,28 +288,60 @@ void Build(std::int32_t parent, std::int32_t limit) {
   std::int32_t replies[MaxBoardSize * MaxBoardSize];
   std::int32_t needs[MaxBoardSize * MaxBoardSize];
   const std::int32_t n = Replies(hasLine ? &threat : nullptr, replies);
+  // The block of rule 2 meets the attacker's VCF were the defender to pass.
+  Line own;
+  const Line* meets = hasLine ? &threat : nullptr;
+  if (meets == nullptr && n > 1 && Vcf(limit > 1 ? limit - 1 : 1, &own)) meets = &own;
+  // The main reply: the largest need, a defence first among equals, then
+  // row-major; the rest by need, largest first, then row-major.
   std::int32_t main = -1;
+  bool mainDefends = false;
   for (std::int32_t i = 0; i < n; ++i) {
     CellOf(replies[i]) = Defender;
     needs[i] = Needs(limit - 1);
     CellOf(replies[i]) = Empty;
-    if (main == -1 || needs[i] > needs[main]) main = i;
+    const bool defends = IsDefence(meets, replies[i]);
+    if (main == -1 || needs[i] > needs[main] || (needs[i] == needs[main] && defends && !mainDefends)) {
+      main = i;
+      mainDefends = defends;
+    }
   }
+  std::int32_t order[MaxBoardSize * MaxBoardSize];
+  std::int32_t count = 0;
+  if (main >= 0) order[count++] = main;
+  for (std::int32_t need = limit - 1; need >= 0; --need) {
+    for (std::int32_t i = 0; i < n; ++i) {
+      if (i != main && needs[i] == need) order[count++] = i;
+    }
+  }
+  std::int32_t answers[MaxBoardSize * MaxBoardSize];
+  std::int32_t answerCount = 0;
   std::int32_t previous = -1;
-  for (std::int32_t k = -1; k < n; ++k) {
-    const std::int32_t i = k == -1 ? main : k;
-    if (i < 0 || (k >= 0 && k == main)) continue;
+  for (std::int32_t k = 0; k < count; ++k) {
+    const std::int32_t i = order[k];
+    CellOf(replies[i]) = Defender;
+    bool beaten = false;
+    for (std::int32_t a = 0; a < answerCount && !beaten; ++a) beaten = MoveWins(answers[a], needs[i]);
+    if (beaten) {
+      CellOf(replies[i]) = Empty;
+      ++Proof->sameAnswer;
+      continue;
+    }
     const std::int32_t reply = NewNode(replies[i], needs[i], -1);
-    if (reply < 0) break;
+    if (reply < 0) {
+      CellOf(replies[i]) = Empty;
+      break;
+    }
     if (previous == -1) {
       Proof->nodes[node].firstChild = reply;
     } else {
       Proof->nodes[previous].nextSibling = reply;
     }
     previous = reply;
-    CellOf(replies[i]) = Defender;
     Build(reply, needs[i]);
     CellOf(replies[i]) = Empty;
+    const std::int32_t answer = Proof->nodes[reply].firstChild;
+    if (answer >= 0) answers[answerCount++] = Proof->nodes[answer].point;
   }
   CellOf(move) = Empty;
 }
@@ -286,6 +361,7 @@ std::int32_t ReferenceVctSolve(std::int32_t maxLimit, std::int32_t threatDepth,
     proof->complete = 0;
     proof->limit = 0;
     proof->threatDepth = ThreatDepth;
+    proof->sameAnswer = 0;
   }
   std::int32_t found = VctNone;
   for (std::int32_t limit = 1; limit <= maxLimit; ++limit) {

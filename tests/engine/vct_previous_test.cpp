@@ -2,7 +2,8 @@
 // which enters more nodes but must give the same answers: on thousands of
 // generated positions of both attackers, at threat depths 1 and 2, the same
 // smallest limit (or none), the same proof node for node, and the same
-// partner's answer to the proof's first move and to moves near the stones.
+// partner's answer to the proof's first move and to moves near the stones
+// (also when a move may win more slowly than the limit).
 // The positions are of two kinds: stones of both colours with a few twos
 // and threes of the attacker (vct_positions.h), and boards of twos of the
 // attacker against threes of the defender (twos_positions.h), where the
@@ -127,6 +128,14 @@ void CompareCase(const Case& c, Tally* tally) {
           << a.reply << " needs " << a.replyNeeds << ", before: kind " << b.kind << " wins " << b.wins << " reply "
           << b.reply << " needs " << b.replyNeeds;
       ++tally->answers;
+      std::int32_t winsAt = -1;
+      std::int32_t previousWinsAt = -1;
+      const VctMoveAnswer c2 = searcher.AnswerMoveWithin(board, move, c.limit - 1, c.limit, c.threatDepth, &winsAt);
+      const VctMoveAnswer d2 =
+          previous.AnswerMoveWithin(board, move, c.limit - 1, c.limit, c.threatDepth, &previousWinsAt);
+      ASSERT_TRUE(c2.kind == d2.kind && c2.wins == d2.wins && c2.reply == d2.reply &&
+                  c2.replyNeeds == d2.replyNeeds && winsAt == previousWinsAt)
+          << where << "the partner's answer to " << move << " within " << c.limit << " moves differs";
     }
   }
 }

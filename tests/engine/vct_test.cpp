@@ -76,10 +76,10 @@ TEST_F(VctTest, DoubleThreeWinsInTwoWithTheLongestDefenceFirst) {
   ASSERT_EQ(searcher.SolveWithProof(WorkBoard, 5, 1, &proof), 2);
   std::int32_t line[16];
   EXPECT_EQ(ProofMainLine(proof, line, 16), 2);
-  // The threat, the first reply that breaks its first open four (every
-  // reply needs one more move), and the other three's open four.
+  // The threat, the first reply that defends (a stone on the threat's
+  // line; every reply needs one more move), and the other three's open four.
   EXPECT_EQ(line[0], P(7, 8));
-  EXPECT_EQ(line[1], P(3, 8));
+  EXPECT_EQ(line[1], P(4, 8));
   EXPECT_EQ(line[3], -1);
   const ProofNode& threat = proof.nodes[proof.nodes[0].firstChild];
   EXPECT_EQ(threat.rule, VctByThreat);
@@ -90,7 +90,11 @@ TEST_F(VctTest, DoubleThreeWinsInTwoWithTheLongestDefenceFirst) {
     ASSERT_GE(proof.nodes[r].firstChild, 0);
     EXPECT_EQ(proof.nodes[proof.nodes[r].firstChild].rule, VctByVcf);
   }
-  EXPECT_GE(replies, 3);
+  // The answer written below the first reply also beats the others: they
+  // are counted, not written.
+  EXPECT_GE(replies, 1);
+  EXPECT_GT(proof.sameAnswer, 0);
+  EXPECT_GE(replies + proof.sameAnswer, 3);
   // The board given is not changed.
   EXPECT_EQ(WorkBoard[7 * MaxBoardSize + 8], Empty);
 }
@@ -106,7 +110,7 @@ TEST_F(VctTest, ThePartnerAnswersEachKindOfMove) {
   };
   const Case cases[] = {
       {P(7, 8), 2, VctMoveThreat, 1, P(3, 8)},  // the double three, resisted longest
-      {P(7, 8), 1, VctMoveNeither, 0, P(0, 0)},  // no move left after it
+      {P(7, 8), 1, VctMoveThreat, 0, P(3, 8)},   // still a threat, but no move left after it
       {P(7, 5), 2, VctMoveThreat, 0, P(7, 4)},   // one three: blocking it refutes
       {P(0, 0), 3, VctMoveNeither, 0, P(4, 8)},  // nothing: the first reply that stops the double three refutes it
   };
@@ -132,7 +136,9 @@ TEST_F(VctTest, TheJudgeGivesOneVerdictPerLine) {
       {{P(7, 8)}, VctCorrectSoFar, 1},
       {{P(7, 8), P(3, 8)}, VctCorrectSoFar, 1},
       {{P(7, 8), P(3, 8), P(7, 9)}, VctWinningShape, 2},
-      {{P(7, 8), P(3, 8), P(0, 0)}, VctNotAThreat, 2},
+      // The other three stands: a move elsewhere leaves a threat, which
+      // the one move left cannot win with.
+      {{P(7, 8), P(3, 8), P(0, 0)}, VctCannotWin, 2},
       {{P(7, 5)}, VctCannotWin, 1},
       {{P(0, 0)}, VctNotAThreat, 1},
       {{P(7, 8), P(7, 8)}, VctForbiddenMove, 1},  // the defender's move on a stone

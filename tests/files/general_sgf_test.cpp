@@ -22,7 +22,7 @@ const ForeignCase ForeignCases[] = {
      "GRIDLET1.10->HHiiZZ"},
     {"OwnFileWithALineBreakAtTheEnd",
      u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih];W[ii]\r\n;)\r\n",
-     "GRIDLET1.10->HHhiZ0iiZZ"},
+     "GRIDLET1.10->HHhiiiZZ"},
     {"LineFeedsEmptyLastNodeAndSetupStones",
      u"(;FF[3]GM[4]\nAB[aa][ob]AW[co]\n;B[hh]\n;W[hi]\n;)\n", "GRIDLET1.10->AaBooCHHihZZ"},
     {"CrLfEverywhere", u"(;GM[4]FF[4]SZ[15]\r\n;B[hh]\r\n;W[ii]\r\n)\r\n", "GRIDLET1.10->HHiiZZ"},
@@ -30,7 +30,10 @@ const ForeignCase ForeignCases[] = {
      "GRIDLET1.10->HHiiZZ"},
     {"PassesEmptyAndTt", u"(;GM[4];B[hh];W[];B[ii];W[tt];B[jj])",
      "GRIDLET1.10->HHZ0IIZ0JJZZ"},
-    {"ARepeatedColourGetsAPass", u"(;GM[4];W[hh];W[ii])", "GRIDLET1.10->Z0hhZ0iiZZ"},
+    // Each move in the colour the file gives it, no pass put in; a pass of
+    // the side that moved last changes nothing.
+    {"ARepeatedColourKeepsItsColour", u"(;GM[4];W[hh];W[ii])", "GRIDLET1.10->hhiiZZ"},
+    {"APassOfTheSideThatMovedLast", u"(;GM[4];B[hh];B[];W[ii])", "GRIDLET1.10->HHiiZZ"},
     {"TwoLevelsOfVariations",
      u"(;GM[4]FF[4];B[hh](;W[ii];B[jj](;W[kk])(;W[ll]))(;W[gg];B[ff]))",
      "GRIDLET1.10->HHiiJJkkZZ04ll02ggFF"},
@@ -42,7 +45,7 @@ const ForeignCase ForeignCases[] = {
     {"LowerCaseLettersOfOldIdentifiers", u"(;GaMe[4]AddBlack[aa];Black[hh];White[ii])",
      "GRIDLET1.10->AaHHiiZZ"},
     {"SetupRectangleAndEmptyPoint", u"(;GM[4]AB[aa:cb]AE[ba];W[hh])",
-     "GRIDLET1.10->AaAcBaBbBcZ0hhZZ"},
+     "GRIDLET1.10->AaAcBaBbBchhZZ"},
     {"SetupStonesOnly", u"(;GM[4]FF[4]SZ[15]AB[hh][ii]AW[hi])", "GRIDLET1.10->HhiHIi"},
     {"OnlyTheFirstGameTree", u"(;GM[4];B[hh])(;GM[4];B[aa])", "GRIDLET1.10->HHZZ"},
     // What cannot be kept leaves out the rest of its variation only.
@@ -122,7 +125,7 @@ TEST_F(GeneralSgfTest, TheOwnSgfReaderTakesItsOwnShapeFirst) {
   const char16_t* own = u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih];B[hh];W[ii]\r\n;)";
   EXPECT_EQ(RecordReaders[OwnReaderCount], ReadGeneralSgf);
   ASSERT_EQ(LoadRecordText(own), 1);
-  EXPECT_EQ(Saved(NativeFormat), "GRIDLET1.10->HHhiZ0iiZZ");
+  EXPECT_EQ(Saved(NativeFormat), "GRIDLET1.10->HHhiiiZZ");
   NewRecord();
   ASSERT_EQ(ReadGeneralSgf(own), 1);
   EXPECT_EQ(Saved(NativeFormat), "GRIDLET1.10->HHhiZZ");
@@ -197,7 +200,7 @@ TEST_F(GeneralSgfTest, DeepNestingIsReadWithoutRecursion) {
   text += u";W[ii])";
   ASSERT_EQ(LoadRecordText(text.c_str()), 1);
   // The trees below depth 1025 are left out, B[hh] among them.
-  EXPECT_EQ(MainLine(), "P W8,8");
+  EXPECT_EQ(MainLine(), "W8,8");
 }
 
 }  // namespace

@@ -89,11 +89,6 @@ TEST_F(LoadingTest, FilesOverTheCapAreRefusedBeforeAnythingIsRead) {
   EXPECT_EQ(MainLine(), "B7,7 W7,8");
 }
 
-TEST_F(LoadingTest, NulByteEndsTheText) {
-  EXPECT_EQ(LoadBytes(std::string("GRIDLET1.10->HHhi\0II", 20)), 1);
-  EXPECT_EQ(MainLine(), "B7,7 W7,8");
-}
-
 TEST_F(LoadingTest, HangameFileInCodePage932Loads) {
   for (const char* bytes : {"1 : \x8d\x95  8 - H\r\n2 : \x94\x92  8 - I\r\n",
                             "1 : \x8d\x95  8 - H\n2 : \x94\x92  8 - I"}) {
@@ -145,10 +140,41 @@ TEST_F(LoadingTest, ForeignSgfIsReadInTheEncodingItNames) {
       {"(;FF[4]CA[KOI8-R];B[hh]C[\xE3\x81\x82];W[ii])", "B7,7 W8,8"},
       // Shift-JIS named, its second bytes "\" in the comment (ソ表).
       {"(;CA[Shift_JIS];B[hh]C[\x83\x5C\x95\x5C];W[ii])", "B7,7 W8,8"},
+      {"(;GM[4]FF[4]SZ[15]CA[Shift_JIS];B[hh];W[ii])", "B7,7 W8,8"},
+      // Shift-JIS without a name: 対局.
+      {"(;FF[4]SZ[15]C[\x91\xce\x8b\xc7];B[hh];W[ii])", "B7,7 W8,8"},
+  };
+  // Other programs put a UTF-8 byte-order mark before files in any of them.
+  for (const char* mark : {"", "\xEF\xBB\xBF"}) {
+    for (const Case& c : cases) {
+      NewRecord();
+      const std::string bytes = mark + c.bytes;
+      EXPECT_EQ(LoadBytes(bytes), 1) << bytes;
+      EXPECT_EQ(MainLine(), c.line) << bytes;
+    }
+  }
+}
+
+// The whole literal, the NUL bytes inside it included.
+template <std::size_t N>
+std::string WithNul(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+TEST_F(LoadingTest, NulByteEndsTheText) {
+  struct Case {
+    std::string bytes;
+    std::int32_t result;
+    const char* line;
+  } cases[] = {
+      // Inside a comment: the tree is cut off before its first move's end.
+      {WithNul("(;GM[4]FF[4]SZ[15];B[hh]C[ab\0cd];W[ii])"), 0, ""},
+      {WithNul("(;GM[4]FF[4]SZ[15];B[hh];W[ii])\0(;B[aa])"), 1, "B7,7 W8,8"},
+      {WithNul("GRIDLET1.10->HHhi\0II"), 1, "B7,7 W7,8"},
   };
   for (const Case& c : cases) {
     NewRecord();
-    EXPECT_EQ(LoadBytes(c.bytes), 1) << c.bytes;
+    EXPECT_EQ(LoadBytes(c.bytes), c.result) << c.bytes;
     EXPECT_EQ(MainLine(), c.line) << c.bytes;
   }
 }

@@ -53,6 +53,67 @@ TEST_F(ReadersTest, NativeRoundTripKeepsTheWholeRecord) {
   EXPECT_EQ(Saved(NativeFormat), bytes);
 }
 
+// Records whose colours do not alternate from the root, built as the
+// puzzle start builds them: it sets the side to move, and the move then
+// takes the other colour.
+void PlayAs(std::int32_t colour, std::int32_t row, std::int32_t col) {
+  SetLastColor(colour ^ 3);
+  PlayMove(row, col);
+}
+
+TEST_F(ReadersTest, EveryMoveKeepsItsColourThroughEachFormat) {
+  struct Case {
+    const char* name;
+    void (*build)();
+  };
+  const Case cases[] = {
+      {"White moves first", [] {
+         PlayAs(White, 7, 7);
+         PlayAs(Black, 8, 8);
+         PlayAs(White, 9, 9);
+       }},
+      {"a Black puzzle after Black's move: Black twice, then White", [] {
+         PlayAs(Black, 7, 7);
+         PlayAs(Black, 9, 9);
+         PlayAs(White, 9, 10);
+       }},
+      {"setup stones, White twice, a pass, White again", [] {
+         PlaceSetupOrLabel(1, 0, 0);
+         PlaceSetupOrLabel(2, 14, 14);
+         PlayAs(White, 5, 5);
+         PlayAs(White, 5, 6);
+         AddPass();
+         PlayAs(White, 5, 7);
+       }},
+  };
+  const std::int32_t kept[] = {NativeFormat, RdfaFormat, SgfFormat};
+  for (const Case& c : cases) {
+    for (std::int32_t format : kept) {
+      NewRecord();
+      c.build();
+      const std::string before = DescribeRecord();
+      const std::string bytes = Saved(format);
+      NewRecord();
+      ASSERT_EQ(LoadBytes(bytes), 1) << c.name << ": " << bytes;
+      EXPECT_EQ(DescribeRecord(), before) << c.name << ", format " << format << ": " << bytes;
+    }
+    // The Hangame list keeps the main line's moves in their colours.
+    NewRecord();
+    c.build();
+    std::string line;
+    for (const MoveNode* node = RootNode()->children[0]; node != nullptr; node = node->children[0]) {
+      if (node->row == -1) continue;
+      if (!line.empty()) line += ' ';
+      line += ((node->flags & 3u) == Black ? "B" : "W") + std::to_string(node->row) + "," +
+              std::to_string(node->col);
+    }
+    const std::string bytes = Saved(HangameFormat);
+    NewRecord();
+    ASSERT_EQ(LoadBytes(bytes), 1) << c.name;
+    EXPECT_EQ(MainLine(), line) << c.name;
+  }
+}
+
 TEST_F(ReadersTest, NativeExampleLoads) {
   ASSERT_EQ(Load(u"GRIDLET1.10->AaoOHHhiIIZZ02giZA"), 1);
   std::string loaded = DescribeRecord();
@@ -84,8 +145,11 @@ TEST_F(ReadersTest, NativeUnitsAfterTheHeader) {
     const char* current;  // CurrentPath()
   };
   const Case cases[] = {
-      // Moves take the colour of alternation, whatever their case.
-      {u"GRIDLET1.10->hhII", "B7,7 W8,8", "current: \n"},
+      // Moves take the colour of their letters' case, also where one side
+      // moves twice in a row; no pass is put in.
+      {u"GRIDLET1.10->hhII", "W7,7 B8,8", "current: \n"},
+      {u"GRIDLET1.10->HHJJjkZZ", "B7,7 B9,9 W9,10", "current: 7,7 9,9 9,10 \n"},
+      {u"GRIDLET1.10->hhZ0iiZZ", "W7,7 P W8,8", "current: 7,7 -1,-1 8,8 \n"},
       // The reading ends at the first unit it cannot use.
       {u"GRIDLET1.10->HHhi II", "B7,7 W7,8", "current: \n"},
       {u"GRIDLET1.10->HHhi\r\nII", "B7,7 W7,8", "current: \n"},
@@ -174,8 +238,9 @@ TEST_F(ReadersTest, RdfaUnits) {
   const Case cases[] = {
       {u":RDFA8128:A1HHa2IH!---", "B7,7 W7,8", "current: 7,7 7,8 \n"},
       {u":RDFAxxxx:A1HH", "B7,7", "current: \n"},
-      // Colours come from alternation, not from the case of T.
-      {u":RDFA8128:a1HHA2IH", "B7,7 W7,8", "current: \n"},
+      // Colours come from the case of T, also for one side twice in a row.
+      {u":RDFA8128:a1HHA2IH", "W7,7 B7,8", "current: \n"},
+      {u":RDFA8128:A1HHA2JJa3KJ!---", "B7,7 B9,9 W9,10", "current: 7,7 9,9 9,10 \n"},
       // A space or a line break ends the data.
       {u":RDFA8128:A1HH a2IH", "B7,7", "current: \n"},
       {u":RDFA8128:A1HH\r\na2IH", "B7,7", "current: \n"},
@@ -186,12 +251,13 @@ TEST_F(ReadersTest, RdfaUnits) {
       {u":RDFA8128:A1HH!-", "B7,7", "current: 7,7 \n"},
       // A variation steps back to the node of move n - 1.
       {u":RDFA8128:A1HHa2IHA3IIa2GG!---", "B7,7 W7,8 B8,8", "current: 7,7 6,6 \n"},
-      // "@@" is a pass at its move number; the colour comes from alternation
-      // as for moves, and at a pass no second pass is put in.
+      // "@@" is a pass at its move number, of the side to move; at a pass no
+      // second pass is put in.
       {u":RDFA8128:A1HHa2@@A3II!---", "B7,7 P B8,8", "current: 7,7 -1,-1 8,8 \n"},
       {u":RDFA8128:A1HHA2@@A3II", "B7,7 P B8,8", "current: \n"},
       {u":RDFA8128:A1HHa2@@B3@@A3II", "B7,7 P B8,8", "current: \n"},
-      {u":RDFA8128:a1@@A2HH!---", "P W7,7", "current: -1,-1 7,7 \n"},
+      {u":RDFA8128:a1@@a2HH!---", "P W7,7", "current: -1,-1 7,7 \n"},
+      {u":RDFA8128:a1@@A2HH!---", "P B7,7", "current: -1,-1 7,7 \n"},
       // A setup unit "@@" has no point: the data ends there.
       {u":RDFA8128:A1HHa0@@a2IH", "B7,7", "current: \n"},
   };
@@ -210,19 +276,20 @@ TEST_F(ReadersTest, RdfaUnits) {
   EXPECT_EQ(CellAt(7, 7), Empty);
 }
 
-TEST_F(ReadersTest, HangameRoundTripKeepsTheMainLineWithItsPasses) {
+TEST_F(ReadersTest, HangameRoundTripKeepsTheMainLineInItsColours) {
+  // B, W, pass of Black, W: the list has no place for the pass, and the
+  // second White move keeps its colour without one.
   BuildLineWithPass();
-  std::string line = MainLine();
   PlaceSetupOrLabel(1, 0, 0);  // not kept
   StepBack();
   PlayMove(1, 1);              // a variation: not kept
   std::string bytes = Saved(HangameFormat);
   NewRecord();
   ASSERT_EQ(LoadBytes(bytes), 1);
-  EXPECT_EQ(MainLine(), line);
-  EXPECT_EQ(NodesInUse(), 4);
+  EXPECT_EQ(MainLine(), "B7,7 W7,8 W8,8");
+  EXPECT_EQ(NodesInUse(), 3);
   EXPECT_EQ(CellAt(0, 0), Empty);
-  EXPECT_EQ(CurrentPath(), "current: 7,7 7,8 -1,-1 8,8 \n");  // the last move is current
+  EXPECT_EQ(CurrentPath(), "current: 7,7 7,8 8,8 \n");  // the last move is current
 }
 
 TEST_F(ReadersTest, HangameLines) {
@@ -235,8 +302,10 @@ TEST_F(ReadersTest, HangameLines) {
       {u"1 : 黒  8 - H\r\n2 : 白  8 - I\r\n", 1, "B7,7 W7,8"},
       // Lines ending in LF alone, as other programs write them.
       {u"1 : 黒  8 - H\n2 : 白  8 - I\n3 : 黒  9 - J\n", 1, "B7,7 W7,8 B8,9"},
-      // The first move by White: a pass of Black goes in first.
-      {u"1 : 白  8 - H\r\n", 1, "P W7,7"},
+      // The first move by White, and one side twice in a row: each move in
+      // the colour of its line, no pass put in.
+      {u"1 : 白  8 - H\r\n", 1, "W7,7"},
+      {u"1 : 黒  8 - H\r\n2 : 黒  10 - J\r\n3 : 白  10 - K\r\n", 1, "B7,7 B9,9 W9,10"},
       // A last line without a line break is read.
       {u"1 : 黒  8 - H\r\n2 : 白  8 - I", 1, "B7,7 W7,8"},
       {u"1 : 黒  8 - H", 1, "B7,7"},
@@ -297,11 +366,17 @@ TEST_F(ReadersTest, SgfTakesOnlyTheWritersShape) {
     const char* mainLine;
   };
   const Case cases[] = {
-      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih];W[ii]\r\n;)", 1, "B7,7 W7,8 P W8,8"},
+      // Each move in its own colour; a pass is the empty value.
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih];W[ii]\r\n;)", 1, "B7,7 W7,8 W8,8"},
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih];B[];W[ii]\r\n;)", 1, "B7,7 W7,8 P W8,8"},
+      // Setup stones in the root, with moves or alone.
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10]AB[aa][hh]AW[ii];W[ih]\r\n\r\n;)", 1, "W7,8"},
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10]AW[ii]\r\n;)", 1, ""},
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10]AB[aa]AW[pp]\r\n;)", 0, ""},
       // With a line break after it, and with another application value.
       {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih]\r\n;)\r\n", 1, "B7,7 W7,8"},
       {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih]\r\n;)\n", 1, "B7,7 W7,8"},
-      {u"(;\r\nGM[4]FF[4]AP[GRIDLET2.00];W[hh]\r\n\r\n;)", 1, "P W7,7"},
+      {u"(;\r\nGM[4]FF[4]AP[GRIDLET2.00];W[hh]\r\n\r\n;)", 1, "W7,7"},
       // A refused repeated colour leaves no pass behind.
       {u"(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;B[hh]\r\n;)", 1, "B7,7"},
       // Anything else is left to the general reader: other line breaks, two

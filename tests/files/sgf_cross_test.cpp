@@ -71,16 +71,16 @@ struct TreeNode {
 
 TreeNode* ChildOf(TreeNode* node, int colour, int row, int col) {
   for (auto& child : node->children) {
-    if (child->row == row && child->col == col) return child.get();
+    if (child->row == row && child->col == col && child->colour == colour) return child.get();
   }
   node->children.push_back(std::make_unique<TreeNode>(TreeNode{colour, row, col, {}}));
   return node->children.back().get();
 }
 
-// A move of colour after node: where that colour moved last, the other
-// side's pass comes first.
+// A move of colour after node, in that colour also where it moved last (no
+// pass put in); a pass of the colour that moved last changes nothing.
 TreeNode* AddMove(TreeNode* node, int colour, int row, int col) {
-  if (node->colour == colour) node = ChildOf(node, colour ^ 3, -1, -1);
+  if (row == -1 && node->colour == colour) return node;
   return ChildOf(node, colour, row, col);
 }
 
@@ -247,13 +247,13 @@ INSTANTIATE_TEST_SUITE_P(Files, SgfCrossTest, ::testing::ValuesIn(CrossCases),
                          });
 
 TEST(SgfCrossReading, TheSecondReadingItself) {
-  // The tree builder on its own: passes before repeated colours, a shared
-  // pass for two lines, setup stones at the root only.
+  // The tree builder on its own: repeated colours without passes, two
+  // lines of one colour, setup stones at the root only.
   Expected e;
   const std::vector<Token> tokens = Tokenize("(;AB[aa]AW[ob];B[hh](;B[ii])(;B[jj]C[x\\]y]);AB[cc])");
   std::size_t i = 0;
   BuildTree(tokens, i, &e.root, e, true);
-  EXPECT_EQ(Print(&e.root), " B7,7 P(B8,8)(B9,9)");
+  EXPECT_EQ(Print(&e.root), " B7,7(B8,8)(B9,9)");
   EXPECT_EQ(e.setup, (std::set<std::string>{"B0,0", "W1,14"}));
 }
 

@@ -163,7 +163,21 @@ TEST_F(WritersTest, HangameFirstMoveByWhiteAndEmptyRecord) {
 TEST_F(WritersTest, SgfExampleAndEmptyRecord) {
   EXPECT_EQ(Saved(SgfFormat), "(;\r\nGM[4]FF[4]AP[GRIDLET1.10]\r\n;)");
   BuildLineWithPass();
-  EXPECT_EQ(Saved(SgfFormat), "(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih];W[ii]\r\n;)");
+  EXPECT_EQ(Saved(SgfFormat), "(;\r\nGM[4]FF[4]AP[GRIDLET1.10];B[hh]\r\n;W[ih];B[];W[ii]\r\n;)");
+}
+
+TEST_F(WritersTest, SgfWritesSetupStonesInTheRootAndEachMoveInItsOwnColour) {
+  PlaceSetupOrLabel(2, 0, 1);
+  PlaceSetupOrLabel(1, 14, 0);
+  PlaceSetupOrLabel(1, 0, 0);
+  EXPECT_EQ(Saved(SgfFormat), "(;\r\nGM[4]FF[4]AP[GRIDLET1.10]AB[aa][ao]AW[ba]\r\n;)");
+  // A White attacker's puzzle begins with White; then White twice in a row.
+  SetLastColor(Black);
+  PlayMove(7, 7);
+  SetLastColor(Black);
+  PlayMove(8, 8);
+  StepBack();  // the current node plays no part
+  EXPECT_EQ(Saved(SgfFormat), "(;\r\nGM[4]FF[4]AP[GRIDLET1.10]AB[aa][ao]AW[ba];W[hh]\r\n;W[ii]\r\n;)");
 }
 
 TEST_F(WritersTest, SgfBreaksAfterTheFirstAndEveryTwelfthMoveAfterIt) {
@@ -207,8 +221,9 @@ TEST_F(WritersTest, DiagramOfTheEmptyBoard) {
   EXPECT_EQ(Row(bytes, 14), bottom);
 }
 
-TEST_F(WritersTest, DiagramShowsTheWholeMainLineOnlyWithoutSetupOrPasses) {
-  PlaceSetupOrLabel(1, 5, 5);  // setup: not shown
+TEST_F(WritersTest, DiagramShowsTheSetupStonesAndTheWholeMainLineOnly) {
+  PlaceSetupOrLabel(1, 5, 5);  // setup: shown
+  PlaceSetupOrLabel(2, 6, 5);
   PlayMove(0, 0);              // black on the corner
   PlayMove(3, 3);              // white on a star point
   AddPass();
@@ -224,11 +239,12 @@ TEST_F(WritersTest, DiagramShowsTheWholeMainLineOnlyWithoutSetupOrPasses) {
   EXPECT_EQ(bytes.substr(0, 2), "\x81\x9C");                    // ● at (0, 0)
   EXPECT_EQ(bytes.substr(3 * 32 + 3 * 2, 2), "\x81\x9B");       // ○ at (3, 3)
   EXPECT_EQ(bytes.substr(14 * 32 + 14 * 2, 2), "\x81\x9B");     // ○ at (14, 14)
-  EXPECT_EQ(bytes.substr(5 * 32 + 5 * 2, 2), "\x84\xA9");       // setup stone left out
+  EXPECT_EQ(bytes.substr(5 * 32 + 5 * 2, 2), "\x81\x9C");       // black setup stone
+  EXPECT_EQ(bytes.substr(6 * 32 + 5 * 2, 2), "\x81\x9B");       // white setup stone
   EXPECT_EQ(bytes.substr(9 * 32 + 9 * 2, 2), "\x84\xA9");       // variation left out
   int stones = 0;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) stones += bytes[i] == '\x81';
-  EXPECT_EQ(stones, 3);
+  EXPECT_EQ(stones, 5);
   (void)end;
 }
 

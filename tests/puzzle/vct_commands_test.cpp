@@ -103,28 +103,35 @@ class VctCommandTest : public AppTest {
 // The automatic answer by threes
 // ---------------------------------------------------------------------------
 
-TEST_F(VctCommandTest, TheAnswerPutsTheWholeProofInTheRecordAndStaysAtTheStart) {
+TEST_F(VctCommandTest, TheAnswerPutsTheWholeProofInTheRecordAndShowsItsMainLinePlayedOut) {
   StartPuzzle(WhiteDoubleThree, WhiteAttacks);
   MoveNode* const start = GetCurrentNode();
+  // A try of the user's first: the answer still becomes the main line.
+  LeftClick(0, 0);
+  ASSERT_EQ(CellAt(0, 0), White);
+  JumpToNode(start);
+  SetLastColor(PuzzleStartColor);
   Command(VctAnswerItem);
   ASSERT_EQ(ShownModals.size(), 3u);
   ExpectBox(0, u"三追い勝ちの正解手順を表示します。\r\nよろしいですか？", Question);
-  ExpectBox(1, u"三追い勝ちが見つかりました。(2手)", Info);
+  // One reply is written; its answer beats the other two as well.
+  ExpectBox(1, u"三追い勝ちが見つかりました。(2手)\r\n同じ応手で勝てる受け：2手", Info);
   EXPECT_EQ(ShownModals[2].text.substr(0, 5), u"経過時間=");
   EXPECT_EQ(ShownModals[2].flags, Info);
-  // The cursor at the start, the attacker to move, nothing on the board.
-  EXPECT_EQ(GetCurrentNode(), start);
-  EXPECT_EQ(GetLastColor(), Black);
-  EXPECT_EQ(CellAt(8, 6), Empty);
-  // The main line, then every other reply to G9 as a variation with its
-  // answer, in row-major order.
-  EXPECT_EQ(MainLineBelow(start), (std::vector<int>{P(8, 6), P(4, 6), P(6, 4)}));
-  ASSERT_EQ(ChildCountOf(start), 1);
+  // The cursor at the end of the main line, its stones on the board.
+  EXPECT_EQ(PointOfNode(GetCurrentNode()), P(6, 4));
+  EXPECT_EQ(GetLastColor(), White);
+  EXPECT_EQ(CellAt(8, 6), White);
+  EXPECT_EQ(CellAt(5, 6), Black);
+  EXPECT_EQ(CellAt(0, 0), Empty);
+  // The main line, the reply on the threat's line; the user's try after the
+  // answer.
+  EXPECT_EQ(MainLineBelow(start), (std::vector<int>{P(8, 6), P(5, 6), P(6, 4)}));
+  ASSERT_EQ(ChildCountOf(start), 2);
+  EXPECT_EQ(PointOfNode(start->children[1]), P(0, 0));
   const MoveNode* threat = start->children[0];
-  ASSERT_EQ(ChildCountOf(threat), 3);
-  EXPECT_EQ(PointOfNode(threat->children[0]), P(4, 6));
-  EXPECT_LT(PointOfNode(threat->children[1]), PointOfNode(threat->children[2]));
-  for (int slot = 0; slot < 3; ++slot) {
+  ASSERT_EQ(ChildCountOf(threat), 1);
+  for (int slot = 0; slot < 1; ++slot) {
     const MoveNode* reply = threat->children[slot];
     EXPECT_EQ(reply->flags & 3u, static_cast<std::uint32_t>(Black));
     ASSERT_EQ(ChildCountOf(reply), 1) << "every reply has the attacker's answer";
@@ -136,26 +143,35 @@ TEST_F(VctCommandTest, TheAnswerPutsTheWholeProofInTheRecordAndStaysAtTheStart) 
 TEST_F(VctCommandTest, AProofTooLargeForTheRecordKeepsItsMainLineAndSaysHowManyRepliesAreLeftOut) {
   StartPuzzle(BlackSixMoves, BlackAttacks);
   MoveNode* const start = GetCurrentNode();
-  // Thirteen lines of 70 moves below the start use most of the pool.
-  std::vector<int> far;
-  for (int row : {0, 1, 2, 3, 4, 11, 12, 13, 14}) {
-    for (int col = 0; col < 15; ++col) far.push_back(P(row, col));
-  }
-  for (int k = 0; k < 13; ++k) {
-    JumpToNode(start);
-    SetLastColor(PuzzleStartColor);
-    for (int i = 0; i < 70; ++i) {
-      const int point = far[(k + i) % far.size()];
-      ASSERT_EQ(PlayMove(point / 15, point % 15), 1);
-    }
-  }
-  JumpToNode(start);
-  SetLastColor(PuzzleStartColor);
   // The proof as the search gives it, to count its replies.
   CopyGridToWorkBoard();
   static VctProof proof;
   VctSearcher searcher(nullptr);
   ASSERT_EQ(searcher.SolveWithProof(WorkBoard, VctAnswerLimit, VctThreatDepth, &proof), 6);
+  // Lines of far moves below the start leave room for the main line and
+  // two nodes more, fewer than the whole proof.
+  std::int32_t free = 0;
+  for (const MoveNode& node : NodePool) free += node.flags == 0 ? 1 : 0;
+  std::int32_t filler = free - 2 * 6 - 2;
+  ASSERT_GT(proof.nodeCount - 1, 2 * 6 + 2);
+  std::vector<int> far;
+  for (int row : {0, 1, 2, 3, 4, 11, 12, 13, 14}) {
+    for (int col = 0; col < 15; ++col) far.push_back(P(row, col));
+  }
+  for (int k = 0; filler > 0; ++k) {
+    ASSERT_LT(k, 14);
+    JumpToNode(start);
+    SetLastColor(PuzzleStartColor);
+    const int length = filler < 100 ? filler : 100;
+    for (int i = 0; i < length; ++i) {
+      const int point = far[(k + i) % far.size()];
+      ASSERT_EQ(PlayMove(point / 15, point % 15), 1);
+    }
+    filler -= length;
+  }
+  JumpToNode(start);
+  SetLastColor(PuzzleStartColor);
+  const std::int32_t tries = ChildCountOf(start);
   int proofReplies = 0;
   for (int i = 1; i < proof.nodeCount; ++i) proofReplies += proof.nodes[i].rule == -1 ? 1 : 0;
   std::int32_t line[2 * VctMaxLimit + 2];
@@ -163,16 +179,16 @@ TEST_F(VctCommandTest, AProofTooLargeForTheRecordKeepsItsMainLineAndSaysHowManyR
 
   Command(VctAnswerItem);
   ASSERT_EQ(ShownModals.size(), 3u);
-  ASSERT_EQ(ChildCountOf(start), 14);
-  const MoveNode* answer = start->children[13];
+  ASSERT_EQ(ChildCountOf(start), tries + 1);
+  const MoveNode* answer = start->children[0];
   int nodes = 0;
   int replies = 0;
   CountSubtree(answer, false, &nodes, &replies);
   ASSERT_LT(replies, proofReplies) << "the proof should not fit";
-  ExpectBox(1,
-            u"三追い勝ちが見つかりました。(6手)\r\n棋譜に入りきらない受けが" +
-                Wide(std::to_string(proofReplies - replies)) + u"手あります。",
-            Info);
+  std::u16string text = u"三追い勝ちが見つかりました。(6手)\r\n棋譜に入りきらない受けが" +
+                        Wide(std::to_string(proofReplies - replies)) + u"手あります。";
+  if (proof.sameAnswer > 0) text += u"\r\n同じ応手で勝てる受け：" + Wide(std::to_string(proof.sameAnswer)) + u"手";
+  ExpectBox(1, text, Info);
   // The main line whole, from the start's new child.
   std::vector<int> recorded{PointOfNode(answer)};
   for (const MoveNode* n = answer->children[0]; n != nullptr; n = n->children[0]) {
@@ -181,7 +197,7 @@ TEST_F(VctCommandTest, AProofTooLargeForTheRecordKeepsItsMainLineAndSaysHowManyR
   std::vector<int> expected;
   for (int i = 0; line[i] != -1; ++i) expected.push_back(line[i]);
   EXPECT_EQ(recorded, expected);
-  EXPECT_EQ(GetCurrentNode(), start);
+  EXPECT_EQ(PointOfNode(GetCurrentNode()), expected.back());
 }
 
 TEST_F(VctCommandTest, StopEndsTheAnswerAndTheCaptionShowsTheDepthBeingSearched) {
@@ -252,7 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         VctJudgeCase{"NoMove", {}, u"[0手目]\r\n三も四も打っていません。"},
         VctJudgeCase{"NeitherFourNorThreat", {{0, 0}}, u"[1手目]\r\n三も四も打っていません。"},
-        VctJudgeCase{"AThreatThatIsRefuted", {{5, 6}}, u"[1手目]\r\n勝てない手です。"},
+        // One open three: it wins, but in more moves than the double three.
+        VctJudgeCase{"AThreatThatWinsInMoreMoves", {{5, 6}},
+                     u"[1手目]\r\n勝てますが最短ではありません。（最短2手、この手では5手）"},
         VctJudgeCase{"CorrectSoFar", {{8, 6}, {4, 6}}, u"[1手目]\r\n正しい三追いです。"},
         VctJudgeCase{"WinningShape", {{8, 6}, {4, 6}, {6, 4}}, u"[2手目]\r\n勝ち形を打ちました。"}),
     [](const ::testing::TestParamInfo<VctJudgeCase>& info) { return std::string(info.param.name); });
@@ -260,7 +278,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VctCommandTest, TheJudgeJudgesTheLineUpToTheCursorAndTheMainLineBelowIt) {
   StartPuzzle(WhiteDoubleThree, WhiteAttacks);
   MoveNode* const start = GetCurrentNode();
-  Command(VctAnswerItem);  // the proof below the start, the cursor at the start
+  Command(VctAnswerItem);  // the proof below the start, the cursor at its end
+  MoveNode* const end = GetCurrentNode();
+  ShownModals.clear();
+  Command(VctJudgeItem);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"[2手目]\r\n勝ち形を打ちました。", Info);
+  EXPECT_EQ(GetCurrentNode(), end);
+  EXPECT_EQ(GetLastColor(), White);
+  // From the start, the judge takes the main line below it.
+  JumpToNode(start);
+  SetLastColor(PuzzleStartColor);
   ShownModals.clear();
   Command(VctJudgeItem);
   ASSERT_EQ(ShownModals.size(), 1u);
@@ -276,15 +304,16 @@ TEST_F(VctCommandTest, TheJudgeJudgesTheLineUpToTheCursorAndTheMainLineBelowIt) 
 TEST_F(VctCommandTest, AWinWithAFourThreeThreatIsAnsweredJudgedAndDefendedAtItsDepth) {
   StartPuzzle(FourThreeThreat, BlackAttacks);
   MoveNode* const start = GetCurrentNode();
+  static RenjuBoard board;
+  CopyGridToBoard(board);
+  board.lastColor = White;
   Command(VctAnswerItem);
   ASSERT_EQ(ShownModals.size(), 3u);
-  ExpectBox(1, u"三追い勝ちが見つかりました。(4手)\r\n四三の脅威を含む勝ちです。", Info);
+  const std::u16string found = u"三追い勝ちが見つかりました。(4手)\r\n四三の脅威を含む勝ちです。";
+  EXPECT_EQ(ShownModals[1].text.substr(0, found.size()), found);
   const std::vector<int> line = MainLineBelow(start);
   ASSERT_EQ(line.size(), 7u);
   {
-    static RenjuBoard board;
-    CopyGridToBoard(board);  // the start: the cursor stays there
-    board.lastColor = White;
     VctSearcher searcher(nullptr);
     static VctProof proof;
     ASSERT_EQ(searcher.SolveWithProof(board, 4, 2, &proof), 4);
@@ -356,19 +385,21 @@ TEST_F(VctCommandTest, ThePartnerDefendsUntilTheAttackerMakesFive) {
   EXPECT_GT(Pump(), 0);
 }
 
-TEST_F(VctCommandTest, ThePartnerRefusesAMoveThatDoesNotWinAndLeavesItOnTheBoard) {
+TEST_F(VctCommandTest, ThePartnerDefendsALongerWinAndRefusesAMoveThatDoesNotWin) {
   StartPuzzle(WhiteDoubleThree, WhiteAttacks);
   Command(PartnerItem);
-  LeftClick(5, 6);  // an open three, which G5 stops
-  ASSERT_EQ(ShownModals.size(), 1u);
-  ExpectBox(0, u"この手では勝てません。\r\n[1手目] G5", Info);
+  LeftClick(5, 6);  // one open three: a win, in more moves than the double three
+  EXPECT_TRUE(ShownModals.empty());
   EXPECT_EQ(CellAt(5, 6), White);
-  EXPECT_EQ(CellAt(4, 6), Empty) << "no reply is played";
-  // The usual key takes the move back.
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 2) << "the partner defends it";
+  EXPECT_EQ(GetCurrentNode()->flags & 3u, static_cast<std::uint32_t>(Black));
+  // The usual key takes the moves back.
+  Key(VK_BACK);
   Key(VK_BACK);
   EXPECT_EQ(CellAt(5, 6), Empty);
   EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber);
-  // A move that is neither a four nor a threat names a refuting reply too.
+  // A move that is neither a four nor a threat does not win: it stays on
+  // the board, and a refuting reply is named.
   ShownModals.clear();
   LeftClick(0, 0);
   ASSERT_EQ(ShownModals.size(), 1u);

@@ -93,8 +93,9 @@ TEST_F(VctJobThreadTest, TheAnswerAndItsProofArePublishedByTheThreadsEnd) {
   ASSERT_EQ(VctAnswerResult, 2);
   std::int32_t line[2 * VctMaxLimit + 2];
   EXPECT_EQ(ProofMainLine(VctAnswerProof, line, 2 * VctMaxLimit + 2), 2);
-  EXPECT_EQ(std::vector<int>(line, line + 4), (std::vector<int>{P(8, 6), P(4, 6), P(6, 4), -1}));
-  EXPECT_EQ(VctAnswerProof.nodeCount, 8) << "three replies to G9, each with its answer";
+  EXPECT_EQ(std::vector<int>(line, line + 4), (std::vector<int>{P(8, 6), P(5, 6), P(6, 4), -1}));
+  EXPECT_EQ(VctAnswerProof.nodeCount, 4) << "one reply to G9 with its answer, which beats the other two";
+  EXPECT_EQ(VctAnswerProof.sameAnswer, 2);
 }
 
 TEST_F(VctJobThreadTest, RequestCancelStopsTheAnswerWhileTheDepthIsRead) {

@@ -149,6 +149,43 @@ TEST_F(CommandTest, CancelledSaveShowsNothingAndDoesNotRepaint) {
   EXPECT_EQ(Pump(), 0);
 }
 
+TEST_F(CommandTest, HangameAsksBeforeItLeavesSetupStonesOut) {
+  const std::string path = MakeFolder() + "/list.txt";
+  Play(7, 7);
+  // Without setup stones the save goes straight to the dialog.
+  ModalAnswers = {Choose(path)};
+  Command(1213);
+  ASSERT_EQ(ShownModals.size(), 2u);
+  EXPECT_EQ(ShownModals[0].kind, TestSaveFileDialog);
+  ExpectBox(1, u"棋譜を保存しました。", Info);
+
+  SetupStone(White, 0, 0);
+  const std::string before = ReadWhole(path);
+  ShownModals.clear();
+  ModalAnswers = {Button(IDCANCEL)};
+  Command(1213);
+  ASSERT_EQ(ShownModals.size(), 1u) << "cancelled: no dialog, no save";
+  ExpectBox(0, u"この形式では置石が保存されません。保存しますか？", Question);
+  EXPECT_EQ(ReadWhole(path), before);
+
+  ShownModals.clear();
+  ModalAnswers = {Button(IDOK), Choose(path)};
+  Command(1213);
+  ASSERT_EQ(ShownModals.size(), 3u);
+  ExpectBox(0, u"この形式では置石が保存されません。保存しますか？", Question);
+  EXPECT_EQ(ShownModals[1].kind, TestSaveFileDialog);
+  ExpectBox(2, u"棋譜を保存しました。", Info);
+
+  // The formats that keep setup stones do not ask.
+  for (int id : {1211, 1212, 1214, 1215}) {
+    ShownModals.clear();
+    ModalAnswers = {Cancel()};
+    Command(id);
+    ASSERT_EQ(ShownModals.size(), 1u) << id;
+    EXPECT_EQ(ShownModals[0].kind, TestSaveFileDialog) << id;
+  }
+}
+
 // Root passes the permission checks, so the write is made as another user.
 class AsOtherUser {
  public:
@@ -408,9 +445,43 @@ TEST_F(CommandTest, RefusedStartTakesBackAPassAndWarnsWithoutRepaint) {
   EXPECT_EQ(Current(), "0,0");
   EXPECT_EQ(Children(), "");
   ASSERT_EQ(ShownModals.size(), 1u);
-  ExpectBox(0, u"詰連珠モードを開始できません。", Warning);
+  ExpectBox(0, u"詰連珠モードを開始できません。\r\n攻め方にすでに四があります。", Warning);
   EXPECT_EQ(Pump(), 0);
   EXPECT_EQ(TestGetMenu(MainWindow()), EditMenu);
+}
+
+TEST_F(CommandTest, ARefusedStartSaysWhy) {
+  struct Case {
+    const char* name;
+    void (*build)();
+    UINT command;
+    const char16_t* reason;
+  };
+  const Case cases[] = {
+      {"moves after the position", [] {
+         Play(7, 7);
+         Play(7, 8);
+         StepBack();
+       }, 1111, u"この局面の後に手があります（Ctrl＋Deleteで消せます）。"},
+      {"a five on the board", [] {
+         for (int col = 3; col <= 7; ++col) SetupStone(Black, 7, col);
+       }, 1112, u"盤上に五連があります。"},
+      {"the attacker has a four", [] {
+         for (int col = 3; col <= 6; ++col) SetupStone(White, 7, col);
+       }, 1112, u"攻め方にすでに四があります。"},
+      {"the defender's open four", [] {
+         for (int col = 3; col <= 6; ++col) SetupStone(White, 7, col);
+       }, 1111, u"受け方の四を一手で止められません。"},
+  };
+  for (const Case& c : cases) {
+    NewRecord();
+    c.build();
+    ShownModals.clear();
+    Command(c.command);
+    EXPECT_EQ(CurrentMode, EditMode) << c.name;
+    ASSERT_EQ(ShownModals.size(), 1u) << c.name;
+    ExpectBox(0, std::u16string(u"詰連珠モードを開始できません。\r\n") + c.reason, Warning);
+  }
 }
 
 // --- Judge and automatic answer --------------------------------------------

@@ -1,6 +1,7 @@
 // Start-up values, the menus, the message boxes of the help and version
 // commands, keys without a slot, and closing the window.
 #include "app_fixture.h"
+#include "library/library_window.h"
 #include "platform/resource.h"
 #include "resources/ids.h"
 #include "text/text.h"
@@ -39,8 +40,11 @@ TEST_F(WindowTest, WindowStartsAtTheTopLeftWithA425SquareAndTheEditMenu) {
 }
 
 TEST_F(WindowTest, MenusHoldTheirCommandsInOrder) {
-  const std::vector<UINT> edit = {1101, 1111, 1112, 1141, 1201, 1211, 1212, 1213,
-                                  1214, 1215, 1001, 1011};
+  // The edit menu bar has "検討" (14xx) between "棋譜" and "ヘルプ", and
+  // "ライブラリを開く…" (1241) after "開く".
+  const std::vector<UINT> edit = {1101, 1111, 1112, 1141, 1201, 1241, 1211, 1212, 1213,
+                                  1214, 1215, 1401, 1411, 1421, 1422, 1423, 1431,
+                                  1441, 1442, 1443, 1451, 1001, 1011};
   // The puzzle menu bar adds "受け手を担当" (1151) and the menu "三追い" (1331, 1341).
   const std::vector<UINT> puzzle = {1101, 1141, 1151, 1301, 1311, 1321, 1331, 1341, 1001, 1011};
   const std::vector<UINT> englishEdit = {1101, 1111, 1112, 1121, 1131, 1141, 1201, 1211,
@@ -62,7 +66,9 @@ TEST_F(WindowTest, EveryMenuItemHasAHandler) {
       if (menu.entries[e].kind != MenuItem) continue;
       const UINT id = menu.entries[e].commandId;
       const bool unbound = id == CommandUnboundGame || id == CommandUnboundCpuGame;
-      EXPECT_EQ(HasCommandHandler(id), unbound ? 0 : 1) << "menu " << menu.id << ", item " << id;
+      // The library window's menu bar is its own, with its own handlers.
+      const std::int32_t handled = menu.id == MenuLibrary ? HasLibraryCommandHandler(id) : HasCommandHandler(id);
+      EXPECT_EQ(handled, unbound ? 0 : 1) << "menu " << menu.id << ", item " << id;
       EXPECT_FALSE(unbound && attached) << "menu " << menu.id << ", item " << id;
       ++items;
     }

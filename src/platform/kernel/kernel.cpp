@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <unicode/uchar.h>
 
@@ -24,12 +25,16 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/kernel/descriptors.h"
 #include "platform/kernel/names.h"
+#include "platform/kernel/save_errors.h"
 #include "platform/kernel/testing.h"
 #include "platform/win.h"
 
 bool UnnamedSaveFiles = true;
+static thread_local SaveStep LastSaveStep = SaveStepNone;
 std::atomic<unsigned long> FileWriteCalls{0};
+void (*BeforeSaveRename)() = nullptr;
 
 namespace {
 
@@ -54,13 +59,18 @@ constexpr std::size_t WriteBufferSize = 16384;
 // process killed while writing leaves nothing behind; elsewhere it is
 // tempPath from the start. Either way it carries an exclusive flock from its
 // creation until after the rename, which tells a file still being written
-// from one that a killed save left behind.
+// from one that a killed save left behind, and whenever it has a temporary
+// name it carries the save mark (SaveMark), which proves it one of ours.
+// error: the errno of the first write that failed.
 struct FileObject {
   KernelObject base;
   int fd;
   bool writing;
   bool failed;
   bool unnamed;
+  int error = 0;
+  bool stream = false;                   // writes to a descriptor it does not own
+  int lastByte = -1;                     // of a stream: the last byte written, -1 none
   std::string tempPath;
   std::string finalPath;
   std::size_t buffered = 0;              // bytes of buffer not yet written
@@ -195,18 +205,67 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Creates a new file with a temporary name beside target, locked; its fd,
-// or -1. Between the creation and the lock another save may take the new
-// file for a left-over one and remove it: the name must still be this file
-// once the lock is held, or the next name is tried.
+// The save mark: an extended attribute that only a save writes, on its new
+// file while that file has a temporary name. Its value names the file it
+// was written on (device, inode) and that name, so a copy of a left-over
+// file (another inode), the file renamed (another name) or a mark set by
+// hand on another file proves nothing. A name alone proves nothing either:
+// any name Linux allows may be a user's. A file system without extended
+// attributes for users takes no mark, and its left-over files stay.
+constexpr char SaveMarkAttribute[] = "user.gridlet.save";
+
+std::string BaseName(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string SaveMark(const struct stat& st, const std::string& name) {
+  return "gridlet save " + std::to_string(static_cast<unsigned long long>(st.st_dev)) + " " +
+         std::to_string(static_cast<unsigned long long>(st.st_ino)) + " " + name;
+}
+
+// Marks the file open at fd as the save's file of the temporary name path.
+// Keeps errno.
+void MarkSaveFile(int fd, const std::string& path) {
+  const int saved = errno;
+  struct stat st;
+  if (::fstat(fd, &st) == 0) {
+    const std::string mark = SaveMark(st, BaseName(path));
+    ::fsetxattr(fd, SaveMarkAttribute, mark.data(), mark.size(), 0);
+  }
+  errno = saved;
+}
+
+// Whether the file open at fd, named name in its folder, carries the mark
+// of a save's file under that very name.
+bool HasSaveMark(int fd, const struct stat& st, const char* name) {
+  const std::string wanted = SaveMark(st, name);
+  char value[512];
+  const ssize_t n = ::fgetxattr(fd, SaveMarkAttribute, value, sizeof value);
+  return n == static_cast<ssize_t>(wanted.size()) && std::memcmp(value, wanted.data(), wanted.size()) == 0;
+}
+
+// Creates a new file with a temporary name beside target, marked and
+// locked; its fd, or -1 with errno set. Between the creation and the lock
+// another save may take the new file for a left-over one and remove it: the
+// name must still be this file once the lock is held, or the next name is
+// tried. The mark can only follow the creation, and a process killed inside
+// the creating call (which may wait long for the disk) leaves the file
+// without it: so the file is created with the sticky bit, which nothing
+// else sets on a regular file, and loses it once marked. An empty file with
+// that bit is what such a killed save leaves (UnmarkedLeftOver).
 int CreateTempFile(const std::string& target, std::string* temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     *temp = TempNameBeside(target);
-    int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (*temp == target) continue;
+    int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_ISVTX | 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return -1;
     }
+    MarkSaveFile(fd, *temp);
+    struct stat created;
+    if (::fstat(fd, &created) == 0) ::fchmod(fd, created.st_mode & 0777);
     struct stat mine, named;
     if (LockSaveFile(fd) && ::fstat(fd, &mine) == 0 && ::lstat(temp->c_str(), &named) == 0 &&
         SameFile(mine, named)) {
@@ -214,10 +273,12 @@ int CreateTempFile(const std::string& target, std::string* temp) {
     }
     ::close(fd);
   }
+  errno = EEXIST;
   return -1;
 }
 
-// ".gridlet-" and six letters or digits, as TempNameBeside makes them.
+// ".gridlet-" and six letters or digits, as TempNameBeside makes them: the
+// only names worth opening to look for the mark.
 bool IsTempName(const char* name) {
   if (std::strncmp(name, ".gridlet-", 9) != 0) return false;
   for (int i = 9; i < 15; ++i) {
@@ -227,16 +288,25 @@ bool IsTempName(const char* name) {
   return name[15] == 0;
 }
 
+// What a save killed inside the call that created its file leaves: an empty
+// file with the sticky bit (CreateTempFile).
+bool UnmarkedLeftOver(const struct stat& st) {
+  return (st.st_mode & S_ISVTX) != 0 && st.st_size == 0;
+}
+
 // Removes from folder the temporary files of saves that were killed before
-// their rename: regular files of this user, of the temporary files' name,
-// that no one holds locked. A save still writing holds its lock, and a
-// file this cannot lock or look at is left alone.
+// their rename: regular files of this user that carry the save mark for
+// their own inode and name (or are UnmarkedLeftOver), and that no one holds
+// locked. A save still
+// writing holds its lock, and a file this cannot lock or look at is left
+// alone. Keeps errno.
 void RemoveLeftOverTempFiles(const std::string& folder) {
+  const int saved = errno;
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return;
-  DIR* dir = ::fdopendir(dirFd);
+  DIR* dir = dirFd >= 0 ? ::fdopendir(dirFd) : nullptr;
   if (dir == nullptr) {
-    ::close(dirFd);
+    if (dirFd >= 0) ::close(dirFd);
+    errno = saved;
     return;
   }
   while (const struct dirent* entry = ::readdir(dir)) {
@@ -245,7 +315,8 @@ void RemoveLeftOverTempFiles(const std::string& folder) {
                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat held, named;
-    bool stale = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid();
+    bool stale = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+                 (HasSaveMark(fd, held, entry->d_name) || UnmarkedLeftOver(held));
     while (stale && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EINTR) stale = false;
     }
@@ -258,6 +329,7 @@ void RemoveLeftOverTempFiles(const std::string& folder) {
     ::close(fd);
   }
   ::closedir(dir);
+  errno = saved;
 }
 
 // The name a save writes to: a symbolic link is followed to the file it
@@ -285,17 +357,22 @@ std::string SaveTarget(const std::string& path) {
   return name;
 }
 
-// Gives the unnamed file open at fd a temporary name beside target.
+// Gives the unnamed file open at fd a temporary name beside target, marked
+// for that name before it has it, so that the name never stands without
+// the mark. false with errno set when no name could be given.
 bool LinkTempFile(int fd, const std::string& target, std::string* temp) {
   std::string self = "/proc/self/fd/" + std::to_string(fd);
   for (int attempt = 0; attempt < 100; ++attempt) {
     *temp = TempNameBeside(target);
+    if (*temp == target) continue;
+    MarkSaveFile(fd, *temp);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp->c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     if (errno == EEXIST) continue;
     // Without /proc, the call that needs no path (it may need privileges).
     if (::linkat(fd, "", AT_FDCWD, temp->c_str(), AT_EMPTY_PATH) == 0) return true;
     if (errno != EEXIST) return false;
   }
+  errno = EEXIST;
   return false;
 }
 
@@ -417,41 +494,68 @@ int WideToFileName(const WCHAR* name, char* buffer, int capacity) {
 // Files
 // ===========================================================================
 
+// A failure leaves errno as the failing call left it (ENOENT for an empty
+// name, EISDIR for a folder, EINVAL for another file that is no regular
+// file), and SaveFailureStep says which step of a save failed.
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWORD, HANDLE) {
-  if (name == nullptr || name[0] == 0) return INVALID_HANDLE_VALUE;
+  LastSaveStep = SaveStepNone;
+  if (name == nullptr || name[0] == 0) {
+    errno = ENOENT;
+    return INVALID_HANDLE_VALUE;
+  }
   std::string path;
-  if (!NameToPath(name, &path)) return INVALID_HANDLE_VALUE;
+  if (!NameToPath(name, &path)) {
+    errno = EILSEQ;
+    return INVALID_HANDLE_VALUE;
+  }
 
   if (access == GENERIC_READ && creation == OPEN_EXISTING) {
     // Only regular files. The kind is looked at before the open, which
     // would wait for ever for the writer of a named pipe and may have
     // effects on a device; O_NONBLOCK covers a swap between the two looks.
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return INVALID_HANDLE_VALUE;
+    if (::stat(path.c_str(), &st) != 0) return INVALID_HANDLE_VALUE;
+    if (!S_ISREG(st.st_mode)) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      return INVALID_HANDLE_VALUE;
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return INVALID_HANDLE_VALUE;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
+      errno = EINVAL;
       return INVALID_HANDLE_VALUE;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FileObject* file = new FileObject{{KindFile}, fd, false, false, false, {}, path, 0, nullptr};
+    FileObject* file = new FileObject{{KindFile}, fd, false, false, false, 0, false, -1, {}, path, 0, nullptr};
     return file;
   }
 
   if (access == GENERIC_WRITE && creation == CREATE_ALWAYS) {
+    // What the name leads to, every link followed by the system: a device,
+    // a pipe or a folder is never replaced. This also sees through links
+    // that name no path, such as /proc/self/fd/1 on a pipe.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      LastSaveStep = SaveStepTarget;
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+      return INVALID_HANDLE_VALUE;
+    }
     // Write through a link to the file it names, so that the rename replaces
     // the file and not the link.
     path = SaveTarget(path);
-    struct stat st;
     bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists) {
       // A file the user may not write is refused, as the rename beside it
       // would otherwise replace it all the same.
-      if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+      LastSaveStep = SaveStepTarget;
+      if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return INVALID_HANDLE_VALUE;
       }
+      if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return INVALID_HANDLE_VALUE;
     }
+    LastSaveStep = SaveStepCreate;
     std::string::size_type slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     // Created with 0666 so that the umask applies as for any new file, or
@@ -468,10 +572,12 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWO
     }
     if (fd < 0) return INVALID_HANDLE_VALUE;
     if (exists) ::fchmod(fd, st.st_mode & 07777);
-    FileObject* file = new FileObject{{KindFile}, fd, true, false, unnamed, temp, path, 0, nullptr};
+    LastSaveStep = SaveStepNone;
+    FileObject* file = new FileObject{{KindFile}, fd, true, false, unnamed, 0, false, -1, temp, path, 0, nullptr};
     file->buffer.reset(new char[WriteBufferSize]);
     return file;
   }
+  errno = EINVAL;
   return INVALID_HANDLE_VALUE;
 }
 
@@ -513,6 +619,7 @@ static bool FlushWriteBuffer(FileObject* file) {
   if (file->failed) return false;
   if (file->buffered > 0 && !WriteAll(file->fd, file->buffer.get(), file->buffered)) {
     file->failed = true;
+    file->error = errno;
   }
   file->buffered = 0;
   return !file->failed;
@@ -524,13 +631,18 @@ BOOL WriteFile(HANDLE h, const void* buffer, DWORD count, DWORD* written, void*)
   FileObject* file = AsFile(h);
   if (written) *written = 0;
   if (file == nullptr || !file->writing) return FALSE;
-  if (file->failed) return FALSE;
+  if (file->failed) {
+    errno = file->error;
+    return FALSE;
+  }
   const char* bytes = static_cast<const char*>(buffer);
+  if (count > 0) file->lastByte = static_cast<unsigned char>(bytes[count - 1]);
   if (count > WriteBufferSize - file->buffered) {
     if (!FlushWriteBuffer(file)) return FALSE;
     if (count >= WriteBufferSize) {
       if (!WriteAll(file->fd, bytes, count)) {
         file->failed = true;
+        file->error = errno;
         return FALSE;
       }
       if (written) *written = count;
@@ -543,23 +655,46 @@ BOOL WriteFile(HANDLE h, const void* buffer, DWORD count, DWORD* written, void*)
   return TRUE;
 }
 
+// A failed save leaves errno as its first failing call left it, and
+// SaveFailureStep says which step that was.
 BOOL CloseHandle(HANDLE h) {
   if (FileObject* file = AsFile(h)) {
     BOOL ok = TRUE;
-    if (file->writing) {
-      bool good = FlushWriteBuffer(file) && ::fsync(file->fd) == 0;
+    if (file->stream) {
+      ok = FlushWriteBuffer(file) ? TRUE : FALSE;
+      errno = ok ? 0 : file->error;
+    } else if (file->writing) {
+      LastSaveStep = SaveStepNone;
+      int error = 0;
+      // The first step that fails gives the reason; the later ones are not taken.
+      auto fail = [&](SaveStep step) {
+        if (error == 0) {
+          error = errno != 0 ? errno : EIO;
+          LastSaveStep = step;
+        }
+        return false;
+      };
+      bool good = FlushWriteBuffer(file) || (errno = file->error, fail(SaveStepWrite));
+      good = good && (::fsync(file->fd) == 0 || fail(SaveStepWrite));
       bool named = !file->unnamed;
-      if (good && file->unnamed) named = good = LinkTempFile(file->fd, file->finalPath, &file->tempPath);
+      if (good && file->unnamed) {
+        named = good = LinkTempFile(file->fd, file->finalPath, &file->tempPath) || fail(SaveStepCreate);
+      }
       // The lock lives as long as any descriptor of the file: this one keeps
       // it over the rename, after the close has told whether all went well.
       const int held = ::dup(file->fd);
-      if (::close(file->fd) != 0) good = false;
-      if (good && ::rename(file->tempPath.c_str(), file->finalPath.c_str()) != 0) good = false;
+      if (::close(file->fd) != 0 && good) good = fail(SaveStepWrite);
+      if (good && BeforeSaveRename != nullptr) BeforeSaveRename();
+      if (good && ::rename(file->tempPath.c_str(), file->finalPath.c_str()) != 0) good = fail(SaveStepReplace);
       if (!good) {
         if (named) ::unlink(file->tempPath.c_str());
         ok = FALSE;
+      } else if (held >= 0) {
+        // Under its own name the file is no temporary one any more.
+        ::fremovexattr(held, SaveMarkAttribute);
       }
       if (held >= 0) ::close(held);
+      errno = error;
     } else if (::close(file->fd) != 0) {
       ok = FALSE;
     }
@@ -580,6 +715,23 @@ BOOL CloseHandle(HANDLE h) {
     return TRUE;
   }
   return FALSE;
+}
+
+SaveStep SaveFailureStep() { return LastSaveStep; }
+
+int LastByteWritten(HANDLE h) {
+  FileObject* file = AsFile(h);
+  return file != nullptr && file->stream ? file->lastByte : -1;
+}
+
+HANDLE OpenDescriptorForWriting(int fd) {
+  if (fd < 0) {
+    errno = EBADF;
+    return INVALID_HANDLE_VALUE;
+  }
+  FileObject* file = new FileObject{{KindFile}, fd, true, false, false, 0, true, -1, {}, {}, 0, nullptr};
+  file->buffer.reset(new char[WriteBufferSize]);
+  return file;
 }
 
 // ===========================================================================

@@ -12,3 +12,8 @@ extern bool UnnamedSaveFiles;
 
 // The write() calls that files being saved have made since the start.
 extern std::atomic<unsigned long> FileWriteCalls;
+
+// Called, when set, by the close of a file being saved once its new file has
+// its temporary name and right before the rename: a test's child process
+// ends there to leave what a save killed at that moment leaves.
+extern void (*BeforeSaveRename)();

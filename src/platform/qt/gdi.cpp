@@ -50,6 +50,7 @@ struct DcRecord {
   UINT align;
   int extra;
   QPoint position;
+  QPainter* painter;  // picture contexts: shapes and text go to it, not to pixels
 };
 
 std::unordered_set<GdiObject*> LiveObjects;
@@ -229,6 +230,99 @@ QFont DrawingFont(const DcRecord* dc) {
   return font;
 }
 
+// ---------------------------------------------------------------------------
+// Picture contexts
+// ---------------------------------------------------------------------------
+
+// The pixel rules of the shapes above in continuous coordinates: pixel x
+// covers [x, x + 1), so a one-pixel outline is a stroke one unit wide along
+// the middle of its pixels, and a line runs through the middles of the
+// pixels it would set.
+QPen OutlinePen(QRgb colour) {
+  QPen pen{QColor(colour)};
+  pen.setWidthF(1.0);
+  pen.setJoinStyle(Qt::MiterJoin);
+  pen.setCapStyle(Qt::SquareCap);
+  return pen;
+}
+
+void PictureRectangle(DcRecord* dc, int left, int top, int right, int bottom) {
+  QPainter* painter = dc->painter;
+  QRgb fill = 0, pen = 0;
+  if (FillColour(dc, &fill)) painter->fillRect(QRectF(left, top, right - left, bottom - top), QColor(fill));
+  if (PenColour(dc, &pen)) {
+    painter->setPen(OutlinePen(pen));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1));
+  }
+}
+
+void PictureEllipse(DcRecord* dc, int left, int top, int right, int bottom) {
+  QPainter* painter = dc->painter;
+  QRgb fill = 0, pen = 0;
+  if (FillColour(dc, &fill)) {
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(fill));
+    painter->drawEllipse(QRectF(left, top, right - left, bottom - top));
+  }
+  if (PenColour(dc, &pen)) {
+    painter->setPen(OutlinePen(pen));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawEllipse(QRectF(left + 0.5, top + 0.5, right - left - 1, bottom - top - 1));
+  }
+}
+
+// From the middle of the first pixel to the middle of the last one, the
+// end point left out; the square caps cover both pixels whole.
+void PictureLine(DcRecord* dc, QPoint from, QPoint to) {
+  QRgb pen = 0;
+  if (from == to || !PenColour(dc, &pen)) return;
+  const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+  const double last = (steps - 1.0) / steps;
+  const QPointF start(from.x() + 0.5, from.y() + 0.5);
+  const QPointF end(start.x() + (to.x() - from.x()) * last, start.y() + (to.y() - from.y()) * last);
+  dc->painter->setPen(OutlinePen(pen));
+  dc->painter->drawLine(start, end);
+}
+
+// The characters one by one, as on pixels, in outlines: the font without
+// hinting, so that the same text is placed alike at every output size.
+void PictureText(DcRecord* dc, int x, int y, const QString& string) {
+  QFont font = dc->font ? dc->font->font : TheSystemFont()->font;
+  font.setStyleStrategy(QFont::PreferAntialias);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  QFontMetricsF metrics(font);
+  std::vector<QString> pieces;
+  std::vector<double> advances;
+  double total = 0;
+  for (int i = 0; i < string.size(); ++i) {
+    int count = string.at(i).isHighSurrogate() && i + 1 < string.size() ? 2 : 1;
+    QString piece = string.mid(i, count);
+    i += count - 1;
+    double advance = metrics.horizontalAdvance(piece) + dc->extra;
+    pieces.push_back(piece);
+    advances.push_back(advance);
+    total += advance;
+  }
+  double start = x;
+  UINT horizontal = dc->align & 6;
+  if (horizontal == TA_CENTER) start = x - total / 2;
+  else if (horizontal == 2) start = x - total;  // TA_RIGHT
+  double top = y;
+  UINT vertical = dc->align & 24;
+  if (vertical == 24) top = y - metrics.ascent();        // TA_BASELINE
+  else if (vertical == 8) top = y - metrics.height();     // TA_BOTTOM
+  QPainter* painter = dc->painter;
+  if (dc->backMode == OPAQUE) painter->fillRect(QRectF(start, top, total, metrics.height()), QColor(dc->back));
+  painter->setFont(font);
+  painter->setPen(QColor(dc->text));
+  double at = start;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    painter->drawText(QPointF(at, top + metrics.ascent()), pieces[i]);
+    at += advances[i];
+  }
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -248,6 +342,12 @@ HDC CreateWindowDc(HWND window) { return reinterpret_cast<HDC>(NewDc(false, wind
 void ForgetWindowDcs(HWND window) {
   for (DcRecord* dc : LiveDcs)
     if (!dc->memory && dc->window == window) dc->window = nullptr;
+}
+
+HDC CreatePainterDc(QPainter* painter) {
+  DcRecord* dc = NewDc(false, nullptr);
+  dc->painter = painter;
+  return reinterpret_cast<HDC>(dc);
 }
 
 QImage* DcTarget(HDC handle) {
@@ -388,6 +488,11 @@ int SetTextCharacterExtra(HDC handle, int extra) {
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
   DcRecord* dc = FindDc(handle);
   if (!dc) return FALSE;
+  if (dc->painter) {
+    Normalise(&left, &top, &right, &bottom);
+    if (right - left >= 1 && bottom - top >= 1) PictureRectangle(dc, left, top, right, bottom);
+    return TRUE;
+  }
   QImage* image = TargetOf(dc);
   if (!image) return FALSE;
   Normalise(&left, &top, &right, &bottom);
@@ -411,6 +516,11 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
 BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
   DcRecord* dc = FindDc(handle);
   if (!dc) return FALSE;
+  if (dc->painter) {
+    Normalise(&left, &top, &right, &bottom);
+    if (right - left >= 1 && bottom - top >= 1) PictureEllipse(dc, left, top, right, bottom);
+    return TRUE;
+  }
   QImage* image = TargetOf(dc);
   if (!image) return FALSE;
   Normalise(&left, &top, &right, &bottom);
@@ -451,6 +561,11 @@ BOOL MoveToEx(HDC handle, int x, int y, POINT* previous) {
 BOOL LineTo(HDC handle, int x, int y) {
   DcRecord* dc = FindDc(handle);
   if (!dc) return FALSE;
+  if (dc->painter) {
+    PictureLine(dc, dc->position, QPoint(x, y));
+    dc->position = QPoint(x, y);
+    return TRUE;
+  }
   QImage* image = TargetOf(dc);
   int x0 = dc->position.x(), y0 = dc->position.y();
   dc->position = QPoint(x, y);
@@ -541,6 +656,10 @@ int GetDeviceCaps(HDC dc, int index) {
 BOOL TextOutW(HDC handle, int x, int y, LPCWSTR text, int length) {
   DcRecord* dc = FindDc(handle);
   if (!dc || (!text && length > 0) || length < 0) return FALSE;
+  if (dc->painter) {
+    if (length > 0) PictureText(dc, x, y, ToQString(text, length));
+    return TRUE;
+  }
   QImage* image = TargetOf(dc);
   if (!image) return FALSE;
   if (length == 0) return TRUE;

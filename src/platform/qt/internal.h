@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QMargins>
 #include <QMenuBar>
 #include <QPointer>
@@ -185,6 +186,10 @@ bool BrushColour(HBRUSH brush, QColor* colour);
 HDC CreateWindowDc(HWND window);
 void ForgetWindowDcs(HWND window);
 QImage* DcTarget(HDC dc);
+// A context that draws its shapes and text on the painter, in the painter's
+// coordinates (the picture contexts of picture.cpp); DeleteDC ends it, the
+// painter stays its owner's.
+HDC CreatePainterDc(QPainter* painter);
 
 QString ToQString(const WCHAR* text);
 QString ToQString(const WCHAR* text, int length);

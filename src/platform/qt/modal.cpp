@@ -326,8 +326,10 @@ BOOL RunFileDialog(OPENFILENAMEW* record, bool save) {
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // Flags 0: no test that the file exists (a name Qt cannot decode would
-  // fail it); the open reports a missing file.
+  // fail it); the open reports a missing file. Nor the question Qt asks of
+  // its own before a save names an existing file.
   dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite, (record->Flags & OFN_OVERWRITEPROMPT) == 0);
   if (record->lpstrTitle) dialog->setWindowTitle(ToQString(record->lpstrTitle));
   QStringList nameFilters;
   for (const FilterPair& pair : filters) nameFilters << QtFilter(pair);

@@ -61,6 +61,17 @@ bool ProbePressShownBox(int button, std::u16string* text, std::u16string* title,
 // through Qt's event processing as well.
 bool ProbeFinishShownFileDialog(const std::u16string& name);
 
+// Whether the visible file dialog would ask before it names an existing
+// file: 1 yes, 0 no, -1 when no file dialog is shown.
+int ProbeShownFileDialogAsksOverwrite();
+
+// While on, a timer of Qt's own answers every message box that comes up,
+// also one that Qt runs in a loop of its own (as the file dialog's
+// questions), with its No or Cancel button; ProbeRefusedBoxText is the text
+// of the last box answered so ("" when none since it was turned on).
+void ProbeRefuseEveryBox(bool on);
+std::u16string ProbeRefusedBoxText();
+
 // The window system minimises a window (a null window: the visible message
 // box), as a window manager's minimise button does; and whether one is
 // minimised now.

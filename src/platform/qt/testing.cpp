@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -360,6 +361,48 @@ bool ProbeFinishShownFileDialog(const std::u16string& name) {
   }
   return false;
 }
+
+int ProbeShownFileDialogAsksOverwrite() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QFileDialog*>(widget);
+    if (dialog && dialog->isVisible()) return dialog->testOption(QFileDialog::DontConfirmOverwrite) ? 0 : 1;
+  }
+  return -1;
+}
+
+namespace {
+
+QTimer* BoxRefuser = nullptr;
+std::u16string RefusedBoxText;
+
+void RefuseShownBoxes() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (!box || !box->isVisible()) continue;
+    RefusedBoxText = ToU16(box->text());
+    QAbstractButton* target = box->button(QMessageBox::No);
+    if (!target) target = box->button(QMessageBox::Cancel);
+    if (target) {
+      target->click();
+    } else {
+      box->reject();
+    }
+  }
+}
+
+}  // namespace
+
+void ProbeRefuseEveryBox(bool on) {
+  RefusedBoxText.clear();
+  delete BoxRefuser;
+  BoxRefuser = nullptr;
+  if (!on) return;
+  BoxRefuser = new QTimer;
+  QObject::connect(BoxRefuser, &QTimer::timeout, RefuseShownBoxes);
+  BoxRefuser->start(20);
+}
+
+std::u16string ProbeRefusedBoxText() { return RefusedBoxText; }
 
 int ProbeMenuBarHeight() { return MenuBarHeight(); }
 

@@ -509,6 +509,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
   if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
   auto* frame = new FrameWidget(record, flags);
   record->frame = frame;
+  // A window with an owner is a tool window transient for it: it stays
+  // above its owner and goes with it.
+  if (WindowRecord* owner = FindWindowRecord(parent); owner && owner->frame && !(style & WS_CHILD)) {
+    frame->setParent(owner->frame, flags | Qt::Tool);
+  }
   frame->setWindowTitle(ShownTitle(title, parent));
   frame->setAcceptDrops((exStyle & WS_EX_ACCEPTFILES) != 0);
   auto* bar = new QMenuBar(frame);
@@ -570,10 +575,15 @@ BOOL ShowWindow(HWND window, int show) {
     return wasVisible;
   }
   ApplyGeometry(record);
-  record->frame->show();
-  if (CanRaise()) record->frame->raise();
-  record->frame->activateWindow();
-  if (record->client) record->client->setFocus();
+  if (show == SW_SHOWNOACTIVATE) {
+    record->frame->setAttribute(Qt::WA_ShowWithoutActivating);
+    record->frame->show();
+  } else {
+    record->frame->show();
+    if (CanRaise()) record->frame->raise();
+    record->frame->activateWindow();
+    if (record->client) record->client->setFocus();
+  }
   record->shown = true;
   record->invalid = true;
   record->erase = true;

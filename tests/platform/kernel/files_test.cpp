@@ -6,9 +6,11 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <random>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "platform/kernel/names.h"
+#include "platform/kernel/save_errors.h"
 #include "platform/kernel/testing.h"
 #include "platform/win.h"
 #include "read_only_folder.h"
@@ -471,7 +474,54 @@ class LockHolder {
   bool held_ = false;
 };
 
-TEST_F(FilesTest, ASaveRemovesLeftOverTemporaryFilesThatNoOneHolds) {
+// Entries of the folder, by name.
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A child process saves "half a record" to target and is ended as a kill
+// ends it right before the rename (with unnamed files the only moment a
+// named temporary file exists). Returns the name of what it left beside
+// target, or "" when it left nothing new.
+std::string LeaveKilledSave(const fs::path& target, bool unnamed) {
+  const std::vector<std::string> before = Entries(target.parent_path());
+  pid_t child = ::fork();
+  if (child < 0) return "";
+  if (child == 0) {
+    UnnamedSaveFiles = unnamed;
+    BeforeSaveRename = [] { ::_exit(0); };
+    HANDLE h = CreateFileW(Wide(target).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (h == INVALID_HANDLE_VALUE || !WriteFile(h, "half a record", 13, &written, nullptr)) ::_exit(3);
+    CloseHandle(h);
+    ::_exit(4);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+  for (const std::string& name : Entries(target.parent_path())) {
+    if (std::find(before.begin(), before.end(), name) == before.end()) return name;
+  }
+  return "";
+}
+
+// A copy of the file with its extended attributes, as cp -a makes it.
+void CopyWithAttributes(const fs::path& from, const fs::path& to) {
+  Spit(to, Slurp(from));
+  char names[1024];
+  const ssize_t length = ::listxattr(from.c_str(), names, sizeof names);
+  for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+    char value[1024];
+    const ssize_t n = ::getxattr(from.c_str(), names + at, value, sizeof value);
+    if (n >= 0) ::setxattr(to.c_str(), names + at, value, static_cast<std::size_t>(n), 0);
+  }
+}
+
+TEST_F(FilesTest, ASaveRemovesOnlyTheTemporaryFilesOfKilledSaves) {
   struct Restore {
     ~Restore() { UnnamedSaveFiles = true; }
   } restore;
@@ -480,17 +530,69 @@ TEST_F(FilesTest, ASaveRemovesLeftOverTemporaryFilesThatNoOneHolds) {
     SCOPED_TRACE(unnamed ? "unnamed files" : "short names");
     fs::remove_all(dir);
     fs::create_directory(dir);
-    Spit(dir / ".gridlet-Ab12cd", "left by a killed save");
-    Spit(dir / ".gridlet-zz99ZZ", "");
-    Spit(dir / ".gridlet-Held01", "a save under way elsewhere");
-    // Not the temporary files' shape or kind: never touched.
-    Spit(dir / ".gridlet-abc", "mine");
-    Spit(dir / ".gridlet-abcdefg", "mine");
-    Spit(dir / "gridlet-Ab12cd", "mine");
+    const fs::path record = dir / "record.txt";
+
+    // A killed save leaves a temporary file of the short name's shape.
+    const std::string killed = LeaveKilledSave(record, unnamed);
+    ASSERT_EQ(killed.size(), 15u) << "'" << killed << "'";
+    ASSERT_EQ(killed.rfind(".gridlet-", 0), 0u);
+    ASSERT_EQ(Slurp(dir / killed), "half a record");
+
+    // Users' files of every name the temporary files' shape allows, each a
+    // way a user comes by one.
+    struct UserFile {
+      std::string name;
+      std::string bytes;
+    };
+    std::vector<UserFile> users = {
+        {".gridlet-Ab12cd", "a user's file"},
+        {".gridlet-zz99ZZ", ""},
+        {".gridlet-000000", "digits"},
+        {".gridlet-Copy01", "half a record"},  // a copy of the killed save's file, mark and all
+        {".gridlet-Game01", "saved here"},     // saved under this name by a save
+        {".gridlet-Moved1", "half a record"},  // a killed save's file the user renamed
+        {".gridlet-Forged", "marked by hand"},  // the mark of another file
+        {".gridlet-abc", "not the shape"},
+        {"gridlet-Ab12cd", "not the shape"},
+    };
+    for (const UserFile& user : users) {
+      if (user.name == ".gridlet-Copy01") {
+        CopyWithAttributes(dir / killed, dir / user.name);
+      } else if (user.name == ".gridlet-Game01") {
+        HANDLE h = OpenForWrite(dir / user.name);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(Write(h, user.bytes));
+        ASSERT_TRUE(CloseHandle(h));
+      } else if (user.name == ".gridlet-Moved1") {
+        // The save above removed the first killed file; another one is renamed.
+        const std::string other = LeaveKilledSave(record, unnamed);
+        ASSERT_FALSE(other.empty());
+        fs::rename(dir / other, dir / user.name);
+      } else if (user.name == ".gridlet-Forged") {
+        Spit(dir / user.name, user.bytes);
+        char value[1024];
+        const ssize_t n = ::getxattr((dir / ".gridlet-Copy01").c_str(), "user.gridlet.save", value, sizeof value);
+        if (n > 0) ::setxattr((dir / user.name).c_str(), "user.gridlet.save", value, static_cast<std::size_t>(n), 0);
+      } else {
+        Spit(dir / user.name, user.bytes);
+      }
+    }
     fs::create_directory(dir / ".gridlet-Dir123");
     fs::create_symlink(dir / "gridlet-Ab12cd", dir / ".gridlet-Lnk123");
-    LockHolder holder(dir / ".gridlet-Held01");
+
+    // A killed save's file that another process holds locked, as a save
+    // still under way does; and one that a save killed inside the call that
+    // created its file left, before it could mark it.
+    const std::string held = LeaveKilledSave(record, unnamed);
+    ASSERT_FALSE(held.empty());
+    LockHolder holder(dir / held);
     ASSERT_TRUE(holder.held());
+    const int fd = ::open((dir / ".gridlet-Unmark").c_str(), O_CREAT | O_EXCL | O_WRONLY, S_ISVTX | 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::string stale = LeaveKilledSave(dir / "other.txt", unnamed);
+    ASSERT_FALSE(stale.empty());
+
     // A save of this process still writing into the same folder.
     UnnamedSaveFiles = false;
     HANDLE other = OpenForWrite(dir / "other.txt");
@@ -498,31 +600,36 @@ TEST_F(FilesTest, ASaveRemovesLeftOverTemporaryFilesThatNoOneHolds) {
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(Write(other, "other record"));
 
-    HANDLE h = OpenForWrite(dir / "record.txt");
+    HANDLE h = OpenForWrite(record);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(Write(h, "record"));
     EXPECT_TRUE(CloseHandle(h));
-    EXPECT_EQ(Slurp(dir / "record.txt"), "record");
-    EXPECT_FALSE(fs::exists(dir / ".gridlet-Ab12cd"));
-    EXPECT_FALSE(fs::exists(dir / ".gridlet-zz99ZZ"));
-    EXPECT_EQ(Slurp(dir / ".gridlet-Held01"), "a save under way elsewhere");
-    EXPECT_EQ(Slurp(dir / ".gridlet-abc"), "mine");
-    EXPECT_EQ(Slurp(dir / ".gridlet-abcdefg"), "mine");
-    EXPECT_EQ(Slurp(dir / "gridlet-Ab12cd"), "mine");
+    EXPECT_EQ(Slurp(record), "record");
+    for (const UserFile& user : users) {
+      EXPECT_TRUE(fs::exists(dir / user.name)) << user.name;
+      EXPECT_EQ(Slurp(dir / user.name), user.bytes) << user.name;
+    }
     EXPECT_TRUE(fs::is_directory(dir / ".gridlet-Dir123"));
     EXPECT_TRUE(fs::is_symlink(dir / ".gridlet-Lnk123"));
+    EXPECT_FALSE(fs::exists(dir / stale)) << stale;
+    EXPECT_FALSE(fs::exists(dir / ".gridlet-Unmark"));
+    EXPECT_EQ(Slurp(dir / held), "half a record");
     EXPECT_TRUE(CloseHandle(other));
     EXPECT_EQ(Slurp(dir / "other.txt"), "other record");
 
-    // Once its holder is gone, the file is left over too.
+    // Once its holder is gone, the held file is left over too; the users'
+    // files stay through any number of saves.
     holder.Release();
-    h = OpenForWrite(dir / "record.txt");
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(CloseHandle(h));
-    EXPECT_FALSE(fs::exists(dir / ".gridlet-Held01"));
-    EXPECT_EQ(OtherEntries({"record.txt", "other.txt", ".gridlet-abc", ".gridlet-abcdefg",
-                            "gridlet-Ab12cd", ".gridlet-Dir123", ".gridlet-Lnk123"}),
-              0);
+    for (int save = 0; save < 2; ++save) {
+      h = OpenForWrite(record);
+      ASSERT_NE(h, INVALID_HANDLE_VALUE);
+      EXPECT_TRUE(CloseHandle(h));
+    }
+    EXPECT_FALSE(fs::exists(dir / held));
+    std::vector<std::string> expected = {"record.txt", "other.txt", ".gridlet-Dir123", ".gridlet-Lnk123"};
+    for (const UserFile& user : users) expected.push_back(user.name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(dir), expected);
   }
 }
 
@@ -570,9 +677,43 @@ TEST_F(FilesTest, ANewFileGetsTheModeTheUmaskGives) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST_F(FilesTest, WritingRefusesMissingFoldersAndFolderNames) {
-  EXPECT_EQ(OpenForWrite(dir / "no" / "such.txt"), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(OpenForWrite(dir), INVALID_HANDLE_VALUE);
+TEST_F(FilesTest, AFailedSaveGivesTheReasonOfItsOwnCallAndItsStep) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir / "to-null");
+  struct Case {
+    fs::path name;
+    int reason;
+    SaveStep step;
+  } cases[] = {
+      {"", ENOENT, SaveStepNone},
+      {dir, EISDIR, SaveStepTarget},
+      {dir / "pipe", EINVAL, SaveStepTarget},
+      {"/dev/null", EINVAL, SaveStepTarget},
+      {dir / "to-null", EINVAL, SaveStepTarget},
+      {dir / "no" / "such.txt", ENOENT, SaveStepCreate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.string());
+    // A stale reason from an earlier call must not show through.
+    errno = ERANGE;
+    EXPECT_EQ(OpenForWrite(c.name), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(errno, c.reason) << std::strerror(errno);
+    EXPECT_EQ(SaveFailureStep(), c.step);
+  }
+  for (bool unnamed : {true, false}) {
+    UnnamedSaveFiles = unnamed;
+    FileSizeLimit limit(8);
+    ASSERT_TRUE(limit.lowered());
+    HANDLE h = OpenForWrite(dir / "big.txt");
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(Write(h, "a record longer than the limit"));
+    errno = ERANGE;
+    EXPECT_FALSE(CloseHandle(h));
+    EXPECT_EQ(errno, EFBIG) << std::strerror(errno);
+    EXPECT_EQ(SaveFailureStep(), SaveStepWrite);
+  }
+  UnnamedSaveFiles = true;
+  EXPECT_FALSE(fs::exists(dir / "big.txt"));
 }
 
 TEST_F(FilesTest, SavingThroughALinkReplacesTheFileAndKeepsTheLink) {

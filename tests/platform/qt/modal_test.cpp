@@ -415,6 +415,61 @@ TEST_F(RealModalTest, FileDialogGivesTheChosenNameOrFalse) {
   unlink(path);
 }
 
+// Chooses Press.name in the shown save dialog, noting whether the dialog
+// would ask about an existing file; once a box was refused over it, cancels
+// the dialog that the refusal left open.
+int AsksOverwrite = -1;
+
+void ChooseInSaveDialog(HWND, UINT, UINT_PTR, DWORD) {
+  if (!Press.done) {
+    AsksOverwrite = ProbeShownFileDialogAsksOverwrite();
+    Press.done = AsksOverwrite >= 0 && ProbeFinishShownFileDialog(Press.name);
+  } else if (!ProbeRefusedBoxText().empty()) {
+    ProbeFinishShownFileDialog(u"");
+  }
+}
+
+TEST_F(RealModalTest, SavingOverAnExistingFileAsksOnlyWhenTheFlagsSaySo) {
+  char path[] = "/tmp/gridlet-layer-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::u16string name(path, path + sizeof(path) - 1);
+  struct Case {
+    DWORD flags;
+    bool asks;
+  } cases[] = {{0, false}, {OFN_OVERWRITEPROMPT, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    WCHAR buffer[260] = u"";
+    OPENFILENAMEW record = {};
+    record.lStructSize = sizeof(record);
+    record.hwndOwner = window;
+    record.lpstrFilter = Filter;
+    record.lpstrFile = buffer;
+    record.nMaxFile = 260;
+    record.Flags = c.flags;
+    Press = RealPress{};
+    Press.name = name;
+    AsksOverwrite = -1;
+    ProbeRefuseEveryBox(true);
+    ASSERT_NE(SetTimer(window, 1, 30, ChooseInSaveDialog), 0u);
+    const BOOL chosen = GetSaveFileNameW(&record);
+    KillTimer(window, 1);
+    const std::u16string asked = ProbeRefusedBoxText();
+    ProbeRefuseEveryBox(false);
+    EXPECT_TRUE(Press.done);
+    EXPECT_EQ(AsksOverwrite, c.asks ? 1 : 0);
+    // Asked and refused, the dialog was cancelled; not asked, it gives the name.
+    EXPECT_EQ(asked.empty(), !c.asks);
+    EXPECT_EQ(chosen != FALSE, !c.asks);
+    if (!c.asks) {
+      EXPECT_EQ(std::u16string(buffer), name);
+    }
+  }
+  unlink(path);
+}
+
 TEST_F(RealModalTest, FileDialogGivesTheBytesOfANameThatIsNoUtf8) {
   // Qt shows the bytes FF FE as two replacement characters; the chosen name
   // is the file's own, with those bytes as U+DCFF U+DCFE.

@@ -1,0 +1,13 @@
+// The output of the picture and sheet commands (defined in picture.cpp).
+#pragma once
+
+#include "platform/win.h"
+
+namespace tool {
+
+// Starts the drawing (the window system on its offscreen platform) and runs
+// save with the UTF-16 name of OUT, or for "-" of a temporary file that is
+// then copied to standard output. Reports on stderr; the exit status.
+int SavePictureOrReport(const char* out, int (*save)(const WCHAR* name));
+
+}  // namespace tool
