@@ -647,6 +647,38 @@ void OnKey(WPARAM key) {
   if (next != current) GoTo(next);
 }
 
+// Ctrl + click: a letter on an empty point of this position (the first of
+// A-Z that no point here shows yet), or off again.
+void ToggleTextPoint(std::uint8_t point) {
+  if (!CommitPanes()) return;
+  std::uint8_t cells[225];
+  LibPositionOf(State.library, State.current, cells);
+  std::int32_t row = 0;
+  std::int32_t col = 0;
+  LibPointRowCol(point, &row, &col);
+  if (cells[row * 15 + col] != 0) return;
+  const std::int32_t existing = FindLibChild(State.library, State.current, point, 1);
+  if (existing != NoLibNode) {
+    DeleteLibSubtree(&State.library, existing);
+  } else {
+    char16_t letter = u'A';
+    for (; letter <= u'Z'; ++letter) {
+      std::int32_t used = 0;
+      for (std::int32_t c = State.library.nodes[State.current].firstChild; c != NoLibNode;
+           c = State.library.nodes[c].nextSibling) {
+        if (LibBoardTextOf(State.library, c, State.effective) == std::u16string(1, letter)) used = 1;
+      }
+      if (!used) break;
+    }
+    if (letter > u'Z') return;
+    const std::int32_t node = AddLibTextPoint(&State.library, State.current, point);
+    SetLibBoardText(&State.library, node, std::u16string(1, letter), State.effective);
+  }
+  State.changed = 1;
+  RefreshPanes();
+  Repaint();
+}
+
 void OnClick(LPARAM lParam, std::int32_t right) {
   const std::int32_t x = LOWORD(lParam);
   const std::int32_t y = HIWORD(lParam);
@@ -662,6 +694,10 @@ void OnClick(LPARAM lParam, std::int32_t right) {
   ReturnView(&kept);
   if (row < 0 || col < 0 || row >= 15 || col >= 15) return;
   const std::uint8_t point = LibPointOf(row, col);
+  if (GetKeyState(VK_CONTROL) < 0) {
+    ToggleTextPoint(point);
+    return;
+  }
   const std::int32_t child = FindLibChild(State.library, State.current, point, 0);
   if (child != NoLibNode) {
     GoTo(child);

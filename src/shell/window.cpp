@@ -125,6 +125,7 @@ void OpenCommand(UINT) { OpenRecordCommand(); }
 void JudgeMenuCommand(UINT) { JudgeCommand(); }
 void AnswerCommand(UINT) { AutoAnswerCommand(); }
 void ForbiddenCommand(UINT) { ForbiddenPointsCommand(); }
+void PictureFromCurrentCommand(UINT) { PictureNumberingCommand(); }
 void CheckCommand(UINT) { CompositionCheckCommand(); }
 void PartnerCommand(UINT) { PartnerItemCommand(); }
 void VctJudgeMenuCommand(UINT) { VctJudgeCommand(); }
@@ -153,6 +154,8 @@ constexpr CommandBinding CommandTable[] = {
     {CommandJudge, CommandJudge, JudgeMenuCommand},
     {CommandAutoAnswer, CommandAutoAnswer, AnswerCommand},
     {CommandForbiddenPoints, CommandForbiddenPoints, ForbiddenCommand},
+    {CommandPictureSvg, CommandPicturePdf, SavePictureCommand},
+    {CommandPictureFromCurrent, CommandPictureFromCurrent, PictureFromCurrentCommand},
     {CommandCompositionCheck, CommandCompositionCheck, CheckCommand},
     {CommandPartner, CommandPartner, PartnerCommand},
     {CommandVctJudge, CommandVctJudge, VctJudgeMenuCommand},

@@ -140,6 +140,15 @@ TEST_F(LibraryWindowTest, ClicksFollowOrAddMovesAndAChangedLibraryAsksBeforeClos
   SendMessageW(LibraryWindow(), WM_RBUTTONDOWN, 0, MAKELPARAM(100, 100));
   Pump();
   EXPECT_EQ(Path(), "H8");
+  // Ctrl + click: letters on empty points, A then B; again: off.
+  TestSetKeyHeld(VK_CONTROL, true);
+  click(9, 9);
+  click(10, 10);
+  click(7, 7);  // a stone: nothing
+  EXPECT_EQ(TreeText(ShownLibrary()), "-[H8[I9 J10#<A> K11#<B>]]");
+  click(9, 9);
+  TestReleaseAllKeys();
+  EXPECT_EQ(TreeText(ShownLibrary()), "-[H8[I9 K11#<B>]]");
 
   ShownModals.clear();
   ModalAnswers.push_back({IDCANCEL, u""});
