@@ -295,10 +295,12 @@ void ClientWidget::focusOutEvent(QFocusEvent* event) {
 FrameWidget::FrameWidget(WindowRecord* owner, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), record(owner) {}
 
-// The close box asks; the program decides (DefWindowProcW destroys).
+// The close box and the window manager's close request ask; the program
+// decides (DefWindowProcW destroys), also while a modal box has disabled
+// the window: it may stop what the box waits for and close then.
 void FrameWidget::closeEvent(QCloseEvent* event) {
   event->ignore();
-  if (InputAllowed(record)) PostMessageW(HandleOf(record), WM_CLOSE, 0, 0);
+  if (record && !record->destroying) PostMessageW(HandleOf(record), WM_CLOSE, 0, 0);
 }
 
 void FrameWidget::resizeEvent(QResizeEvent* event) {
@@ -563,6 +565,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
   if (!FindWindowRecord(window)) return nullptr;  // destroyed inside WM_CREATE
   if (style & WS_VISIBLE) ShowWindow(window, SW_SHOW);
   return window;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+  const WindowRecord* record = FindWindowRecord(window);
+  return record && record->disabled == 0 ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND window, int show) {
