@@ -354,6 +354,18 @@ WindowRecord* FindWindowRecord(HWND window) {
 
 HWND HandleOf(WindowRecord* record) { return reinterpret_cast<HWND>(record); }
 
+HWND TopLevelOfNative(WId id) {
+  for (WindowRecord* record : Windows) {
+    if (record->frame && record->frame->internalWinId() == id) return HandleOf(record);
+  }
+  return nullptr;
+}
+
+void AskToClose(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (record && !record->destroying && !record->dialogProc) PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
 // The menu bar is one line high.
 int MenuBarHeight() {
   static int height = 0;
