@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdarg>
@@ -18,7 +20,9 @@
 #include <string>
 
 #include "files/formats.h"
+#include "platform/kernel/descriptors.h"
 #include "platform/kernel/names.h"
+#include "platform/kernel/save_errors.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "record/record.h"
@@ -169,56 +173,34 @@ namespace {
 // them as UTF-16, undecodable bytes included (FileNameToWide).
 constexpr int NameCapacity = 4096;
 
-// A file in the temporary folder that holds standard input or output on
-// its way; removed when the holder goes.
-class TempFile {
- public:
-  TempFile() {
-    const char* folder = std::getenv("TMPDIR");
-    path_ = std::string(folder != nullptr && folder[0] != 0 ? folder : "/tmp") + "/gridlet-tool-XXXXXX";
-    fd_ = ::mkstemp(path_.data());
-    if (fd_ < 0) path_.clear();
-  }
-  ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
+// "larger than the 64 MiB a record file may be".
+std::string TooLarge() {
+  return "larger than the " + std::to_string(MaxRecordFileBytes >> 20) + " MiB a record file may be";
+}
 
-  int fd() const { return fd_; }
-  const char* path() const { return path_.c_str(); }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-};
-
-// Copies from one descriptor to the other up to the end of input; 0 when
-// done, else the errno of the failed call. A copy of more than 2 GiB fails
-// with EFBIG: no record file is that large.
-int CopyAll(int from, int to) {
-  static char buffer[1 << 16];
-  std::uint64_t total = 0;
-  for (;;) {
-    ssize_t got = ::read(from, buffer, sizeof buffer);
+// Reads standard input into bytes up to its end, or up to one byte more
+// than a record file may hold, where it stops. 0 when done, else the errno
+// of the failed read. Nothing goes to a file on the way.
+int ReadStandardInput(std::string* bytes) {
+  constexpr std::size_t Chunk = std::size_t{1} << 16;
+  bytes->clear();
+  while (bytes->size() <= MaxRecordFileBytes) {
+    const std::size_t at = bytes->size();
+    const std::size_t want = std::min(Chunk, MaxRecordFileBytes + 1 - at);
+    bytes->resize(at + want);
+    const ssize_t got = ::read(STDIN_FILENO, bytes->data() + at, want);
+    bytes->resize(at + (got > 0 ? static_cast<std::size_t>(got) : 0));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
-    if (got == 0) return 0;
-    total += static_cast<std::uint64_t>(got);
-    if (total > (std::uint64_t{1} << 31)) return EFBIG;
-    for (ssize_t done = 0; done < got;) {
-      ssize_t put = ::write(to, buffer + done, static_cast<std::size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return errno;
-      done += put;
-    }
+    if (got == 0) break;
   }
+  return 0;
 }
 
 // Why a file could not be opened for reading: the errno of the system's
-// answer, EISDIR for a folder, 0 for any other file that is no regular file.
-int ReadProblem(const char* name) {
+// answer, EISDIR for a folder, 0 for any other file that is no regular file;
+// -1 when it can be read. *size is then its size.
+int ReadProblem(const char* name, off_t* size) {
   struct stat st;
   if (::stat(name, &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
@@ -228,7 +210,39 @@ int ReadProblem(const char* name) {
   int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
   ::close(fd);
+  *size = st.st_size;
   return -1;
+}
+
+// The first reason standard output failed, once it has; FinishOutput
+// reports it.
+int OutputProblem = 0;
+
+void NoteOutputProblem(int problem) {
+  if (OutputProblem == 0) OutputProblem = problem != 0 ? problem : EIO;
+}
+
+// Why the save to name failed, from the reason and the step the failing
+// call left.
+std::string SaveProblem(const char* name, int reason) {
+  if (reason == 0) reason = EIO;
+  switch (SaveFailureStep()) {
+    case SaveStepTarget:
+      if (reason == EINVAL) return "Not a regular file";
+      break;
+    case SaveStepCreate: {
+      // A missing folder is reason enough; beside an existing file the
+      // folder is there, and what failed was the new file in it.
+      struct stat st;
+      if (::stat(name, &st) == 0) return std::string("cannot make a new file beside it: ") + std::strerror(reason);
+      break;
+    }
+    case SaveStepReplace:
+      return std::string("cannot put the new file in its place: ") + std::strerror(reason);
+    default:
+      break;
+  }
+  return std::strerror(reason);
 }
 
 }  // namespace
@@ -236,16 +250,18 @@ int ReadProblem(const char* name) {
 int LoadOrReport(const char* name) {
   static WCHAR wide[NameCapacity];
   if (IsStandardStream(name)) {
-    TempFile copy;
-    if (copy.fd() < 0) {
-      Complain("cannot read standard input: no temporary file: %s", std::strerror(errno));
-      return 0;
-    }
-    if (int problem = CopyAll(STDIN_FILENO, copy.fd()); problem != 0) {
+    static std::string bytes;
+    if (int problem = ReadStandardInput(&bytes); problem != 0) {
       Complain("cannot read standard input: %s", std::strerror(problem));
       return 0;
     }
-    if (FileNameToWide(copy.path(), wide, NameCapacity) == nullptr || !LoadRecordFile(wide)) {
+    if (bytes.size() > MaxRecordFileBytes) {
+      Complain("standard input is %s", TooLarge().c_str());
+      return 0;
+    }
+    const std::int32_t loaded = LoadRecordBytes(bytes.data(), bytes.size());
+    std::string().swap(bytes);
+    if (!loaded) {
       Complain("standard input is not a record file");
       return 0;
     }
@@ -255,8 +271,13 @@ int LoadOrReport(const char* name) {
     Complain("cannot read '%s': %s", name, std::strerror(ENAMETOOLONG));
     return 0;
   }
-  if (int problem = ReadProblem(name); problem >= 0) {
+  off_t size = 0;
+  if (int problem = ReadProblem(name, &size); problem >= 0) {
     Complain("cannot read '%s': %s", name, problem != 0 ? std::strerror(problem) : "Not a regular file");
+    return 0;
+  }
+  if (static_cast<std::uint64_t>(size) > MaxRecordFileBytes) {
+    Complain("'%s' is %s", name, TooLarge().c_str());
     return 0;
   }
   if (!LoadRecordFile(wide)) {
@@ -266,60 +287,30 @@ int LoadOrReport(const char* name) {
   return 1;
 }
 
-// Why a save to the named file failed, as the system tells it: the file is
-// a folder or may not be written, or its folder is missing or may not be
-// written; otherwise the errno the save left (EIO when none).
-namespace {
-
-int WriteProblem(const char* name, int saveErrno) {
-  struct stat st;
-  if (::stat(name, &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (::access(name, W_OK) != 0) return errno;
-  }
-  std::string folder = name;
-  std::string::size_type slash = folder.rfind('/');
-  folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
-  if (::stat(folder.c_str(), &st) != 0) return errno;
-  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) return errno;
-  return saveErrno != 0 ? saveErrno : EIO;
-}
-
-}  // namespace
-
 int SaveOrReport(const char* name, std::int32_t format, bool endLine) {
   static WCHAR wide[NameCapacity];
   if (IsStandardStream(name)) {
-    TempFile copy;
-    if (copy.fd() < 0 || FileNameToWide(copy.path(), wide, NameCapacity) == nullptr) {
-      Complain("cannot write standard output: no temporary file: %s", std::strerror(errno));
+    // Straight to the descriptor, after what stdio holds; a failure is
+    // reported once, by FinishOutput.
+    if (std::fflush(stdout) != 0) {
+      NoteOutputProblem(errno);
       return 0;
     }
-    if (!SaveRecordFile(wide, format)) {
-      Complain("cannot write standard output: %s", std::strerror(errno != 0 ? errno : EIO));
-      return 0;
-    }
-    // The save put a new file under the name; the descriptor still holds
-    // the empty one that mkstemp made.
-    int fd = ::open(copy.path(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      Complain("cannot write standard output: %s", std::strerror(errno));
-      return 0;
-    }
-    std::fflush(stdout);
-    int problem = CopyAll(fd, STDOUT_FILENO);
     // With endLine, a record that does not end its last line (the native
     // format, SGF) gets a line break, so that what follows it on the
     // stream (or the shell's prompt) starts a line of its own.
-    char last = '\n';
-    const off_t size = endLine ? ::lseek(fd, 0, SEEK_END) : 0;
-    if (problem == 0 && size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
-      problem = ::write(STDOUT_FILENO, "\n", 1) == 1 ? 0 : errno;
+    // A write that fails shows at the latest at the close, with its reason.
+    HANDLE out = OpenDescriptorForWriting(STDOUT_FILENO);
+    if (out == INVALID_HANDLE_VALUE) {
+      NoteOutputProblem(errno);
+      return 0;
     }
-    ::close(fd);
-    if (problem != 0) {
-      Complain("cannot write standard output: %s", std::strerror(problem));
+    WriteRecordTo(out, format);
+    const int last = LastByteWritten(out);
+    DWORD written = 0;
+    if (endLine && last >= 0 && last != '\n') WriteFile(out, "\n", 1, &written, nullptr);
+    if (!CloseHandle(out)) {
+      NoteOutputProblem(errno);
       return 0;
     }
     return 1;
@@ -330,16 +321,16 @@ int SaveOrReport(const char* name, std::int32_t format, bool endLine) {
   }
   errno = 0;
   if (!SaveRecordFile(wide, format)) {
-    const int saveErrno = errno;
-    Complain("cannot write '%s': %s", name, std::strerror(WriteProblem(name, saveErrno)));
+    const int reason = errno;
+    Complain("cannot write '%s': %s", name, SaveProblem(name, reason).c_str());
     return 0;
   }
   return 1;
 }
 
 int FinishOutput(int status) {
-  int problem = 0;
-  if (std::fflush(stdout) != 0) problem = errno;
+  int problem = OutputProblem;
+  if (std::fflush(stdout) != 0 && problem == 0) problem = errno;
   if (std::ferror(stdout) && problem == 0) problem = EIO;
   if (std::fclose(stdout) != 0 && problem == 0) problem = errno;
   if (problem != 0) {
@@ -370,10 +361,14 @@ int PuzzleOptions(const Invocation& call, std::int32_t* attacker, double* second
   if (*attacker == 0) return UsageError(call.command, "unknown side '%s' for --attacker (black or white)", side);
   *seconds = 0;
   if (const char* limit = call.Value(TimeLimitOption)) {
+    // Any positive decimal number is a limit: one below the smallest double
+    // ends the search at once, one beyond the largest is no limit.
     char* end = nullptr;
     errno = 0;
     *seconds = std::strtod(limit, &end);
-    if (end == limit || *end != 0 || errno != 0 || !std::isfinite(*seconds) || *seconds <= 0) {
+    const bool decimal = limit[std::strspn(limit, "0123456789.eE+-")] == 0;
+    if (*seconds == 0 && errno == ERANGE && limit[0] != '-') *seconds = DBL_TRUE_MIN;
+    if (end == limit || *end != 0 || !decimal || !(*seconds > 0)) {
       return UsageError(call.command, "--time-limit wants a positive number of seconds, not '%s'", limit);
     }
   }

@@ -130,9 +130,9 @@ int UsageError(const CommandSpec* command, const char* format, ...) __attribute_
 // reports on stderr and returns 0 when it cannot.
 int LoadOrReport(const char* name);
 
-// Writes the record to the named file or, for "-", to standard output
-// (through a temporary file, as the writers write files). Reports on
-// stderr and returns 0 when it cannot. endLine: on standard output, end
+// Writes the record to the named file or, for "-", straight to standard
+// output. Reports on stderr and returns 0 when it cannot (for standard
+// output FinishOutput reports, once). endLine: on standard output, end
 // the record's last line with a line break when it has none.
 int SaveOrReport(const char* name, std::int32_t format, bool endLine = false);
 

@@ -1,6 +1,7 @@
 # The engine (its own library, gridlet_engine): the rules on a board, the VCF
 # search, the composer's check, the 三追い search in a file per role (the
-# search, the proof, the partner's and the judge's answers), hashing and
+# search, the proof, the partner's and the judge's answers), the window
+# table both searches share, hashing and
 # Black's forbidden points. It includes nothing from the platform, the
 # shell, the view or the record.
 list(APPEND GRIDLET_ENGINE_SOURCES
@@ -12,4 +13,5 @@ list(APPEND GRIDLET_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/vct_proof.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vct_partner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vct_judge.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/forbidden_points.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/forbidden_points.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zeroed_pages.cpp)

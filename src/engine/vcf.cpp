@@ -38,6 +38,8 @@
 #include <new>
 
 #include "engine/hashing.h"
+#include "engine/windows.h"
+#include "engine/zeroed_pages.h"
 
 static_assert(SolverStackSize >= 1 + 2 * ((15 * 15 + 1) / 2),
               "a path on the 15-line board fills at most 227 entries");
@@ -138,8 +140,6 @@ static_assert(sizeof(DeadEndBucket) == 64, "one bucket is one cache line");
 // many windows through the cell hold at least three stones of the colour and
 // none of the other: a cell where all four are 0 cannot make a four.
 
-constexpr int MaxWindowsPerCell = DirectionCount * WindowLength;
-
 // Bit 0: the window is hot for Black, bit 1: for White, by its stone counts.
 struct HotTable {
   std::uint8_t bits[WindowLength + 1][WindowLength + 1];
@@ -211,20 +211,8 @@ struct VcfSearcher::Tables {
   std::uint32_t generation;
   std::int32_t generationSize;  // the board size of the generation's positions
 
-  // The windows of a board of windowsBuiltFor lines (0: none yet): the cells
-  // of window w, its direction, and the windows through each cell.
-  std::int16_t windowCells[MaxWindows][WindowLength];
-  std::int8_t windowDirection[MaxWindows];
-  std::int16_t cellWindows[BoardCells][MaxWindowsPerCell];
-  std::uint8_t cellWindowCount[BoardCells];
-  std::int32_t windowsBuiltFor;
-  std::int32_t windowCount;
-
-  // PointIndex to board cell, row and column, and back (-1 off the board).
-  std::int16_t pointCell[BoardCells];
-  std::int8_t pointRow[BoardCells];
-  std::int8_t pointCol[BoardCells];
-  std::int16_t cellPoint[BoardCells];
+  // The windows and points of the board size searched.
+  WindowTable windows;
 
   // The search under way: its board, sides, path and levels.
   const std::atomic<std::int32_t>* cancel;
@@ -248,11 +236,21 @@ struct VcfSearcher::Tables {
     return deadEnds[FullIndex(key) >> (MaxDeadEndBucketBits - bucketBits)];
   }
 
+  // 2^bits empty buckets (every entry of generation 0) from zeroed pages,
+  // which cost nothing until a dead end is stored there; null when the
+  // system has no room.
+  static DeadEndBucket* AllocateBuckets(int bits) {
+    return static_cast<DeadEndBucket*>(AllocateZeroedPages(sizeof(DeadEndBucket) << bits));
+  }
+  static void FreeBuckets(DeadEndBucket* buckets, int bits) {
+    FreeZeroedPages(buckets, sizeof(DeadEndBucket) << bits);
+  }
+
   // The table four times as large, with this generation's entries; kept as
   // it is when the allocation fails.
   void Grow() {
     const int bits = bucketBits + DeadEndGrowthBits;
-    DeadEndBucket* grown = new (std::nothrow) DeadEndBucket[std::size_t{1} << bits]();
+    DeadEndBucket* grown = AllocateBuckets(bits);
     if (grown == nullptr) return;
     const std::size_t buckets = std::size_t{1} << bucketBits;
     const std::uint64_t spreadMask = (std::uint64_t{1} << (MaxDeadEndBucketBits - bucketBits)) - 1;
@@ -270,7 +268,7 @@ struct VcfSearcher::Tables {
         }
       }
     }
-    delete[] deadEnds;
+    FreeBuckets(deadEnds, bucketBits);
     deadEnds = grown;
     bucketBits = bits;
   }
@@ -340,55 +338,22 @@ struct VcfSearcher::Tables {
     }
   }
 
-  void BuildWindows(std::int32_t size) {
-    for (std::uint8_t& n : cellWindowCount) n = 0;
-    for (std::int16_t& p : cellPoint) p = -1;
-    for (std::int32_t row = 0; row < size; ++row) {
-      for (std::int32_t col = 0; col < size; ++col) {
-        const std::int32_t point = row * size + col;
-        pointCell[point] = static_cast<std::int16_t>(row * MaxBoardSize + col);
-        pointRow[point] = static_cast<std::int8_t>(row);
-        pointCol[point] = static_cast<std::int8_t>(col);
-        cellPoint[row * MaxBoardSize + col] = static_cast<std::int16_t>(point);
-      }
-    }
-    int w = 0;
-    for (std::int32_t d = 0; d < DirectionCount; ++d) {
-      for (std::int32_t row = 0; row < size; ++row) {
-        for (std::int32_t col = 0; col < size; ++col) {
-          const std::int32_t lastRow = row + (WindowLength - 1) * DirRow[d];
-          const std::int32_t lastCol = col + (WindowLength - 1) * DirCol[d];
-          if (lastRow < 0 || lastRow >= size || lastCol < 0 || lastCol >= size) continue;
-          for (int k = 0; k < WindowLength; ++k) {
-            const int cell = (row + k * DirRow[d]) * MaxBoardSize + col + k * DirCol[d];
-            windowCells[w][k] = static_cast<std::int16_t>(cell);
-            windowDirection[w] = static_cast<std::int8_t>(d);
-            cellWindows[cell][cellWindowCount[cell]++] = static_cast<std::int16_t>(w);
-          }
-          ++w;
-        }
-      }
-    }
-    windowsBuiltFor = size;
-    windowCount = w;
-  }
-
   void MarkWindow(int w, std::int32_t colour, int change) {
     RenjuBoard& b = *board;
-    const int d = windowDirection[w];
+    const int d = windows.windowDirection[w];
     for (int k = 0; k < WindowLength; ++k) {
-      const int cell = windowCells[w][k];
+      const int cell = windows.windowCells[w][k];
       HotLines& hot = b.hot[colour][cell];
       hot.line[d] = static_cast<std::uint8_t>(hot.line[d] + change);
-      if (b.cells[cell] == Empty) SetPlayable(b, colour, cellPoint[cell], hot.any != 0);
+      if (b.cells[cell] == Empty) SetPlayable(b, colour, windows.cellPoint[cell], hot.any != 0);
     }
   }
 
   // Counts a stone of colour in (add 1) or out (add -1) of every window
   // through the cell, after the board's cell has been written.
   void CountStone(int cell, std::int32_t colour, int change) {
-    for (int k = 0; k < cellWindowCount[cell]; ++k) {
-      const int w = cellWindows[cell][k];
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      const int w = windows.cellWindows[cell][k];
       std::uint8_t* stones = board->windowStones[w];
       const int before = HotBits.bits[stones[Black]][stones[White]];
       stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
@@ -413,8 +378,8 @@ struct VcfSearcher::Tables {
   void Put(int cell, std::int32_t colour) {
     RenjuBoard& b = *board;
     b.cells[cell] = colour;
-    SetPlayable(b, Black, cellPoint[cell], false);
-    SetPlayable(b, White, cellPoint[cell], false);
+    SetPlayable(b, Black, windows.cellPoint[cell], false);
+    SetPlayable(b, White, windows.cellPoint[cell], false);
     CountStone(cell, colour, 1);
     ToggleKey(&b.key, cell, colour);
   }
@@ -424,8 +389,8 @@ struct VcfSearcher::Tables {
     const std::int32_t colour = b.cells[cell];
     b.cells[cell] = Empty;
     CountStone(cell, colour, -1);
-    SetPlayable(b, Black, cellPoint[cell], b.hot[Black][cell].any != 0);
-    SetPlayable(b, White, cellPoint[cell], b.hot[White][cell].any != 0);
+    SetPlayable(b, Black, windows.cellPoint[cell], b.hot[Black][cell].any != 0);
+    SetPlayable(b, White, windows.cellPoint[cell], b.hot[White][cell].any != 0);
     ToggleKey(&b.key, cell, colour);
   }
 
@@ -434,7 +399,7 @@ struct VcfSearcher::Tables {
   // Returns whether some window holds four stones of the defender and none
   // of the attacker: without one, the defender has no four.
   bool SetUp(std::int32_t size, bool keep) {
-    if (windowsBuiltFor != size) BuildWindows(size);
+    windows.Build(size);
     RenjuBoard& b = *board;
     std::memset(b.windowStones, 0, sizeof b.windowStones);
     for (auto& counts : b.hot) {
@@ -452,7 +417,7 @@ struct VcfSearcher::Tables {
       }
     }
     bool defenderFour = false;
-    for (int w = 0; w < windowCount && !defenderFour; ++w) {
+    for (int w = 0; w < windows.windowCount && !defenderFour; ++w) {
       defenderFour = b.windowStones[w][defender] == 4 && b.windowStones[w][attacker] == 0;
     }
     if (!keep || generationSize != size) {
@@ -496,8 +461,8 @@ struct VcfSearcher::Tables {
 // no four) fetched meanwhile; the board is left as it was.
 void VcfSearcher::Tables::CountCandidate(std::int32_t point, Fours* counted) {
   RenjuBoard& b = *board;
-  const std::int32_t row = pointRow[point];
-  const std::int32_t col = pointCol[point];
+  const std::int32_t row = windows.pointRow[point];
+  const std::int32_t col = windows.pointCol[point];
   const int cell = row * MaxBoardSize + col;
   b.cells[cell] = attacker;
   counted->point = point;
@@ -506,7 +471,7 @@ void VcfSearcher::Tables::CountCandidate(std::int32_t point, Fours* counted) {
   if (counted->count != 0 && counted->second == -1) {
     PositionKey child = b.key;
     ToggleKey(&child, cell, attacker);
-    ToggleKey(&child, pointCell[counted->first], defender);
+    ToggleKey(&child, windows.pointCell[counted->first], defender);
     __builtin_prefetch(&BucketOf(LevelKey(child, -1)));
   }
 }
@@ -515,8 +480,8 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
                                       bool* cut, const Fours* counted) {
   ++stats.candidates;
   RenjuBoard& b = *board;
-  const std::int32_t row = pointRow[point];
-  const std::int32_t col = pointCol[point];
+  const std::int32_t row = windows.pointRow[point];
+  const std::int32_t col = windows.pointCol[point];
   const int cell = row * MaxBoardSize + col;
   b.cells[cell] = attacker;
   std::int32_t firstPoint = -1;
@@ -539,8 +504,8 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
   } else if (secondPoint != -1) {
     outcome = Win;  // two completion points: one block cannot stop them
   } else {
-    const std::int32_t blockRow = pointRow[firstPoint];
-    const std::int32_t blockCol = pointCol[firstPoint];
+    const std::int32_t blockRow = windows.pointRow[firstPoint];
+    const std::int32_t blockCol = windows.pointCol[firstPoint];
     const int blockCell = blockRow * MaxBoardSize + blockCol;
     if (attacker == White && IsForbidden(b, blockRow, blockCol)) {
       outcome = Win;  // Black may not block there
@@ -572,7 +537,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
             outcome = PassOver;  // the block made a four the attacker cannot stop
           } else if (defender == White) {
             // nor block it on a forbidden point
-            if (IsForbidden(b, pointRow[blockFirst], pointCol[blockFirst])) outcome = PassOver;
+            if (IsForbidden(b, windows.pointRow[blockFirst], windows.pointCol[blockFirst])) outcome = PassOver;
           }
           pending = blockFirst;
         }
@@ -697,8 +662,8 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
     if (outcome == StepDown) {
       path[2 * level + 1] = point;
       path[2 * level + 2] = step.block;
-      Put(pointCell[point], attacker);
-      Put(pointCell[step.block], defender);
+      Put(windows.pointCell[point], attacker);
+      Put(windows.pointCell[step.block], defender);
       ++level;
       ++stats.nodes;
       levels[level] = {step.key, step.pending, current.movesLeft - 1, false, stats.nodes};
@@ -717,8 +682,8 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
     }
     levels[level - 1].cut = levels[level - 1].cut || current.cut;
     const std::int32_t move = path[2 * level - 1];
-    Lift(pointCell[path[2 * level]]);
-    Lift(pointCell[move]);
+    Lift(windows.pointCell[path[2 * level]]);
+    Lift(windows.pointCell[move]);
     // Past the last column the scan goes on with the next row.
     resume = move + 1;
     --level;
@@ -742,7 +707,11 @@ std::int32_t AttackerMoves(const std::int32_t* line) {
 }
 
 VcfSearcher::VcfSearcher(const std::atomic<std::int32_t>* cancel) : tables(new Tables()) {
-  tables->deadEnds = new DeadEndBucket[std::size_t{1} << MinDeadEndBucketBits]();
+  tables->deadEnds = Tables::AllocateBuckets(MinDeadEndBucketBits);
+  if (tables->deadEnds == nullptr) {
+    delete tables;
+    throw std::bad_alloc();
+  }
   tables->bucketBits = MinDeadEndBucketBits;
   tables->cancel = cancel;
   tables->generationSize = 0;
@@ -750,7 +719,7 @@ VcfSearcher::VcfSearcher(const std::atomic<std::int32_t>* cancel) : tables(new T
 }
 
 VcfSearcher::~VcfSearcher() {
-  delete[] tables->deadEnds;
+  Tables::FreeBuckets(tables->deadEnds, tables->bucketBits);
   delete tables;
 }
 

@@ -63,7 +63,10 @@ struct SolverCounters {
 
 // One VCF search engine. Its tables (the dead-end memory of 4 MiB, the window
 // lists of the board size, the levels of the path) are allocated once, by the
-// constructor; a search allocates nothing. Dead ends stored by one search are
+// constructor; a search allocates nothing (but when the dead ends outgrow
+// the memory, as below). The dead-end memory is pages the system gives
+// zeroed: making a searcher costs nothing until its searches store dead
+// ends. Dead ends stored by one search are
 // read by the next only when it asks for them (DeadEndTable::Kept); else it
 // takes a new generation of the table. A dead end proven with r moves left
 // answers for r or fewer; one proven where the limit never cut a line short

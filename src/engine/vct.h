@@ -186,7 +186,10 @@ struct VctCounters {
 
 // One VCT search engine. It owns a VcfSearcher (polling the same flag) and
 // one transposition table of 16 MiB (1,048,576 entries of 16 bytes, four to
-// a cache line), allocated once by the constructor; no call allocates. An
+// a cache line), allocated once by the constructor; no call allocates. The
+// table and the hints are pages the system gives zeroed: making a searcher
+// costs nothing until its searches fill them, so a caller may make one for
+// a single question. An
 // entry holds, for one set of stones with the searcher's attacker to move,
 // the largest limit known to lose, the smallest known to win, and the same
 // two bounds for the VCF of rule 1, so that a VCF is searched once per
@@ -195,7 +198,9 @@ struct VctCounters {
 // position after a refuted move, the reply that refuted it, tried first at
 // the next limit: an order only, never an answer. The table and the hints
 // keep their entries through one Solve, BuildProof or Answer call and the
-// calls it makes, and are forgotten (a new generation) at the next.
+// calls it makes, and are forgotten (a new generation) at the next: a
+// searcher used for many positions answers each exactly as a new one would,
+// with the same counts.
 //
 // Every call takes a board whose lastColor is the defender (the side that
 // moved last) and copies it; the caller's board is never changed. BoardSize
@@ -261,4 +266,5 @@ class VctSearcher {
  private:
   struct Impl;
   Impl* impl;
+  void FreeTables();
 };

@@ -2,18 +2,33 @@
 // vct_searcher.h), with a new generation of its tables at every call.
 #include "engine/vct_searcher.h"
 
+#include <new>
+
+#include "engine/zeroed_pages.h"
+
 // ---------------------------------------------------------------------------
 // VctSearcher
 // ---------------------------------------------------------------------------
 
 VctSearcher::VctSearcher(const std::atomic<std::int32_t>* cancel) : impl(new Impl(cancel)) {
-  for (TableBucket& bucket : impl->table) {
-    for (TableEntry& e : bucket.way) e = {};
+  impl->table = static_cast<TableBucket*>(AllocateZeroedPages(sizeof(TableBucket) * Impl::TableBuckets));
+  impl->hints = static_cast<HintEntry*>(AllocateZeroedPages(sizeof(HintEntry) * Impl::HintCount));
+  if (impl->table == nullptr || impl->hints == nullptr) {
+    FreeTables();
+    delete impl;
+    throw std::bad_alloc();
   }
-  for (HintEntry& h : impl->hints) h = {};
 }
 
-VctSearcher::~VctSearcher() { delete impl; }
+VctSearcher::~VctSearcher() {
+  FreeTables();
+  delete impl;
+}
+
+void VctSearcher::FreeTables() {
+  FreeZeroedPages(impl->table, sizeof(TableBucket) * Impl::TableBuckets);
+  FreeZeroedPages(impl->hints, sizeof(HintEntry) * Impl::HintCount);
+}
 
 std::int32_t VctSearcher::Solve(const RenjuBoard& board, std::int32_t maxLimit,
                                 std::int32_t threatDepth) {

@@ -46,6 +46,7 @@
 #include "engine/hashing.h"
 #include "engine/judge_step.h"
 #include "engine/vct.h"
+#include "engine/windows.h"
 
 namespace vct_internal {
 
@@ -121,7 +122,6 @@ struct HintEntry {
 };
 static_assert(sizeof(HintEntry) == 8, "eight bytes a hint");
 
-constexpr int MaxWindowsPerCell = DirectionCount * WindowLength;
 constexpr std::int32_t MaxLine = 2 * VctMaxLimit + 2;
 
 // The kinds of a window (see VctSearcher::Impl::kindList) by its Black and
@@ -162,8 +162,12 @@ struct VctSearcher::Impl {
   std::atomic<std::int32_t> depth{0};
   VctCounters stats{};
 
-  TableBucket table[std::size_t{1} << TableBucketBits];
-  HintEntry hints[std::size_t{1} << HintBits];
+  // From zeroed pages (every entry of generation 0, empty): nothing is
+  // written before a search stores an entry. Made by the searcher.
+  static constexpr std::size_t TableBuckets = std::size_t{1} << TableBucketBits;
+  static constexpr std::size_t HintCount = std::size_t{1} << HintBits;
+  TableBucket* table = nullptr;
+  HintEntry* hints = nullptr;
   std::uint16_t generation = 0;
   bool keepDeadEnds = false;  // the VCF searcher's next search may keep its table
 
@@ -177,15 +181,10 @@ struct VctSearcher::Impl {
   PositionKey key{0, 0};
   PositionKey salt{0, 0};
 
-  // Five-cell windows of the used square (built for windowsFor lines): the
-  // cells (board cells) of each, the windows through each cell, and the
-  // stone counts of each window [w][colour].
-  std::int16_t windowCells[MaxWindows][WindowLength];
-  std::int16_t cellWindows[BoardCells][MaxWindowsPerCell];
-  std::uint8_t cellWindowCount[BoardCells];
+  // Five-cell windows and points of the used square, and the stone counts
+  // of each window [w][colour].
+  WindowTable windows{};
   std::uint8_t windowStones[MaxWindows][3];
-  std::int32_t windowCount = 0;
-  std::int32_t windowsFor = 0;
   // The windows of four kinds, each kept as a list in no order (with each
   // window's place in it): bit k of FourBits | HotBits << 2 is kind k, so
   // kinds 0 and 1 are the windows holding four stones of Black, of White,
@@ -198,41 +197,9 @@ struct VctSearcher::Impl {
   static int FourKind(std::int32_t colour) { return colour - 1; }
   static int HotKind(std::int32_t colour) { return colour + 1; }
 
-  std::int32_t pointCell[BoardCells];  // PointIndex -> board cell
-  std::int32_t cellPoint[BoardCells];  // board cell -> PointIndex, -1 off the square
-
   bool Cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0; }
 
   // --- set-up --------------------------------------------------------------
-
-  void BuildWindows() {
-    for (std::uint8_t& n : cellWindowCount) n = 0;
-    for (std::int32_t& p : cellPoint) p = -1;
-    for (std::int32_t row = 0; row < size; ++row) {
-      for (std::int32_t col = 0; col < size; ++col) {
-        pointCell[row * size + col] = row * MaxBoardSize + col;
-        cellPoint[row * MaxBoardSize + col] = row * size + col;
-      }
-    }
-    int w = 0;
-    for (std::int32_t d = 0; d < DirectionCount; ++d) {
-      for (std::int32_t row = 0; row < size; ++row) {
-        for (std::int32_t col = 0; col < size; ++col) {
-          const std::int32_t lastRow = row + (WindowLength - 1) * DirRow[d];
-          const std::int32_t lastCol = col + (WindowLength - 1) * DirCol[d];
-          if (lastRow < 0 || lastRow >= size || lastCol < 0 || lastCol >= size) continue;
-          for (int k = 0; k < WindowLength; ++k) {
-            const int cell = (row + k * DirRow[d]) * MaxBoardSize + col + k * DirCol[d];
-            windowCells[w][k] = static_cast<std::int16_t>(cell);
-            cellWindows[cell][cellWindowCount[cell]++] = static_cast<std::int16_t>(w);
-          }
-          ++w;
-        }
-      }
-    }
-    windowCount = w;
-    windowsFor = size;
-  }
 
   // A window counts as a four of colour with four of its stones and none of
   // the other's.
@@ -246,14 +213,14 @@ struct VctSearcher::Impl {
   }
 
   void Count(int cell, std::int32_t colour, int change) {
-    for (int k = 0; k < cellWindowCount[cell]; ++k) {
-      std::uint8_t* stones = windowStones[cellWindows[cell][k]];
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      std::uint8_t* stones = windowStones[windows.cellWindows[cell][k]];
       const int before = Kinds.bits[stones[Black]][stones[White]];
       stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
       const int after = Kinds.bits[stones[Black]][stones[White]];
       for (int changed = before ^ after; changed != 0; changed &= changed - 1) {
         const int kind = __builtin_ctz(static_cast<unsigned>(changed));
-        const std::int16_t w = cellWindows[cell][k];
+        const std::int16_t w = windows.cellWindows[cell][k];
         if ((after >> kind & 1) != 0) {
           kindSlot[kind][w] = static_cast<std::int16_t>(kindCount[kind]);
           kindList[kind][kindCount[kind]++] = w;
@@ -267,7 +234,7 @@ struct VctSearcher::Impl {
   }
 
   void Put(std::int32_t point, std::int32_t colour) {
-    const int cell = pointCell[point];
+    const int cell = windows.pointCell[point];
     board.cells[cell] = colour;
     Count(cell, colour, 1);
     key.bucket ^= Keys.stone[0][colour][cell];
@@ -275,7 +242,7 @@ struct VctSearcher::Impl {
   }
 
   void Lift(std::int32_t point) {
-    const int cell = pointCell[point];
+    const int cell = windows.pointCell[point];
     const std::int32_t colour = board.cells[cell];
     board.cells[cell] = Empty;
     Count(cell, colour, -1);
@@ -287,7 +254,7 @@ struct VctSearcher::Impl {
   void Start(const RenjuBoard& from, std::int32_t depthOfThreats) {
     size = BoardSize;
     points = size * size;
-    if (windowsFor != size) BuildWindows();
+    windows.Build(size);
     std::memcpy(board.cells, from.cells, sizeof board.cells);
     board.lastColor = from.lastColor;
     defender = from.lastColor;
@@ -297,7 +264,7 @@ struct VctSearcher::Impl {
     for (std::int32_t& n : kindCount) n = 0;
     key = {0, 0};
     for (std::int32_t p = 0; p < points; ++p) {
-      const int cell = pointCell[p];
+      const int cell = windows.pointCell[p];
       const std::int32_t colour = board.cells[cell];
       if (colour == Empty) continue;
       board.cells[cell] = Empty;
@@ -306,10 +273,10 @@ struct VctSearcher::Impl {
     salt.bucket = Keys.side[0][attacker] ^ Keys.depth[0][threatDepth];
     salt.check = Keys.side[1][attacker] ^ Keys.depth[1][threatDepth];
     if (++generation == 0) {
-      for (TableBucket& bucket : table) {
-        for (TableEntry& e : bucket.way) e.generation = 0;
+      for (std::size_t i = 0; i < TableBuckets; ++i) {
+        for (TableEntry& e : table[i].way) e.generation = 0;
       }
-      for (HintEntry& h : hints) h.generation = 0;
+      for (std::size_t i = 0; i < HintCount; ++i) hints[i].generation = 0;
       generation = 1;
     }
     keepDeadEnds = false;
@@ -344,15 +311,15 @@ struct VctSearcher::Impl {
 
   std::int32_t RowOf(std::int32_t point) const { return point / size; }
   std::int32_t ColOf(std::int32_t point) const { return point % size; }
-  std::int32_t At(std::int32_t point) const { return board.cells[pointCell[point]]; }
+  std::int32_t At(std::int32_t point) const { return board.cells[windows.pointCell[point]]; }
 
   // 1 when a stone of colour on the empty point makes five (exactly five for
   // Black, five or more for White).
   bool MakesFive(std::int32_t colour, std::int32_t point) const {
-    const int cell = pointCell[point];
+    const int cell = windows.pointCell[point];
     const std::int32_t other = colour ^ 3;
-    for (int k = 0; k < cellWindowCount[cell]; ++k) {
-      const std::uint8_t* stones = windowStones[cellWindows[cell][k]];
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      const std::uint8_t* stones = windowStones[windows.cellWindows[cell][k]];
       if (stones[colour] != 4 || stones[other] != 0) continue;
       for (std::int32_t d = 0; d < DirectionCount; ++d) {
         const std::int32_t n = LineLength(board, d, colour, RowOf(point), ColOf(point));
@@ -375,7 +342,7 @@ struct VctSearcher::Impl {
     for (int i = 0; i < kindCount[kind]; ++i) {
       const int w = kindList[kind][i];
       for (int j = 0; j < WindowLength; ++j) {
-        const std::int32_t p = cellPoint[windowCells[w][j]];
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
         if (At(p) == Empty && !fiveMarks[p]) {
           fiveMarks[p] = 1;
           found[candidates++] = p;
@@ -413,7 +380,7 @@ struct VctSearcher::Impl {
   // the defender's five point (-1 none); the board is left as it was.
   JudgeVerdict Judge(std::int32_t colour, std::int32_t point, std::int32_t pending,
                      std::int32_t* firstPoint, std::int32_t* secondPoint) {
-    const int cell = pointCell[point];
+    const int cell = windows.pointCell[point];
     board.cells[cell] = colour;
     *firstPoint = pending;
     *secondPoint = -1;
@@ -512,22 +479,22 @@ struct VctSearcher::Impl {
   // besides the point (a White stone there makes five or more): *others of
   // them (0, 1 or 2: two or more), one of them in *other.
   int HotThrough(std::int32_t point, std::int32_t* other, int* others) const {
-    const int cell = pointCell[point];
+    const int cell = windows.pointCell[point];
     const int bit = attacker == Black ? 1 : 2;
     int n = 0;
     *other = -1;
     *others = 0;
-    for (int k = 0; k < cellWindowCount[cell]; ++k) {
-      const int w = cellWindows[cell][k];
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      const int w = windows.cellWindows[cell][k];
       if ((HotBits(windowStones[w]) & bit) == 0) continue;
       ++n;
       for (int j = 0; j < WindowLength; ++j) {
-        const int c = windowCells[w][j];
+        const int c = windows.windowCells[w][j];
         if (c == cell || board.cells[c] != Empty) continue;
         if (*other == -1) {
-          *other = cellPoint[c];
+          *other = windows.cellPoint[c];
           *others = 1;
-        } else if (cellPoint[c] != *other) {
+        } else if (windows.cellPoint[c] != *other) {
           *others = 2;
         }
       }
@@ -549,9 +516,9 @@ struct VctSearcher::Impl {
     if (attacker == White) {
       if (others >= 2) return true;
       if (other == -1) return false;
-      board.cells[pointCell[p]] = White;
+      board.cells[windows.pointCell[p]] = White;
       const bool forbidden = IsForbidden(board, RowOf(other), ColOf(other)) != 0;
-      board.cells[pointCell[p]] = Empty;
+      board.cells[windows.pointCell[p]] = Empty;
       return forbidden;
     }
     if (hot < 2) return false;
@@ -582,7 +549,7 @@ struct VctSearcher::Impl {
     for (int i = 0; i < kindCount[kind]; ++i) {
       const int w = kindList[kind][i];
       for (int j = 0; j < WindowLength; ++j) {
-        const std::int32_t p = cellPoint[windowCells[w][j]];
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
         if (At(p) == Empty && !fiveMarks[p]) {
           fiveMarks[p] = 1;
           candidates[count++] = p;
@@ -651,7 +618,7 @@ struct VctSearcher::Impl {
         // The stones of the path so far are on the board: take them off.
         const std::int32_t* path = vcf.Path();
         for (std::int32_t i = 1; i < SolverStackSize && path[i] != -1; ++i) {
-          if (At(path[i]) != Empty) board.cells[pointCell[path[i]]] = Empty;
+          if (At(path[i]) != Empty) board.cells[windows.pointCell[path[i]]] = Empty;
         }
         return -1;
       }
@@ -668,7 +635,7 @@ struct VctSearcher::Impl {
     std::int32_t n = 0;
     while (answer[n] != -1) ++n;
     // The board holds every stone of the line but the last.
-    for (std::int32_t i = 0; i + 1 < n; ++i) board.cells[pointCell[answer[i]]] = Empty;
+    for (std::int32_t i = 0; i + 1 < n; ++i) board.cells[windows.pointCell[answer[i]]] = Empty;
     if (line != nullptr) {
       line->count = n < MaxLine ? n : MaxLine;
       for (std::int32_t i = 0; i < line->count; ++i) line->move[i] = answer[i];
@@ -705,9 +672,9 @@ struct VctSearcher::Impl {
       if (hot < 2) continue;
       std::int32_t first = -1;
       std::int32_t second = -1;
-      board.cells[pointCell[p]] = attacker;
+      board.cells[windows.pointCell[p]] = attacker;
       const std::int32_t fours = CountFours(board, attacker, RowOf(p), ColOf(p), &first, &second);
-      board.cells[pointCell[p]] = Empty;
+      board.cells[windows.pointCell[p]] = Empty;
       // Two completion points: forbidden, or it would be a win already.
       if (fours != 0 && second != -1) out[(*count)++] = p;
     }
@@ -719,15 +686,15 @@ struct VctSearcher::Impl {
   // winning shape. Needs the node's special points.
   bool QuickThreat(std::int32_t m, Line* line, const std::int32_t* special,
                    std::int32_t specialCount) {
-    const int cell = pointCell[m];
+    const int cell = windows.pointCell[m];
     std::int32_t candidates[BoardCells];
     std::int32_t n = 0;
-    for (int k = 0; k < cellWindowCount[cell]; ++k) {
-      const int w = cellWindows[cell][k];
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      const int w = windows.cellWindows[cell][k];
       const std::uint8_t* stones = windowStones[w];
       if (stones[defender] != 0 || stones[attacker] < 2) continue;
       for (int j = 0; j < WindowLength; ++j) {
-        const std::int32_t p = cellPoint[windowCells[w][j]];
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
         if (p == m || At(p) != Empty || marks[p]) continue;
         marks[p] = 1;
         candidates[n++] = p;
@@ -831,12 +798,12 @@ struct VctSearcher::Impl {
         marks[first] = marks[second] = 1;
       } else if (second != -1) {
         // Two completion points or more: each one's window, through w.
-        const int cell = pointCell[w];
-        for (int k = 0; k < cellWindowCount[cell]; ++k) {
-          const int win = cellWindows[cell][k];
+        const int cell = windows.pointCell[w];
+        for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+          const int win = windows.cellWindows[cell][k];
           if ((HotBits(windowStones[win]) & 2) == 0) continue;
           for (int j = 0; j < WindowLength; ++j) {
-            if (board.cells[windowCells[win][j]] == Empty) marks[cellPoint[windowCells[win][j]]] = 1;
+            if (board.cells[windows.windowCells[win][j]] == Empty) marks[windows.cellPoint[windows.windowCells[win][j]]] = 1;
           }
         }
       } else {
@@ -850,7 +817,7 @@ struct VctSearcher::Impl {
       for (int i = 0; i < kindCount[hot] && !everyReply; ++i) {
         const int win = kindList[hot][i];
         for (int j = 0; j < WindowLength; ++j) {
-          std::uint8_t& mark = marks[cellPoint[windowCells[win][j]]];
+          std::uint8_t& mark = marks[windows.cellPoint[windows.windowCells[win][j]]];
           if (mark == 0) mark = 2;
         }
       }

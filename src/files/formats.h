@@ -182,3 +182,8 @@ std::int32_t LoadRecordFile(const WCHAR* name);
 // file cannot be opened or the close reports a failed write (the old file is
 // then as it was), 1 saved.
 std::int32_t SaveRecordFile(const WCHAR* name, std::int32_t format);
+
+// Writes the record in format 0 ... 4 to a file open for writing (the
+// caller closes it, which tells whether every write succeeded): 1, or 0 for
+// no such format.
+std::int32_t WriteRecordTo(HANDLE file, std::int32_t format);

@@ -141,14 +141,17 @@ std::int32_t LoadRecordFile(const WCHAR* name) {
   return result;
 }
 
+std::int32_t WriteRecordTo(HANDLE file, std::int32_t format) {
+  RecordWriter writer = format >= 0 && format < RecordFormatCount ? RecordWriters[format] : nullptr;
+  return writer != nullptr ? writer(file) : 0;
+}
+
 std::int32_t SaveRecordFile(const WCHAR* name, std::int32_t format) {
-  if (format < 0 || format >= RecordFormatCount) return 0;
-  RecordWriter writer = RecordWriters[format];
-  if (writer == nullptr) return 0;
+  if (format < 0 || format >= RecordFormatCount || RecordWriters[format] == nullptr) return 0;
   HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;
-  std::int32_t result = writer(file);
+  std::int32_t result = WriteRecordTo(file, format);
   // The close commits the new bytes under the name only when every write
   // succeeded; otherwise the old file stays and the save has failed.
   if (!CloseHandle(file)) return 0;

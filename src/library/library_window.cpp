@@ -32,10 +32,10 @@ constexpr DWORD LibraryStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 const WCHAR ClassName[] = u"GridletLibrary";
 
 // Child control ids (WM_COMMAND of this window only).
-constexpr UINT NextListId = 1;
-constexpr UINT BoardTextId = 2;
-constexpr UINT CommentId = 3;
-constexpr UINT FoundListId = 4;
+constexpr UINT NextListId = LibraryPaneNext;
+constexpr UINT BoardTextId = LibraryPaneBoardText;
+constexpr UINT CommentId = LibraryPaneComment;
+constexpr UINT FoundListId = LibraryPaneFound;
 
 struct Label {
   std::int32_t x;
@@ -466,6 +466,7 @@ void PassCommand() { PlayAt(LibNoPoint); }
 
 void MarkCommand() {
   if (State.current == 0) return;
+  CommitPanes();
   ToggleLibMark(&State.library, State.current);
   State.changed = 1;
   RefreshPanes();
@@ -493,6 +494,9 @@ void FindCommand() {
   ClearListItems(State.foundList);
   for (std::int32_t node : State.foundNodes) {
     std::u16string item = Widen(LibPathText(State.library, node));
+    for (std::size_t at = item.find(u"pass"); at != std::u16string::npos; at = item.find(u"pass")) {
+      item.replace(at, 4, u"パス");
+    }
     if (item.empty()) item = u"（初手の前）";
     const std::u16string comment = LibCommentOf(State.library, node, State.effective);
     if (!comment.empty()) item += u"  — " + FirstLine(comment);
@@ -505,6 +509,11 @@ void FindCommand() {
 // main window's record, then the puzzle start through the main window's
 // own command.
 void ToRecord(UINT puzzleCommand) {
+  // While the main window waits for a box or a search, its record stays.
+  if (!IsWindowEnabled(State.owner)) {
+    Warn(u"メインウィンドウの操作が終わってから行ってください。");
+    return;
+  }
   CommitPanes();
   const std::int32_t hasMoves = ChildCountOf(RootNode()) > 0;
   std::int32_t stones = 0;
@@ -638,6 +647,38 @@ void OnKey(WPARAM key) {
   if (next != current) GoTo(next);
 }
 
+// Ctrl + click: a letter on an empty point of this position (the first of
+// A-Z that no point here shows yet), or off again.
+void ToggleTextPoint(std::uint8_t point) {
+  if (!CommitPanes()) return;
+  std::uint8_t cells[225];
+  LibPositionOf(State.library, State.current, cells);
+  std::int32_t row = 0;
+  std::int32_t col = 0;
+  LibPointRowCol(point, &row, &col);
+  if (cells[row * 15 + col] != 0) return;
+  const std::int32_t existing = FindLibChild(State.library, State.current, point, 1);
+  if (existing != NoLibNode) {
+    DeleteLibSubtree(&State.library, existing);
+  } else {
+    char16_t letter = u'A';
+    for (; letter <= u'Z'; ++letter) {
+      std::int32_t used = 0;
+      for (std::int32_t c = State.library.nodes[State.current].firstChild; c != NoLibNode;
+           c = State.library.nodes[c].nextSibling) {
+        if (LibBoardTextOf(State.library, c, State.effective) == std::u16string(1, letter)) used = 1;
+      }
+      if (!used) break;
+    }
+    if (letter > u'Z') return;
+    const std::int32_t node = AddLibTextPoint(&State.library, State.current, point);
+    SetLibBoardText(&State.library, node, std::u16string(1, letter), State.effective);
+  }
+  State.changed = 1;
+  RefreshPanes();
+  Repaint();
+}
+
 void OnClick(LPARAM lParam, std::int32_t right) {
   const std::int32_t x = LOWORD(lParam);
   const std::int32_t y = HIWORD(lParam);
@@ -653,6 +694,10 @@ void OnClick(LPARAM lParam, std::int32_t right) {
   ReturnView(&kept);
   if (row < 0 || col < 0 || row >= 15 || col >= 15) return;
   const std::uint8_t point = LibPointOf(row, col);
+  if (GetKeyState(VK_CONTROL) < 0) {
+    ToggleTextPoint(point);
+    return;
+  }
   const std::int32_t child = FindLibChild(State.library, State.current, point, 0);
   if (child != NoLibNode) {
     GoTo(child);
@@ -767,7 +812,6 @@ std::int32_t MakeWindow(HWND owner, HINSTANCE instance) {
     return 0;
   }
   State.menu = menu;
-  MakeTransientFor(window, owner);
   return 1;
 }
 
@@ -800,6 +844,7 @@ std::int32_t Present(HWND owner, HINSTANCE instance, Library* library, const WCH
   CheckEncodingItems();
   RefreshPanes();
   ShowWindow(State.window, SW_SHOW);
+  MakeTransientFor(State.window, owner);
   FocusWindowClient(State.window);
   Repaint();
   return 1;
@@ -869,6 +914,23 @@ std::int32_t OpenLibraryInstead(HWND owner, HINSTANCE instance, const WCHAR* nam
 }
 
 HWND LibraryWindow() { return State.window; }
+const Library& ShownLibrary() { return State.library; }
+std::int32_t ShownLibraryNode() { return State.current; }
+
+HWND LibraryPane(std::int32_t pane) {
+  switch (pane) {
+    case LibraryPaneNext:
+      return State.nextList;
+    case LibraryPaneBoardText:
+      return State.boardText;
+    case LibraryPaneComment:
+      return State.comment;
+    case LibraryPaneFound:
+      return State.foundList;
+    default:
+      return nullptr;
+  }
+}
 
 std::int32_t CloseLibraryWindow() {
   if (State.window == nullptr) return 1;

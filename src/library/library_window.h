@@ -29,6 +29,18 @@ std::int32_t OpenLibraryInstead(HWND owner, HINSTANCE instance, const WCHAR* nam
 // The window, or null when it is closed.
 HWND LibraryWindow();
 
+// What the window shows: the library, its current node, and the panes
+// (LibraryPaneNext, the next moves; LibraryPaneBoardText; LibraryPaneComment;
+// LibraryPaneFound, the equal positions). Read while the window is open.
+struct Library;
+const Library& ShownLibrary();
+std::int32_t ShownLibraryNode();
+constexpr std::int32_t LibraryPaneNext = 1;
+constexpr std::int32_t LibraryPaneBoardText = 2;
+constexpr std::int32_t LibraryPaneComment = 3;
+constexpr std::int32_t LibraryPaneFound = 4;
+HWND LibraryPane(std::int32_t pane);
+
 // Closes the window, asking first when the library has changes: 1 closed
 // (or none open), 0 the user kept it.
 std::int32_t CloseLibraryWindow();

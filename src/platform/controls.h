@@ -45,5 +45,9 @@ void SetListSelection(HWND list, int index);
 int GetListCount(HWND list);
 
 // A top-level window kept above its owner by the window manager (a
-// transient window), as a tool window of the owner is.
+// transient window), as a tool window of the owner is. Both must be shown.
 void MakeTransientFor(HWND window, HWND owner);
+
+// FALSE while a modal loop owned by the window (a message box, a file
+// dialog, the wait dialog) takes its input.
+BOOL IsWindowEnabled(HWND window);

@@ -763,3 +763,46 @@ TEST_F(EndToEnd, UnderAWindowManagerClosingTheWindowDuringTheWaitStopsTheSearchA
   ASSERT_TRUE(programEnded) << "the program did not end after the close request";
   EXPECT_EQ(code, 0);
 }
+
+TEST_F(EndToEnd, UnderAWindowManagerALibraryNamedOnTheCommandLineOpensBesideTheBoard) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  program = Spawn({GRIDLET_PROGRAM, std::string(LIBRARY_DATA) + "/VCF.lib"});
+  ASSERT_GT(program, 0);
+  ASSERT_FALSE(WaitForWindows(2, 10s).empty()) << "the main window and the library window";
+  std::string library;
+  for (const std::string& id : ProgramWindows()) {
+    if (Title(id).rfind("ライブラリ", 0) == 0) {
+      library = id;
+    } else {
+      window = id;
+    }
+  }
+  ASSERT_FALSE(library.empty());
+  ASSERT_FALSE(window.empty());
+  EXPECT_EQ(Title(library), "ライブラリ - VCF.lib (0手)\n");
+  // Kept above the main window, and beside it: the board stays in view.
+  EXPECT_EQ(TransientFor(library), std::strtol(window.c_str(), nullptr, 10));
+  const Geometry main = ClientGeometry(window);
+  const Geometry shown = ClientGeometry(library);
+  EXPECT_GE(shown.x, main.x + main.width);
+
+  Xdotool({"windowactivate", "--sync", library});
+  std::this_thread::sleep_for(300ms);
+  Xdotool({"key", "Right"});
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(Title(library), "ライブラリ - VCF.lib (1手)\n");
+  // The library's own board under its menu bar, with the first move on H8.
+  const Picture picture = Screenshot("e2e-library");
+  int top = -1;
+  for (int y = shown.y; y < shown.y + 80 && top < 0; ++y) {
+    if (picture.At(shown.x + 2, y) == MarginGreen) top = y;
+  }
+  ASSERT_GE(top, 0) << "no board in the library window (see e2e-library.png)";
+  EXPECT_EQ(picture.At(shown.x + Centre(7) - 8, top + Centre(7) - 8), Black);
+  EXPECT_EQ(picture.At(shown.x + Centre(8) - 8, top + Centre(8) - 8), BoardYellow);
+
+  // Unchanged, it closes without a question; the main window stays.
+  ASSERT_EQ(RunProgram({CLOSE_WINDOW_PROGRAM, library}), 0);
+  EXPECT_FALSE(WaitForWindows(1).empty());
+  CloseProgram();
+}

@@ -314,3 +314,47 @@ TEST(LibraryMerge, TextsAreRecodedIntoTheOpenLibrarysEncoding) {
 }
 
 }  // namespace
+
+// --- Into the record --------------------------------------------------------
+
+#include "record/record.h"
+
+namespace {
+
+TEST(LibraryToRecord, WhatDoesNotFitTheRecordIsCounted) {
+  // 20 replies to H8: 15 fit below it, each with a line of 3 moves.
+  Library wide;
+  NewLibrary(&wide);
+  const std::int32_t h8 = AddLibMove(&wide, 0, LibCentre);
+  for (int col = 0; col < 20; ++col) {
+    std::int32_t node = AddLibMove(&wide, h8, LibPointOf(col / 15, col % 15));
+    node = AddLibMove(&wide, node, LibPointOf(5, col % 15));
+    AddLibMove(&wide, node, LibPointOf(13, col % 15));
+  }
+  EXPECT_EQ(LibraryLineToRecord(wide, h8, 1), 5 * 3);
+  EXPECT_EQ(GetCurrentNode()->row, 7);
+  EXPECT_EQ(ChildCount(), 15);
+  EXPECT_EQ(ChildAt(0)->row, 0);
+  EXPECT_EQ(ChildAt(0)->col, 0);
+  // The line alone.
+  EXPECT_EQ(LibraryLineToRecord(wide, h8, 0), 0);
+  EXPECT_EQ(ChildCount(), 0);
+
+  // H8 and 15 lines of 80 moves below it: 1,201 moves, of which 1,023 fit.
+  Library big;
+  NewLibrary(&big);
+  const std::int32_t centre = AddLibMove(&big, 0, LibCentre);
+  for (int line = 0; line < 15; ++line) {
+    std::int32_t node = AddLibMove(&big, centre, LibPointOf(0, line));
+    for (int cell = 15; cell < 15 + 79; ++cell) node = AddLibMove(&big, node, LibPointOf(cell / 15, cell % 15));
+  }
+  EXPECT_EQ(LibraryLineToRecord(big, centre, 1), 1201 - 1023);
+  // Two passes in a row the record does not take: the line stops there.
+  Library passes;
+  NewLibrary(&passes);
+  const std::int32_t second = AddLibMove(&passes, AddLibMove(&passes, AddLibMove(&passes, 0, LibCentre), LibNoPoint), LibNoPoint);
+  EXPECT_EQ(LibraryLineToRecord(passes, AddLibMove(&passes, second, LibPointOf(0, 0)), 0), 2);
+  NewRecord();
+}
+
+}  // namespace

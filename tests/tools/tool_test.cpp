@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -223,6 +225,14 @@ TEST_F(ToolTest, UsageErrorsSayWhatWasWrongAndExit64) {
        "gridlet-tool: check: --time-limit wants a positive number of seconds, not '-1'", "check"},
       {{"check", in, "-a", "black", "--time-limit", "2s"},
        "gridlet-tool: check: --time-limit wants a positive number of seconds, not '2s'", "check"},
+      {{"vcf", in, "-a", "black", "--time-limit", "-1e-400"},
+       "gridlet-tool: vcf: --time-limit wants a positive number of seconds, not '-1e-400'", "vcf"},
+      {{"vcf", in, "-a", "black", "--time-limit", "0e-400"},
+       "gridlet-tool: vcf: --time-limit wants a positive number of seconds, not '0e-400'", "vcf"},
+      {{"vcf", in, "-a", "black", "--time-limit", "inf"},
+       "gridlet-tool: vcf: --time-limit wants a positive number of seconds, not 'inf'", "vcf"},
+      {{"vcf", in, "-a", "black", "--time-limit", "nan"},
+       "gridlet-tool: vcf: --time-limit wants a positive number of seconds, not 'nan'", "vcf"},
       {{"forbidden"}, "gridlet-tool: forbidden: missing FILE", "forbidden"},
       {{"forbidden", in, "extra"}, "gridlet-tool: forbidden: unexpected operand 'extra'", "forbidden"},
       {{"forbidden", in, "--time-limit", "5"}, "gridlet-tool: forbidden: unknown option '--time-limit'", "forbidden"},
@@ -378,7 +388,27 @@ TEST_F(ToolTest, MessagesGiveTheSystemsReason) {
        "gridlet-tool: cannot write '" + Path("folder") + "': Is a directory\n"},
       {{"convert", in, in + "/x", "--to", "sgf"}, 2,
        "gridlet-tool: cannot write '" + in + "/x': Not a directory\n"},
+      // No file that a save may replace; the reason is the save's own, not
+      // what an earlier call left in errno.
+      {{"convert", in, "/dev/null", "--to", "native"}, 2, "gridlet-tool: cannot write '/dev/null': Not a regular file\n"},
+      {{"convert", in, "/dev/full", "--to", "native"}, 2, "gridlet-tool: cannot write '/dev/full': Not a regular file\n"},
+      {{"convert", in, Path("pipe"), "--to", "native"}, 2,
+       "gridlet-tool: cannot write '" + Path("pipe") + "': Not a regular file\n"},
+      {{"convert", in, Path("to-null"), "--to", "native"}, 2,
+       "gridlet-tool: cannot write '" + Path("to-null") + "': Not a regular file\n"},
+      {{"convert", in, "", "--to", "native"}, 2, "gridlet-tool: cannot write '': No such file or directory\n"},
   };
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir / "to-null");
+  if (::geteuid() == 0) {
+    // Root may write /proc/version, but /proc takes no new file beside it.
+    cases.push_back({{"convert", in, "/proc/version", "--to", "native"}, 2,
+                     "gridlet-tool: cannot write '/proc/version': cannot make a new file beside it: "
+                     "No such file or directory\n"});
+  } else {
+    cases.push_back({{"convert", in, "/proc/version", "--to", "native"}, 2,
+                     "gridlet-tool: cannot write '/proc/version': Permission denied\n"});
+  }
   if (::geteuid() != 0) {
     // Root reads and writes whatever the modes say.
     ::chmod(Path("out.txt").c_str(), 0444);
@@ -397,6 +427,12 @@ TEST_F(ToolTest, MessagesGiveTheSystemsReason) {
   }
   ::chmod(Path("out.txt").c_str(), 0644);
   EXPECT_EQ(Slurp(Path("out.txt")), "old record");
+  // /dev/stdout on a pipe: a link to no path that the save could follow.
+  const std::string command = Quote(GRIDLET_TOOL) + " convert " + Quote(in) + " /dev/stdout --to native 2>" +
+                              Quote(Path("err.txt")) + " | cat >" + Quote(Path("piped.txt"));
+  EXPECT_EQ(std::system(command.c_str()), 0);  // the status of cat
+  EXPECT_EQ(Slurp(Path("err.txt")), "gridlet-tool: cannot write '/dev/stdout': Not a regular file\n");
+  EXPECT_EQ(Slurp(Path("piped.txt")), "");
 }
 
 TEST_F(ToolTest, DashIsStandardInputOrOutput) {
@@ -458,6 +494,86 @@ TEST_F(ToolTest, DashIsStandardInputOrOutput) {
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
+TEST_F(ToolTest, AFileOrStandardInputOverTheCapIsRefusedWithThatReason) {
+  // Sparse: 70 MB that take no room.
+  {
+    std::ofstream big(Path("big.txt"), std::ios::binary);
+    big.seekp(70'000'000 - 1);
+    big.put('\0');
+  }
+  const std::string reason = " is larger than the 64 MiB a record file may be\n";
+  ToolRun file = Tool({"convert", Path("big.txt"), Path("out.txt"), "--to", "native"});
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(file.err, "gridlet-tool: '" + Path("big.txt") + "'" + reason);
+  for (const std::string& in : {Path("big.txt"), std::string("/dev/zero")}) {
+    ToolRun input = Tool({"convert", "-", Path("out.txt"), "--to", "native"}, in);
+    EXPECT_EQ(input.status, 1) << in;
+    EXPECT_EQ(input.err, "gridlet-tool: standard input" + reason) << in;
+  }
+  EXPECT_FALSE(fs::exists(Path("out.txt")));
+  // Just below the cap it is a file like any other.
+  std::string record = "GRIDLET1.10->HHhi";
+  record.resize(std::size_t{64} << 20, ' ');
+  Spit(Path("edge.txt"), record);
+  for (const std::string& in : {Path("edge.txt"), std::string("-")}) {
+    ToolRun run = Tool({"convert", in, Path("out.txt"), "--to", "native"}, Path("edge.txt"));
+    EXPECT_EQ(run.status, 0) << in << run.err;
+    EXPECT_EQ(Slurp(Path("out.txt")), "GRIDLET1.10->HHhi") << in;
+  }
+}
+
+TEST_F(ToolTest, AKilledReadOfStandardInputLeavesNothingBehind) {
+  // The tool reads from a pipe that never ends and is killed on the way.
+  fs::create_directory(dir / "tmp");
+  const std::string folder = (dir / "tmp").string();
+  for (int wait : {0, 50, 300}) {
+    int feed[2];
+    ASSERT_EQ(::pipe(feed), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::dup2(feed[0], STDIN_FILENO);
+      ::close(feed[0]);
+      ::close(feed[1]);
+      ::setenv("TMPDIR", folder.c_str(), 1);
+      const std::string out = Path("out.txt");
+      ::execl(GRIDLET_TOOL, GRIDLET_TOOL, "convert", "-", out.c_str(), "--to", "native", nullptr);
+      ::_exit(127);
+    }
+    ::close(feed[0]);
+    // Some 16 MB a second, far below the cap in the time given.
+    const std::string chunk(1 << 14, 'x');
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait);
+    auto* const handler = std::signal(SIGPIPE, SIG_IGN);
+    do {
+      if (::write(feed[1], chunk.data(), chunk.size()) < 0) break;
+      ::usleep(1000);
+    } while (std::chrono::steady_clock::now() < until);
+    std::signal(SIGPIPE, handler);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(feed[1]);
+    EXPECT_TRUE(WIFSIGNALED(status)) << wait;
+    EXPECT_TRUE(fs::is_empty(dir / "tmp")) << wait;
+    EXPECT_FALSE(fs::exists(Path("out.txt"))) << wait;
+  }
+}
+
+TEST_F(ToolTest, AFileTheUserNamedLikeATemporaryOneSurvivesTheNextSave) {
+  Spit(Path("in.txt"), Records[0]);
+  for (const char* name : {".gridlet-Game01", ".gridlet-abc123", ".gridlet-ZZZZZZ"}) {
+    ASSERT_EQ(Tool({"convert", Path("in.txt"), Path(name), "--to", "native"}).status, 0) << name;
+  }
+  Spit(Path(".gridlet-000000"), "written by someone else");
+  ASSERT_EQ(Tool({"convert", Path("in.txt"), Path("next.txt"), "--to", "sgf"}).status, 0);
+  ASSERT_EQ(Tool({"convert", Path("in.txt"), Path("next.txt"), "--to", "native"}).status, 0);
+  for (const char* name : {".gridlet-Game01", ".gridlet-abc123", ".gridlet-ZZZZZZ"}) {
+    EXPECT_EQ(Slurp(Path(name)), Records[0]) << name;
+  }
+  EXPECT_EQ(Slurp(Path(".gridlet-000000")), "written by someone else");
+}
+
 TEST_F(ToolTest, ALostWriteOfTheOutputExitsTwo) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Spit(Path("three.txt"), "GRIDLET1.10->HfHgHh");
@@ -472,6 +588,8 @@ TEST_F(ToolTest, ALostWriteOfTheOutputExitsTwo) {
       {{"vcf", Path("three.txt"), "--attacker", "black"}, 2},
       {{"check", Path("three.txt"), "--attacker", "black"}, 2},
       {{"forbidden", Path("three.txt")}, 2},
+      // The line went to stdio's buffer, the proof straight out: one message.
+      {{"vct", Path("three.txt"), "--attacker", "black", "--proof", "-"}, 2},
       {{"--help"}, 2},
       {{"--version"}, 2},
       {{"vcf", "--help"}, 2},
@@ -677,6 +795,40 @@ TEST_F(ToolTest, VctPrintsTheMainLineAndItsMoves) {
     EXPECT_EQ(run.status, 64) << bad[2];
     EXPECT_NE(run.err.find("usage: gridlet-tool vct FILE --attacker black|white"), std::string::npos) << run.err;
   }
+}
+
+// A native record whose pool is full: Black at F8, G8, H8 and the current
+// node a leaf of two moves far from them, then a second line of 100 moves
+// from the start with ten variations at each of its moves, more than the
+// 1023 nodes the record takes.
+std::string FullRecordAroundAThree() {
+  const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  auto point = [](int index, bool black) {
+    const char base = black ? 'A' : 'a';
+    return std::string(1, static_cast<char>(base + index / 15)) + static_cast<char>(base + index % 15);
+  };
+  std::string text = "GRIDLET1.10->HfHgHh" + point(224, true) + point(223, false) + "ZZ01";
+  for (int i = 0; i < 100; ++i) text += point(i, i % 2 == 0);
+  for (int depth = 100; depth >= 2; --depth) {
+    for (int k = 0; k < 10; ++k) {
+      text += std::string(1, digits[depth / 36]) + digits[depth % 36] + point(150 + k, depth % 2 == 1);
+    }
+  }
+  return text;
+}
+
+TEST_F(ToolTest, AProofWhoseMainLineDoesNotFitTheRecordIsNotWritten) {
+  Spit(Path("full.txt"), FullRecordAroundAThree());
+  ToolRun plain = Tool({"vct", Path("full.txt"), "--attacker", "black"});
+  ASSERT_EQ(plain.out, "E8\nmoves 1\n") << plain.err;
+  for (const std::string& out : {Path("proof.txt"), std::string("-")}) {
+    ToolRun run = Tool({"vct", Path("full.txt"), "--attacker", "black", "--proof", out});
+    EXPECT_EQ(run.status, 1) << out;
+    EXPECT_EQ(run.out, "E8\nmoves 1\n") << out;
+    EXPECT_EQ(run.err, "gridlet-tool: vct: the record has no room for the proof's main line; '" + out +
+                           "' was not written\n");
+  }
+  EXPECT_FALSE(fs::exists(Path("proof.txt")));
 }
 
 // The VCT suite at limit 6, every search in its own process: the smallest

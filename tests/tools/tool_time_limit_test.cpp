@@ -23,17 +23,20 @@ std::string ClosedThrees() {
 
 TEST_F(TimeLimitTest, ALongSearchEndsWithStatusThree) {
   Spit(Path("threes.txt"), ClosedThrees());
-  for (const char* command : {"vcf", "check"}) {
-    const auto start = std::chrono::steady_clock::now();
-    ToolRun run = Tool({command, Path("threes.txt"), "--attacker", "black", "--time-limit", "0.2"});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(run.status, 3) << command << run.err;
-    EXPECT_EQ(run.out, "") << command;
-    EXPECT_EQ(run.err, std::string("gridlet-tool: ") + command +
-                           ": the time limit of 0.2 seconds ran out before the search ended\n");
-    // The search stops soon after the flag: the whole search takes seconds
-    // even without a sanitizer.
-    EXPECT_LT(seconds, 3.0) << command;
+  // Any positive number is a limit, also one below the smallest double.
+  for (const char* limit : {"0.2", "1e-320", "1e-400"}) {
+    for (const char* command : {"vcf", "check"}) {
+      const auto start = std::chrono::steady_clock::now();
+      ToolRun run = Tool({command, Path("threes.txt"), "--attacker", "black", "--time-limit", limit});
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      EXPECT_EQ(run.status, 3) << command << " " << limit << run.err;
+      EXPECT_EQ(run.out, "") << command;
+      EXPECT_EQ(run.err, std::string("gridlet-tool: ") + command + ": the time limit of " + limit +
+                             " seconds ran out before the search ended\n");
+      // The search stops soon after the flag: the whole search takes seconds
+      // even without a sanitizer.
+      EXPECT_LT(seconds, 3.0) << command;
+    }
   }
 }
 
@@ -51,12 +54,15 @@ TEST_F(TimeLimitTest, ASearchThatEndsInTimeAnswersAsWithoutALimit) {
       {"check", "black", "E8\n1 E8: I8\nnot unique\n"},
       {"check", "white", "none\n"},
   };
-  for (const Case& c : cases) {
-    ToolRun limited = Tool({c.command, Path("three.txt"), "-a", c.attacker, "--time-limit", "60"});
-    EXPECT_EQ(limited.status, 0) << c.command << " " << c.attacker << limited.err;
-    EXPECT_EQ(limited.out, c.out) << c.command << " " << c.attacker;
-    EXPECT_EQ(limited.err, "") << c.command << " " << c.attacker;
-    EXPECT_EQ(Tool({c.command, Path("three.txt"), "-a", c.attacker}).out, limited.out);
+  // A limit beyond the largest double is none.
+  for (const char* limit : {"60", "1e400"}) {
+    for (const Case& c : cases) {
+      ToolRun limited = Tool({c.command, Path("three.txt"), "-a", c.attacker, "--time-limit", limit});
+      EXPECT_EQ(limited.status, 0) << c.command << " " << c.attacker << " " << limit << limited.err;
+      EXPECT_EQ(limited.out, c.out) << c.command << " " << c.attacker;
+      EXPECT_EQ(limited.err, "") << c.command << " " << c.attacker;
+      EXPECT_EQ(Tool({c.command, Path("three.txt"), "-a", c.attacker}).out, limited.out);
+    }
   }
 }
 

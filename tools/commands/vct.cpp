@@ -65,6 +65,13 @@ int Run(const Invocation& call) {
   if (const char* out = call.Value(ProofOption)) {
     ProofRecordReport report;
     PlayProofIntoRecord(proof, &report);
+    std::int32_t plies = 0;
+    while (line[plies] >= 0) ++plies;
+    if (report.mainLineMoves < plies) {
+      // A proof file without its own main line would be the record as it was.
+      Complain("vct: the record has no room for the proof's main line; '%s' was not written", out);
+      return ExitUnreadable;
+    }
     if (!proof.complete) Complain("vct: the proof has more than %d nodes; the rest was not searched out", VctProofCapacity);
     if (proof.sameAnswer > 0) {
       Complain("vct: %d defender replies lose to the answer of an earlier reply and were left out",
@@ -96,7 +103,8 @@ extern const CommandSpec VctCommand = {"vct", {"FILE"},
     "other defender reply as a variation with the answer below it, by the limit\n"
     "it needs; a reply that the answer to an earlier one also beats, and replies\n"
     "that do not fit the record's 15 continuations and 1023 moves, are left out,\n"
-    "and stderr says how many. \"-\" as FILE reads standard input, as OUT writes\n"
-    "standard output.\n"};
+    "and stderr says how many; a main line that does not fit writes no proof\n"
+    "(exit status 1). \"-\" as FILE reads standard input, as OUT writes standard\n"
+    "output.\n"};
 
 }  // namespace tool

@@ -25,6 +25,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/kernel/descriptors.h"
 #include "platform/kernel/names.h"
 #include "platform/kernel/save_errors.h"
 #include "platform/kernel/testing.h"
@@ -68,6 +69,8 @@ struct FileObject {
   bool failed;
   bool unnamed;
   int error = 0;
+  bool stream = false;                   // writes to a descriptor it does not own
+  int lastByte = -1;                     // of a stream: the last byte written, -1 none
   std::string tempPath;
   std::string finalPath;
   std::size_t buffered = 0;              // bytes of buffer not yet written
@@ -524,7 +527,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWO
       return INVALID_HANDLE_VALUE;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FileObject* file = new FileObject{{KindFile}, fd, false, false, false, 0, {}, path, 0, nullptr};
+    FileObject* file = new FileObject{{KindFile}, fd, false, false, false, 0, false, -1, {}, path, 0, nullptr};
     return file;
   }
 
@@ -570,7 +573,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, void*, DWORD creation, DWO
     if (fd < 0) return INVALID_HANDLE_VALUE;
     if (exists) ::fchmod(fd, st.st_mode & 07777);
     LastSaveStep = SaveStepNone;
-    FileObject* file = new FileObject{{KindFile}, fd, true, false, unnamed, 0, temp, path, 0, nullptr};
+    FileObject* file = new FileObject{{KindFile}, fd, true, false, unnamed, 0, false, -1, temp, path, 0, nullptr};
     file->buffer.reset(new char[WriteBufferSize]);
     return file;
   }
@@ -633,6 +636,7 @@ BOOL WriteFile(HANDLE h, const void* buffer, DWORD count, DWORD* written, void*)
     return FALSE;
   }
   const char* bytes = static_cast<const char*>(buffer);
+  if (count > 0) file->lastByte = static_cast<unsigned char>(bytes[count - 1]);
   if (count > WriteBufferSize - file->buffered) {
     if (!FlushWriteBuffer(file)) return FALSE;
     if (count >= WriteBufferSize) {
@@ -656,7 +660,10 @@ BOOL WriteFile(HANDLE h, const void* buffer, DWORD count, DWORD* written, void*)
 BOOL CloseHandle(HANDLE h) {
   if (FileObject* file = AsFile(h)) {
     BOOL ok = TRUE;
-    if (file->writing) {
+    if (file->stream) {
+      ok = FlushWriteBuffer(file) ? TRUE : FALSE;
+      errno = ok ? 0 : file->error;
+    } else if (file->writing) {
       LastSaveStep = SaveStepNone;
       int error = 0;
       // The first step that fails gives the reason; the later ones are not taken.
@@ -711,6 +718,21 @@ BOOL CloseHandle(HANDLE h) {
 }
 
 SaveStep SaveFailureStep() { return LastSaveStep; }
+
+int LastByteWritten(HANDLE h) {
+  FileObject* file = AsFile(h);
+  return file != nullptr && file->stream ? file->lastByte : -1;
+}
+
+HANDLE OpenDescriptorForWriting(int fd) {
+  if (fd < 0) {
+    errno = EBADF;
+    return INVALID_HANDLE_VALUE;
+  }
+  FileObject* file = new FileObject{{KindFile}, fd, true, false, false, 0, true, -1, {}, {}, 0, nullptr};
+  file->buffer.reset(new char[WriteBufferSize]);
+  return file;
+}
 
 // ===========================================================================
 // Memory

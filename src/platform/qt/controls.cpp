@@ -187,9 +187,14 @@ void MakeTransientFor(HWND window, HWND owner) {
   WindowRecord* record = FindWindowRecord(window);
   WindowRecord* ownerRecord = FindWindowRecord(owner);
   if (!record || !ownerRecord || !record->frame || !ownerRecord->frame) return;
-  record->frame->winId();
-  ownerRecord->frame->winId();
+  // Both windows shown: asking for a native handle earlier (winId) would
+  // make every child widget a native window of its own.
   if (record->frame->windowHandle() && ownerRecord->frame->windowHandle()) {
     record->frame->windowHandle()->setTransientParent(ownerRecord->frame->windowHandle());
   }
+}
+
+BOOL IsWindowEnabled(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  return record && !record->destroying && record->disabled == 0 ? TRUE : FALSE;
 }
