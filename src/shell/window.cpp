@@ -2,6 +2,7 @@
 // the key table feeding the input slots, and the command table.
 #include "analysis/analysis_app.h"
 #include "library/library_window.h"
+#include "platform/controls.h"
 #include "puzzle/job.h"
 #include "puzzle/wait_dialog.h"
 #include "record/record.h"

@@ -579,11 +579,6 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
   return window;
 }
 
-BOOL IsWindowEnabled(HWND window) {
-  const WindowRecord* record = FindWindowRecord(window);
-  return record && record->disabled == 0 ? TRUE : FALSE;
-}
-
 BOOL ShowWindow(HWND window, int show) {
   WindowRecord* record = FindWindowRecord(window);
   if (!record || !record->frame) return FALSE;

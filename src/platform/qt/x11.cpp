@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/controls.h"
 #include "platform/qt/internal.h"
 
 namespace {
