@@ -21,20 +21,41 @@
 //                     fails the run), with the time of the search without a
 //                     limit on the same position (vcfMs) and the ratio of the
 //                     two (overVcf).
+//   Any/<file>        the any-line search (SearchAny) of the position, beside
+//                     the exact one: its time, what it did, and the exact
+//                     search's time over its own (exactOverAny, the same
+//                     clock). "none" where the suite has a line, or a line
+//                     where it has none, fails the run.
+//   Any/suite         every position of the suite in one iteration.
+//   Any/<file>        also for each position of large.tsv.
+//   AnyVsExact/suite, AnyVsExact/generated
+//                     both searches on every position of the suite, or of
+//                     GRIDLET_BENCH_GENERATED (default 400) generated
+//                     long-game positions (random games of 40 to 120 moves
+//                     near the centre, fixed seed, both attackers), each
+//                     timed alone: the geometric mean of the any-line
+//                     search's time over the exact one's on the positions
+//                     with a VCF (anyOverExactProved) and on those without
+//                     (anyOverExactNone), and how many of each. A "none" of
+//                     one search beside a line of the other fails the run.
 //   SetUp/suite       a search's set-up alone on every position: the time
 //                     per set-up.
 //   IsForbidden/suite IsForbidden on every empty point of every position:
 //                     the time per point.
 //
 // The positions folder is compiled in; GRIDLET_BENCH_POSITIONS overrides it.
+// Only its answers.tsv is needed: checks.tsv and large.tsv are read when
+// they are there.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,9 +129,12 @@ bool LoadPosition(const std::string& folder, SuitePosition* position) {
   return true;
 }
 
-bool LoadList(const std::string& folder, const char* name, std::vector<SuitePosition>* list) {
+// Reads the list; a list that is not required may be missing or empty.
+bool LoadList(const std::string& folder, const char* name, std::vector<SuitePosition>* list,
+              bool required) {
   std::ifstream manifest(folder + "/" + name);
   if (!manifest) {
+    if (!required) return true;
     std::fprintf(stderr, "%s/%s: cannot be read\n", folder.c_str(), name);
     return false;
   }
@@ -134,12 +158,17 @@ bool LoadList(const std::string& folder, const char* name, std::vector<SuitePosi
     list->push_back(position);
   }
   NewRecord();
-  return !list->empty();
+  if (required && list->empty()) {
+    std::fprintf(stderr, "%s/%s: no positions\n", folder.c_str(), name);
+    return false;
+  }
+  return true;
 }
 
 bool LoadSuite(const std::string& folder) {
-  return LoadList(folder, "answers.tsv", &Suite) && LoadList(folder, "checks.tsv", &CheckPositions) &&
-         LoadList(folder, "large.tsv", &LargePositions);
+  return LoadList(folder, "answers.tsv", &Suite, true) &&
+         LoadList(folder, "checks.tsv", &CheckPositions, false) &&
+         LoadList(folder, "large.tsv", &LargePositions, false);
 }
 
 void PutOnWorkBoard(const SuitePosition& position) {
@@ -303,6 +332,146 @@ void BM_IsForbidden(benchmark::State& state) {
       static_cast<double>(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+
+// The any-line search of a position on its own searcher and board, with
+// the exact search timed beside it by the same clock.
+void BM_Any(benchmark::State& state, const SuitePosition* position) {
+  static VcfSearcher searcher(nullptr);
+  static RenjuBoard board;
+  const std::int32_t* result = nullptr;
+  double anySeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::int32_t i = 0; i < BoardCells; ++i) board.cells[i] = position->board[i];
+    board.lastColor = position->defender;
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    result = searcher.SearchAny(board);
+    benchmark::DoNotOptimize(result);
+    anySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  if ((result == nullptr) != (position->expected == "none")) {
+    state.SkipWithError(("any-line search gives " + AnswerText(result) + ", the suite " + position->expected).c_str());
+    return;
+  }
+  const SolverCounters counters = searcher.Stats();
+  state.counters["moves"] = AnswerLength(result);
+  state.counters["nodes"] = static_cast<double>(counters.nodes);
+  state.counters["judged"] = static_cast<double>(counters.candidates);
+  double exactSeconds = 0;
+  int runs = 0;
+  while (exactSeconds < 0.1 && runs < 100000) {
+    for (std::int32_t i = 0; i < BoardCells; ++i) board.cells[i] = position->board[i];
+    board.lastColor = position->defender;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(searcher.Search(board));
+    exactSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++runs;
+  }
+  state.counters["exactOverAny"] =
+      (exactSeconds / runs) / (anySeconds / static_cast<double>(state.iterations()));
+}
+
+void BM_AnySuite(benchmark::State& state) {
+  static VcfSearcher searcher(nullptr);
+  static RenjuBoard board;
+  std::uint64_t nodes = 0;
+  for (auto _ : state) {
+    for (const SuitePosition& position : Suite) {
+      for (std::int32_t i = 0; i < BoardCells; ++i) board.cells[i] = position.board[i];
+      board.lastColor = position.defender;
+      benchmark::DoNotOptimize(searcher.SearchAny(board));
+      nodes += searcher.Stats().nodes;
+    }
+  }
+  state.counters["nodes"] =
+      benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
+}
+
+// A position of a long game: random moves near the centre, each side in
+// turn, none making five; the attacker is the side to move, and the
+// position is kept only when it is a puzzle (no four of the attacker's, at
+// most one simple four of the defender's).
+bool MakeLongGame(std::mt19937& random, SuitePosition* position) {
+  for (std::int32_t& cell : WorkBoard) cell = Empty;
+  const int moves = 40 + static_cast<int>(random() % 81);
+  std::normal_distribution<double> around(7.0, 2.8);
+  std::int32_t colour = Black;
+  for (int placed = 0, tries = 0; placed < moves && tries < 20000; ++tries) {
+    const int row = static_cast<int>(around(random) + 0.5);
+    const int col = static_cast<int>(around(random) + 0.5);
+    if (IsOffBoard(row, col) || WorkBoard[row * MaxBoardSize + col] != Empty) continue;
+    if (colour == Black && IsForbidden(row, col)) continue;
+    WorkBoard[row * MaxBoardSize + col] = colour;
+    if (LongestLine(colour, row, col) >= 5) {
+      WorkBoard[row * MaxBoardSize + col] = Empty;
+      continue;
+    }
+    colour ^= 3;
+    ++placed;
+  }
+  const std::int32_t defender = colour ^ 3;
+  std::int32_t first = -1;
+  std::int32_t second = -1;
+  if (CountFoursOnBoard(colour, &first, &second) != 0) return false;
+  if (CountFoursOnBoard(defender, &first, &second) >= 2 || second != -1) return false;
+  position->defender = defender;
+  for (std::int32_t i = 0; i < BoardCells; ++i) position->board[i] = WorkBoard[i];
+  return true;
+}
+
+std::vector<SuitePosition> Generated;
+
+// Both searches on every position, each timed alone (as often as needed
+// for a hundredth of a second): geometric means of the ratio.
+void BM_AnyVsExact(benchmark::State& state, const std::vector<SuitePosition>* positions) {
+  static VcfSearcher searcher(nullptr);
+  static RenjuBoard board;
+  auto time = [&](const SuitePosition& position, bool any, bool* found) {
+    double seconds = 0;
+    int runs = 0;
+    while (seconds < 0.01 && runs < 10000) {
+      for (std::int32_t i = 0; i < BoardCells; ++i) board.cells[i] = position.board[i];
+      board.lastColor = position.defender;
+      const auto start = std::chrono::steady_clock::now();
+      const std::int32_t* line = any ? searcher.SearchAny(board) : searcher.Search(board);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      *found = line != nullptr;
+      ++runs;
+    }
+    return seconds / runs;
+  };
+  double logProved = 0;
+  double logNone = 0;
+  int proved = 0;
+  int none = 0;
+  for (auto _ : state) {
+    logProved = logNone = 0;
+    proved = none = 0;
+    for (const SuitePosition& position : *positions) {
+      bool exactFound = false;
+      bool anyFound = false;
+      const double exact = time(position, false, &exactFound);
+      const double any = time(position, true, &anyFound);
+      if (exactFound != anyFound) {
+        state.SkipWithError("the any-line search and the exact one disagree");
+        return;
+      }
+      if (exactFound) {
+        logProved += std::log(any / exact);
+        ++proved;
+      } else {
+        logNone += std::log(any / exact);
+        ++none;
+      }
+    }
+  }
+  state.counters["proved"] = proved;
+  state.counters["none"] = none;
+  state.counters["anyOverExactProved"] = proved > 0 ? std::exp(logProved / proved) : 0;
+  state.counters["anyOverExactNone"] = none > 0 ? std::exp(logNone / none) : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -327,6 +496,32 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Check/" + position.file).c_str(), BM_Check, &position, true)
         ->Unit(benchmark::kMillisecond);
   }
+  for (const SuitePosition& position : Suite) {
+    benchmark::RegisterBenchmark(("Any/" + position.file).c_str(), BM_Any, &position)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("Any/suite", BM_AnySuite)->Unit(benchmark::kMillisecond);
+  for (const SuitePosition& position : LargePositions) {
+    benchmark::RegisterBenchmark(("Any/" + position.file).c_str(), BM_Any, &position)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  }
+  {
+    const char* count = std::getenv("GRIDLET_BENCH_GENERATED");
+    const int wanted = count != nullptr ? std::atoi(count) : 400;
+    std::mt19937 random(20270102);
+    SuitePosition position;
+    for (int tries = 0; static_cast<int>(Generated.size()) < wanted && tries < 100 * wanted + 100; ++tries) {
+      if (MakeLongGame(random, &position)) Generated.push_back(position);
+    }
+    NewRecord();
+  }
+  benchmark::RegisterBenchmark("AnyVsExact/suite", BM_AnyVsExact, &Suite)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
+  benchmark::RegisterBenchmark("AnyVsExact/generated", BM_AnyVsExact, &Generated)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
   benchmark::RegisterBenchmark("SetUp/suite", BM_SetUp)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("IsForbidden/suite", BM_IsForbidden)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);

@@ -10,10 +10,18 @@
 // visibly. A limit other than the suite's fails the run. The goals: every
 // position within 100 ms at limit 4 and within 1 s at limit 6.
 //
-// The positions folder is compiled in; GRIDLET_BENCH_POSITIONS overrides it
-// (its vct subfolder is read).
+//   Vcf/<file>       the question of rule 1 at the start: is there a VCF
+//                    within 6 moves? The exact search (the first line).
+//   VcfAny/<file>    the same question by the any-line search, with the
+//                    exact search's time over its own (exactOverAny, the
+//                    same clock); a different yes or no fails the run.
+//
+// The positions folder is compiled in; GRIDLET_BENCH_POSITIONS overrides it:
+// its vct subfolder is read, or, without one, its own answers.tsv (a third
+// column that is no number, as the VCF suite's lines, is not checked).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +31,7 @@
 #include <vector>
 
 #include "engine/rules.h"
+#include "engine/vcf.h"
 #include "engine/vct.h"
 #include "files/formats.h"
 #include "puzzle/judge.h"
@@ -34,7 +43,7 @@ namespace {
 
 struct VctPosition {
   std::string file;
-  std::int32_t smallest;  // 0: none within 6
+  std::int32_t smallest;  // 0: none within 6; -1: not known
   RenjuBoard board;
 };
 
@@ -63,7 +72,8 @@ bool LoadSuite(const std::string& folder) {
     }
     VctPosition position;
     position.file = file;
-    position.smallest = std::atoi(smallest.c_str());
+    const bool number = !smallest.empty() && smallest.find_first_not_of("0123456789") == std::string::npos;
+    position.smallest = number ? std::atoi(smallest.c_str()) : -1;
     CopyGridToBoard(position.board);
     Suite.push_back(position);
   }
@@ -78,7 +88,7 @@ void BM_Vct(benchmark::State& state, const VctPosition* position, std::int32_t l
     found = Searcher->Solve(position->board, limit, 1);
     benchmark::DoNotOptimize(found);
   }
-  if (found != expected) {
+  if (position->smallest >= 0 && found != expected) {
     state.SkipWithError(("limit " + std::to_string(found) + ", the suite says " + std::to_string(expected)).c_str());
     return;
   }
@@ -90,12 +100,50 @@ void BM_Vct(benchmark::State& state, const VctPosition* position, std::int32_t l
   state.counters["vcfSearches"] = static_cast<double>(counters.vcfSearches);
 }
 
+// The VCF question of rule 1 at the start within 6 moves, by the exact
+// search or the any-line one; the any-line run times the exact one beside
+// it.
+constexpr std::int32_t VcfQuestionLimit = 6;
+
+bool VcfWithin(VcfSearcher& searcher, const VctPosition& position, bool any) {
+  RenjuBoard board = position.board;
+  return (any ? searcher.SearchAny(board, VcfQuestionLimit) : searcher.Search(board, VcfQuestionLimit)) != nullptr;
+}
+
+void BM_VcfQuestion(benchmark::State& state, const VctPosition* position, bool any) {
+  static VcfSearcher searcher(nullptr);
+  bool found = false;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    found = VcfWithin(searcher, *position, any);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["vcf"] = found ? 1 : 0;
+  state.counters["nodes"] = static_cast<double>(searcher.Stats().nodes);
+  if (!any) return;
+  if (VcfWithin(searcher, *position, false) != found) {
+    state.SkipWithError("the any-line search and the exact one disagree");
+    return;
+  }
+  double exactSeconds = 0;
+  int runs = 0;
+  while (exactSeconds < 0.05 && runs < 100000) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(VcfWithin(searcher, *position, false));
+    exactSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++runs;
+  }
+  state.counters["exactOverAny"] = (exactSeconds / runs) / (seconds / static_cast<double>(state.iterations()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const char* folder = std::getenv("GRIDLET_BENCH_POSITIONS");
   if (folder == nullptr) folder = GRIDLET_BENCH_POSITIONS;
-  if (!LoadSuite(std::string(folder) + "/vct")) return 1;
+  const std::string vct = std::string(folder) + "/vct";
+  if (!LoadSuite(std::ifstream(vct + "/answers.tsv").good() ? vct : std::string(folder))) return 1;
   Searcher = new VctSearcher(nullptr);
   for (const VctPosition& position : Suite) {
     std::vector<std::int32_t> limits = {4, 6};
@@ -105,6 +153,12 @@ int main(int argc, char** argv) {
                                    [&position, limit](benchmark::State& state) { BM_Vct(state, &position, limit); })
           ->Unit(benchmark::kMillisecond);
     }
+  }
+  for (const VctPosition& position : Suite) {
+    benchmark::RegisterBenchmark(("Vcf/" + position.file).c_str(), BM_VcfQuestion, &position, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("VcfAny/" + position.file).c_str(), BM_VcfQuestion, &position, true)
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

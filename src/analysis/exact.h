@@ -27,14 +27,18 @@ struct ExactAnswers {
 };
 
 // Starts the searches of board (lastColor the side that moved last; the
-// side to move attacks) on the worker, after stopping any that runs.
-// Returns 0 when no thread could be made. The searchers' tables are made on
-// the first call.
+// side to move attacks) on the worker. A job still running is told to stop
+// and the new one waits until it has ended, without blocking the caller:
+// PollExactSearch (from a timer) starts it then. Returns 0 when no thread
+// could be made. The searchers' tables are made on the first call.
 std::int32_t StartExactSearch(const RenjuBoard& board);
 
-// Raises the flag and waits for the worker to end; the answers of the
-// position stay as far as they came (values still pending become
-// ExactStopped).
+// Starts the waiting job once the last one has ended.
+void PollExactSearch();
+
+// Raises the flag, drops a waiting job and waits for the worker to end; the
+// answers of the position stay as far as they came (values still pending
+// become ExactStopped).
 void StopExactSearch();
 
 // The answers of the last position started (all ExactPending before any).

@@ -198,6 +198,22 @@ struct Level {
 // Level L's reply sits in entry 2L; a full 19 x 19 board reaches L = 180.
 constexpr int MaxLevels = SolverStackSize / 2 + 1;
 
+// The any-line search's order of the fours at each level (see SearchAny):
+// the points where the attacker makes a four, most promising first, built
+// on the level's first visit, and how many of them have been tried.
+struct OrderedFour {
+  std::int16_t point;
+  std::int16_t first;   // the four's completion points, as counted
+  std::int16_t second;
+  std::int16_t count;
+};
+
+struct FourOrder {
+  OrderedFour fours[MaxLevels][BoardCells];
+  std::int16_t count[MaxLevels];
+  std::int16_t next[MaxLevels];
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -223,6 +239,7 @@ struct VcfSearcher::Tables {
   Level levels[MaxLevels];
   SolverCounters stats;
   bool limitReached;
+  FourOrder* order;  // made by the first any-line search (zeroed pages)
 
   bool Cancelled() const { return cancel != nullptr && cancel->load() != 0; }
 
@@ -448,7 +465,9 @@ struct VcfSearcher::Tables {
                    const Fours* counted = nullptr);
   void CountCandidate(std::int32_t point, Fours* counted);
   std::int32_t NextPlayable(std::int32_t from, std::int32_t points) const;
-  const std::int32_t* Run(RenjuBoard& searched, std::int32_t limit, bool keep);
+  std::int32_t Promise(std::int32_t point, const Fours& counted) const;
+  void OrderFours(std::int32_t level, std::int32_t points);
+  const std::int32_t* Run(RenjuBoard& searched, std::int32_t limit, bool keep, bool any = false);
 };
 
 // Judges the attacker's stone at point as JudgeStep does, and a four's block
@@ -579,7 +598,71 @@ inline std::int32_t VcfSearcher::Tables::NextPlayable(std::int32_t from,
   }
 }
 
-const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t limit, bool keep) {
+// How promising the attacker's four at point is, by the five-cell windows
+// through it before the stone comes: a four with two completion points
+// first (it wins unless it is forbidden); then by the attacker's lines it
+// joins (windows free of the defender's stones, the fuller the better: the
+// four also makes a three or another four, for the next moves) and the
+// defender's lines it breaks (windows free of the attacker's stones: fewer
+// counter-fours in the way). The weights grow fourfold per stone, the
+// attacker's lines counting twice.
+struct PromiseTable {
+  std::int32_t value[3][WindowLength + 1][WindowLength + 1];  // [attacker][black][white]
+};
+constexpr PromiseTable MakePromiseTable() {
+  PromiseTable t{};
+  constexpr std::int32_t Weight[WindowLength + 1] = {0, 1, 4, 16, 64, 256};
+  for (int attacker = Black; attacker <= White; ++attacker) {
+    for (int black = 0; black <= WindowLength; ++black) {
+      for (int white = 0; white <= WindowLength; ++white) {
+        const int own = attacker == Black ? black : white;
+        const int other = attacker == Black ? white : black;
+        t.value[attacker][black][white] = (other == 0 ? 2 * Weight[own] : 0) + (own == 0 ? Weight[other] : 0);
+      }
+    }
+  }
+  return t;
+}
+constexpr PromiseTable Promises = MakePromiseTable();
+
+std::int32_t VcfSearcher::Tables::Promise(std::int32_t point, const Fours& counted) const {
+  if (counted.second != -1) return 1 << 30;
+  const int cell = windows.pointCell[point];
+  const auto& table = Promises.value[attacker];
+  std::int32_t promise = 0;
+  for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+    const std::uint8_t* stones = board->windowStones[windows.cellWindows[cell][k]];
+    promise += table[stones[Black]][stones[White]];
+  }
+  return promise;
+}
+
+// The fours of the attacker at this level (no block pending), most
+// promising first, the earlier point first among equals.
+void VcfSearcher::Tables::OrderFours(std::int32_t level, std::int32_t points) {
+  OrderedFour* out = order->fours[level];
+  std::int32_t promise[BoardCells];
+  int n = 0;
+  for (std::int32_t p = NextPlayable(0, points); p != -1; p = NextPlayable(p + 1, points)) {
+    Fours counted;
+    CountCandidate(p, &counted);
+    if (counted.count == 0) continue;
+    const std::int32_t value = Promise(p, counted);
+    int i = n++;
+    for (; i > 0 && promise[i - 1] < value; --i) {
+      out[i] = out[i - 1];
+      promise[i] = promise[i - 1];
+    }
+    out[i] = {static_cast<std::int16_t>(p), static_cast<std::int16_t>(counted.first),
+              static_cast<std::int16_t>(counted.second), static_cast<std::int16_t>(counted.count)};
+    promise[i] = value;
+  }
+  order->count[level] = static_cast<std::int16_t>(n);
+  order->next[level] = 0;
+}
+
+const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t limit, bool keep,
+                                             bool any) {
   board = &searched;
   const std::int32_t size = BoardSize;
   const std::int32_t points = size * size;
@@ -629,6 +712,20 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
       if (resume == 0) {
         point = pending;
         outcome = TryCandidate(point, current.movesLeft, &step, &current.cut);
+      }
+    } else if (any) {
+      // The level's fours in their order of promise, from where the last
+      // visit left off.
+      if (resume == 0) OrderFours(level, points);
+      point = -1;
+      while (order->next[level] < order->count[level]) {
+        const OrderedFour& four = order->fours[level][order->next[level]++];
+        const Fours counted{four.point, four.count, four.first, four.second};
+        outcome = TryCandidate(four.point, current.movesLeft, &step, &current.cut, &counted);
+        if (outcome != PassOver) {
+          point = four.point;
+          break;
+        }
       }
     } else {
       // In batches: the fours of a few candidates are counted first, so
@@ -684,8 +781,9 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
     const std::int32_t move = path[2 * level - 1];
     Lift(windows.pointCell[path[2 * level]]);
     Lift(windows.pointCell[move]);
-    // Past the last column the scan goes on with the next row.
-    resume = move + 1;
+    // Past the last column the scan goes on with the next row; the order
+    // of promise goes on where it was.
+    resume = any ? 1 : move + 1;
     --level;
     pending = levels[level].pending;
     path[2 * level + 1] = -1;
@@ -715,11 +813,13 @@ VcfSearcher::VcfSearcher(const std::atomic<std::int32_t>* cancel) : tables(new T
   tables->bucketBits = MinDeadEndBucketBits;
   tables->cancel = cancel;
   tables->generationSize = 0;
+  tables->order = nullptr;
   for (std::int32_t& entry : tables->path) entry = -1;
 }
 
 VcfSearcher::~VcfSearcher() {
   Tables::FreeBuckets(tables->deadEnds, tables->bucketBits);
+  FreeZeroedPages(tables->order, sizeof(FourOrder));
   delete tables;
 }
 
@@ -730,6 +830,15 @@ const std::int32_t* VcfSearcher::Search(RenjuBoard& board) {
 const std::int32_t* VcfSearcher::Search(RenjuBoard& board, std::int32_t limit,
                                         DeadEndTable table) {
   return tables->Run(board, limit, table == DeadEndTable::Kept);
+}
+
+const std::int32_t* VcfSearcher::SearchAny(RenjuBoard& board, std::int32_t limit,
+                                           DeadEndTable table) {
+  if (tables->order == nullptr) {
+    tables->order = static_cast<FourOrder*>(AllocateZeroedPages(sizeof(FourOrder)));
+    if (tables->order == nullptr) throw std::bad_alloc();
+  }
+  return tables->Run(board, limit, table == DeadEndTable::Kept, true);
 }
 
 const std::int32_t* VcfSearcher::SearchShortest(RenjuBoard& board, DeadEndTable table) {

@@ -102,6 +102,18 @@ class VcfSearcher {
   const std::int32_t* Search(RenjuBoard& board, std::int32_t limit,
                              DeadEndTable table = DeadEndTable::Fresh);
 
+  // Whether the attacker has a VCF of at most limit moves (NoMoveLimit:
+  // any), and a line of one when there is: the first winning line met when
+  // each level tries its fours in order of promise (two completion points
+  // first, then those that join the attacker's lines and break the
+  // defender's) instead of row-major order, stopping there. Any line, not
+  // the first in row-major order nor the shortest, but null exactly when
+  // Search finds none within the limit: the order changes only where the
+  // search stops. Left on the board and in Path() as Search leaves its
+  // answer. For the questions that need only yes or no.
+  const std::int32_t* SearchAny(RenjuBoard& board, std::int32_t limit = NoMoveLimit,
+                                DeadEndTable table = DeadEndTable::Fresh);
+
   // The shortest VCF: the smallest number of attacker moves k with a line,
   // and the first line of k moves in row-major order, left as Search leaves
   // its answer (null: no VCF, or stopped). Deepens the limit one move at a

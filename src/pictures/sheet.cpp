@@ -69,14 +69,17 @@ void NumberedCaption(std::int32_t k, const WCHAR* text) {
   if (text != nullptr) Append(&at, text);
 }
 
-// "n. 黒先 四追い 5手" (the moves of the answer), or "n. 黒先 解なし".
+// "n. 黒先 四追い 5手" (the moves of the answer), or "n. 黒先 解なし（三追い7手まで）"
+// (none within the search's limit).
 void AnswerCaption(std::int32_t k, const SheetAnswer& answer) {
   WCHAR digits[12];
   std::int32_t at = 0;
   Append(&at, FormatDecimal(k + 1, digits));
   Append(&at, answer.attacker == Black ? u". 黒先 " : u". 白先 ");
   if (answer.kind == AnswerNone) {
-    Append(&at, u"解なし");
+    Append(&at, u"解なし（三追い");
+    Append(&at, FormatDecimal(VctDefaultLimit, digits));
+    Append(&at, u"手まで）");
     return;
   }
   Append(&at, answer.kind == AnswerVcf ? u"四追い " : u"三追い ");

@@ -30,6 +30,12 @@ enum CommandId : UINT {
   CommandSaveHangame = 1213,
   CommandSaveSgf = 1214,
   CommandSaveDiagram = 1215,
+  // "画像で保存": the board's picture in the order of the picture formats
+  // (platform/picture.h): format = id - CommandPictureSvg.
+  CommandPictureSvg = 1221,
+  CommandPicturePng = 1222,
+  CommandPicturePdf = 1223,
+  CommandPictureFromCurrent = 1231,  // "現局面から番号", a checked item
   // The library window (ライブラリ), and 棋譜 → ライブラリを開く… of the main window.
   CommandLibraryOpen = 1241,
   CommandLibrarySave = 1242,

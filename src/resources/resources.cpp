@@ -65,6 +65,12 @@ constexpr ResourceMenuEntry EditMenuEntries[] = {
         ITEM(u"SGF形式", CommandSaveSgf),
         ITEM(u"局面図", CommandSaveDiagram),
       END,
+      POPUP(u"画像で保存"),
+        ITEM(u"SVG", CommandPictureSvg),
+        ITEM(u"PNG", CommandPicturePng),
+        ITEM(u"PDF", CommandPicturePdf),
+        ITEM(u"現局面から番号", CommandPictureFromCurrent),
+      END,
     END,
     POPUP(u"検討"),
       ITEM(u"エンジンを選ぶ…", CommandChooseEngine),
@@ -104,6 +110,14 @@ constexpr ResourceMenuEntry PuzzleMenuEntries[] = {
       ITEM(u"判定", CommandVctJudge),
       ITEM(u"自動解答", CommandVctAutoAnswer),
     END,
+    POPUP(u"棋譜"),
+      POPUP(u"画像で保存"),
+        ITEM(u"SVG", CommandPictureSvg),
+        ITEM(u"PNG", CommandPicturePng),
+        ITEM(u"PDF", CommandPicturePdf),
+        ITEM(u"現局面から番号", CommandPictureFromCurrent),
+      END,
+    END,
     POPUP(u"ヘルプ"),
       ITEM(u"ヘルプ", CommandHelp),
       ITEM(u"バージョン情報", CommandVersion),
@@ -117,7 +131,9 @@ constexpr ResourceMenuEntry PuzzleMenuEntries[] = {
 // "禁点表示" shows Black's forbidden points while checked (unchecked at
 // start-up); "余詰検討" is the composer's check of the puzzle; "受け手を担当"
 // lets the program defend while checked (unchecked at start-up); "三追い"
-// holds the judge and the automatic answer by threes.
+// holds the judge and the automatic answer by threes. "画像で保存" saves the
+// board's picture, in both modes; "現局面から番号" (unchecked at start-up)
+// numbers the moves after the current node from 1 while checked.
 
 // MenuLibrary: the menu bar of the library window.
 constexpr ResourceMenuEntry LibraryMenuEntries[] = {
@@ -169,6 +185,12 @@ constexpr ResourceMenuEntry EnglishEditMenuEntries[] = {
         ITEM(u"SGF", CommandSaveSgf),
         ITEM(u"Text", CommandSaveDiagram),
       END,
+      POPUP(u"Picture"),
+        ITEM(u"SVG", CommandPictureSvg),
+        ITEM(u"PNG", CommandPicturePng),
+        ITEM(u"PDF", CommandPicturePdf),
+        ITEM(u"Numbers from here", CommandPictureFromCurrent),
+      END,
     END,
     POPUP(u"Help"),
       ITEM(u"Help", CommandHelp),
@@ -190,6 +212,14 @@ constexpr ResourceMenuEntry EnglishPuzzleMenuEntries[] = {
     POPUP(u"VCT"),
       ITEM(u"Judge", CommandVctJudge),
       ITEM(u"Answer", CommandVctAutoAnswer),
+    END,
+    POPUP(u"Kifu"),
+      POPUP(u"Picture"),
+        ITEM(u"SVG", CommandPictureSvg),
+        ITEM(u"PNG", CommandPicturePng),
+        ITEM(u"PDF", CommandPicturePdf),
+        ITEM(u"Numbers from here", CommandPictureFromCurrent),
+      END,
     END,
     POPUP(u"Help"),
       ITEM(u"Help", CommandHelp),

@@ -120,6 +120,10 @@ void CompositionCheckCommand();           // CommandCompositionCheck "余詰検�
 void PartnerItemCommand();                // CommandPartner "受け手を担当": the partner on or off
 void VctJudgeCommand();                   // CommandVctJudge "三追い" "判定"
 void VctAutoAnswerCommand();              // CommandVctAutoAnswer "三追い" "自動解答"
+void SavePictureCommand(UINT commandId);  // CommandPictureSvg ... CommandPicturePdf "画像で保存"
+void PictureNumberingCommand();           // CommandPictureFromCurrent "現局面から番号": on or off
+// 1 while "現局面から番号" is checked; 0 at start-up.
+extern std::int32_t PictureNumbersFromCurrent;
 // The partner's answer to the attacker's move just played in PuzzleMode,
 // with its box; nothing while "受け手を担当" is unchecked.
 void PartnerMoveCommand();

@@ -3,4 +3,5 @@ list(APPEND GRIDLET_APP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bindings.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/commands.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture_commands.cpp)

@@ -136,6 +136,7 @@ void OpenCommand(UINT) { OpenRecordCommand(); }
 void JudgeMenuCommand(UINT) { JudgeCommand(); }
 void AnswerCommand(UINT) { AutoAnswerCommand(); }
 void ForbiddenCommand(UINT) { ForbiddenPointsCommand(); }
+void PictureFromCurrentCommand(UINT) { PictureNumberingCommand(); }
 void CheckCommand(UINT) { CompositionCheckCommand(); }
 void PartnerCommand(UINT) { PartnerItemCommand(); }
 void VctJudgeMenuCommand(UINT) { VctJudgeCommand(); }
@@ -164,6 +165,8 @@ constexpr CommandBinding CommandTable[] = {
     {CommandJudge, CommandJudge, JudgeMenuCommand},
     {CommandAutoAnswer, CommandAutoAnswer, AnswerCommand},
     {CommandForbiddenPoints, CommandForbiddenPoints, ForbiddenCommand},
+    {CommandPictureSvg, CommandPicturePdf, SavePictureCommand},
+    {CommandPictureFromCurrent, CommandPictureFromCurrent, PictureFromCurrentCommand},
     {CommandCompositionCheck, CommandCompositionCheck, CheckCommand},
     {CommandPartner, CommandPartner, PartnerCommand},
     {CommandVctJudge, CommandVctJudge, VctJudgeMenuCommand},

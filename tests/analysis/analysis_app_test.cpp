@@ -280,7 +280,9 @@ TEST_F(AnalysisAppTest, PuzzleModePausesTheAnalysis) {
   ASSERT_EQ(CurrentMode, PuzzleMode);
   Pump();
   EXPECT_EQ(ShownLineCount(), 0);
-  EXPECT_NE(Log().find("YXSTOP"), std::string::npos);
+  // The engine's log is written by its own process: wait for it to read.
+  EXPECT_TRUE(PumpUntil([this] { return Log().find("YXSTOP") != std::string::npos; }, 3000));
+  PumpUntil([] { return false; }, 100);
   const std::size_t asked = Log().size();
   Play(8, 8);  // a puzzle move: nothing goes to the engine
   PumpUntil([] { return false; }, 200);

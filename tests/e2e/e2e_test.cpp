@@ -417,7 +417,7 @@ constexpr long MwmFuncResize = 1 << 1, MwmFuncMove = 1 << 2, MwmFuncMinimize = 1
 constexpr long MwmDecorTitle = 1 << 3, MwmDecorMinimize = 1 << 5, MwmDecorMaximize = 1 << 6;
 
 // The menu bar's items and the rows of an open menu, from the client origin.
-constexpr int RecordMenuX = 73, HelpMenuX = 116, GameMenuX = 28, VcfMenuX = 80, MenuY = 8;
+constexpr int RecordMenuX = 73, HelpMenuX = 152, GameMenuX = 28, VcfMenuX = 80, MenuY = 8;
 // The puzzle menu bar: ゲーム, 四追い, 三追い, ヘルプ.
 constexpr int VctMenuX = 132;
 constexpr int FirstItemY = 32, SecondItemY = 54, ThirdItemY = 76;

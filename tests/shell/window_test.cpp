@@ -41,14 +41,17 @@ TEST_F(WindowTest, WindowStartsAtTheTopLeftWithA425SquareAndTheEditMenu) {
 
 TEST_F(WindowTest, MenusHoldTheirCommandsInOrder) {
   // The edit menu bar has "検討" (14xx) between "棋譜" and "ヘルプ", and
-  // "ライブラリを開く…" (1241) after "開く".
+  // "ライブラリを開く…" (1241) after "開く"; "画像で保存" (1221-1231) ends "棋譜".
   const std::vector<UINT> edit = {1101, 1111, 1112, 1141, 1201, 1241, 1211, 1212, 1213,
-                                  1214, 1215, 1401, 1411, 1421, 1422, 1423, 1431,
-                                  1441, 1442, 1443, 1451, 1001, 1011};
-  // The puzzle menu bar adds "受け手を担当" (1151) and the menu "三追い" (1331, 1341).
-  const std::vector<UINT> puzzle = {1101, 1141, 1151, 1301, 1311, 1321, 1331, 1341, 1001, 1011};
+                                  1214, 1215, 1221, 1222, 1223, 1231, 1401, 1411, 1421,
+                                  1422, 1423, 1431, 1441, 1442, 1443, 1451, 1001, 1011};
+  // The puzzle menu bar adds "受け手を担当" (1151) and the menu "三追い" (1331, 1341);
+  // its "棋譜", after them, holds "画像で保存" alone.
+  const std::vector<UINT> puzzle = {1101, 1141, 1151, 1301, 1311, 1321, 1331, 1341,
+                                    1221, 1222, 1223, 1231, 1001, 1011};
   const std::vector<UINT> englishEdit = {1101, 1111, 1112, 1121, 1131, 1141, 1201, 1211,
-                                         1212, 1213, 1214, 1215, 1001, 1011};
+                                         1212, 1213, 1214, 1215, 1221, 1222, 1223, 1231,
+                                         1001, 1011};
   EXPECT_EQ(TestMenuCommands(EditMenu), edit);
   EXPECT_EQ(TestMenuCommands(PuzzleMenu), puzzle);
   EXPECT_EQ(TestMenuCommands(EnglishEditMenu), englishEdit);

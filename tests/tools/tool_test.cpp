@@ -218,6 +218,8 @@ TEST_F(ToolTest, UsageErrorsSayWhatWasWrongAndExit64) {
       {{"vcf", in, "-a", "black", "--limit", "2", "--shortest"},
        "gridlet-tool: vcf: --limit and --shortest exclude each other", "vcf"},
       {{"vcf", in, "-a", "black", "--shortest=yes"}, "gridlet-tool: vcf: unknown option '--shortest=yes'", "vcf"},
+      {{"vcf", in, "-a", "black", "--any", "--shortest"},
+       "gridlet-tool: vcf: --any and --shortest exclude each other", "vcf"},
       {{"check", in, "-a", "black", "--limit", "2"}, "gridlet-tool: check: unknown option '--limit'", "check"},
       {{"check", in, "-a", "black", "--time-limit=0"},
        "gridlet-tool: check: --time-limit wants a positive number of seconds, not '0'", "check"},
@@ -319,7 +321,7 @@ TEST_F(ToolTest, HelpAndVersionAnswerOnStdoutWithZero) {
   EXPECT_EQ(help.out.rfind("usage: gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram\n", 0), 0u)
       << help.out;
   for (const char* line : {"       gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS] [--limit MOVES] "
-                           "[--shortest]\n",
+                           "[--shortest] [--any]\n",
                            "       gridlet-tool forbidden FILE\n",
                            "       gridlet-tool check FILE --attacker black|white [--time-limit SECONDS]\n",
                            "       gridlet-tool COMMAND --help\n", "       gridlet-tool --help | --version\n\n"}) {
@@ -340,8 +342,9 @@ TEST_F(ToolTest, HelpAndVersionAnswerOnStdoutWithZero) {
       {{"convert", "--help"}, "usage: gridlet-tool convert IN OUT --to native|rdfa|hangame|sgf|diagram\n",
        {"-t, --to=FORMAT", "-h, --help"}},
       {{"vcf", "x.txt", "-h"},
-       "usage: gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS] [--limit MOVES] [--shortest]\n",
-       {"-a, --attacker=SIDE", "--time-limit=SECONDS", "--limit=MOVES", "--shortest", "-h, --help"}},
+       "usage: gridlet-tool vcf FILE --attacker black|white [--time-limit SECONDS] [--limit MOVES] [--shortest] "
+       "[--any]\n",
+       {"-a, --attacker=SIDE", "--time-limit=SECONDS", "--limit=MOVES", "--shortest", "--any", "-h, --help"}},
       {{"forbidden", "-h"}, "usage: gridlet-tool forbidden FILE\n", {"-h, --help"}},
       {{"check", "--attacker", "red", "--help"},
        "usage: gridlet-tool check FILE --attacker black|white [--time-limit SECONDS]\n",
@@ -645,12 +648,13 @@ TEST_F(ToolTest, VcfAnswersOfTheBenchmarkPositions) {
   auto rows = ReadTsv(positions / "answers.tsv");
   ASSERT_FALSE(rows.empty());
   // Every search runs in its own process, all at once: the first line,
-  // and with --shortest the shortest one (the fourth column).
+  // with --shortest the shortest one (the fourth column), and with --any a
+  // line exactly where there is one.
   std::string command;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     ASSERT_EQ(rows[i].size(), 4u);
-    for (const char* way : {"", " --shortest"}) {
-      std::string n = std::to_string(i) + (*way != 0 ? "s" : "");
+    for (const char* way : {"", " --shortest", " --any"}) {
+      std::string n = std::to_string(i) + (*way == 0 ? "" : way[3] == 's' ? "s" : "a");
       command += "( " + Quote(GRIDLET_TOOL) + " vcf " + Quote((positions / rows[i][0]).string()) +
                  " --attacker " + Quote(rows[i][1]) + way + " >" + Quote(Path("out." + n)) +
                  " 2>&1; echo $? >" + Quote(Path("rc." + n)) + " ) & ";
@@ -666,6 +670,10 @@ TEST_F(ToolTest, VcfAnswersOfTheBenchmarkPositions) {
     EXPECT_EQ(Slurp(Path("out." + n)), rows[i][2] + "\n") << rows[i][0];
     EXPECT_EQ(Slurp(Path("rc." + n + "s")), "0\n") << rows[i][0];
     EXPECT_EQ(Slurp(Path("out." + n + "s")), rows[i][3] + "\n") << rows[i][0] << " --shortest";
+    EXPECT_EQ(Slurp(Path("rc." + n + "a")), "0\n") << rows[i][0];
+    const std::string any = Slurp(Path("out." + n + "a"));
+    EXPECT_EQ(any == "none\n", rows[i][2] == "none") << rows[i][0] << " --any: " << any;
+    EXPECT_GE(any.size(), 3u) << rows[i][0] << " --any";
     none += rows[i][2] == "none";
     shorter += rows[i][3].size() < rows[i][2].size();
   }

@@ -13,6 +13,9 @@ namespace tool {
 namespace {
 
 const OptionSpec ShortestOption = {"shortest", 0, nullptr, nullptr, "the first line of the fewest attacker moves"};
+const OptionSpec AnyOption = {"any", 0, nullptr, nullptr,
+                              "any winning line, the fours tried in order of\n"
+                              "                            promise: faster, for a yes or no"};
 
 // The values of --limit and --shortest, which exclude each other: *moves
 // stays NoMoveLimit without --limit. Returns -1 when they are sound, else
@@ -39,14 +42,19 @@ int Run(const Invocation& call) {
   if (int status = PuzzleOptions(call, &attacker, &seconds); status != -1) return status;
   std::int32_t moves = NoMoveLimit;
   if (int status = MoveLimitOption(call, &moves); status != -1) return status;
+  const bool any = call.Value(AnyOption) != nullptr;
+  if (any && call.Value(ShortestOption) != nullptr) {
+    return UsageError(call.command, "--any and --shortest exclude each other");
+  }
   if (int status = LoadPuzzle(call, attacker); status != -1) return status;
   RenjuBoard board;
   CopyGridToBoard(board);
   VcfSearcher searcher(&CancelFlag);
   CancelFlag.store(0);
   TimeLimit limit(seconds);
-  const std::int32_t* answer = call.Value(ShortestOption) != nullptr ? searcher.SearchShortest(board)
-                                                                   : searcher.Search(board, moves);
+  const std::int32_t* answer = any ? searcher.SearchAny(board, moves)
+                               : call.Value(ShortestOption) != nullptr ? searcher.SearchShortest(board)
+                                                                       : searcher.Search(board, moves);
   limit.Finish();
   // A search that returns a line has ended; one that returns none after
   // the flag went up may have been stopped.
@@ -62,7 +70,8 @@ int Run(const Invocation& call) {
 }  // namespace
 
 extern const CommandSpec VcfCommand = {"vcf", {"FILE"},
-    {{&AttackerOption, true}, {&TimeLimitOption, false}, {&LimitOption, false}, {&ShortestOption, false}, {nullptr, false}},
+    {{&AttackerOption, true}, {&TimeLimitOption, false}, {&LimitOption, false}, {&ShortestOption, false}, {&AnyOption, false},
+     {nullptr, false}},
     Run,
     "the attacker's VCF (winning line of continuous fours)",
     "Prints the attacker's winning line of continuous fours from the position at\n"
@@ -70,6 +79,9 @@ extern const CommandSpec VcfCommand = {"vcf", {"FILE"},
     "\"none\" when there is none, or \"refused\" when the position is no puzzle for\n"
     "that attacker. The line is the automatic answer's: the first in row-major\n"
     "order; --limit takes the first of at most MOVES attacker moves, --shortest\n"
-    "the first of the fewest. \"-\" as FILE reads standard input.\n"};
+    "the first of the fewest. --any prints whichever winning line it meets first\n"
+    "when each move tries the most promising fours first, and stops there: \"none\"\n"
+    "exactly when there is no VCF (within --limit), often much sooner than the\n"
+    "first line. \"-\" as FILE reads standard input.\n"};
 
 }  // namespace tool

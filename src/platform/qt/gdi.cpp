@@ -285,8 +285,9 @@ void PictureLine(DcRecord* dc, QPoint from, QPoint to) {
   dc->painter->drawLine(start, end);
 }
 
-// The characters one by one, as on pixels, in outlines: the font without
-// hinting, so that the same text is placed alike at every output size.
+// The characters one by one, as on pixels (one run when there is no
+// character extra), in outlines: the font without hinting, so that the same
+// text is placed alike at every output size.
 void PictureText(DcRecord* dc, int x, int y, const QString& string) {
   QFont font = dc->font ? dc->font->font : TheSystemFont()->font;
   font.setStyleStrategy(QFont::PreferAntialias);
@@ -316,6 +317,12 @@ void PictureText(DcRecord* dc, int x, int y, const QString& string) {
   if (dc->backMode == OPAQUE) painter->fillRect(QRectF(start, top, total, metrics.height()), QColor(dc->back));
   painter->setFont(font);
   painter->setPen(QColor(dc->text));
+  // Without a character extra the text is one run, as a reader of the
+  // file (or a search in it) wants it.
+  if (dc->extra == 0) {
+    painter->drawText(QPointF(start, top + metrics.ascent()), string);
+    return;
+  }
   double at = start;
   for (size_t i = 0; i < pieces.size(); ++i) {
     painter->drawText(QPointF(at, top + metrics.ascent()), pieces[i]);
