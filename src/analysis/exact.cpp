@@ -25,7 +25,8 @@ void Publish(std::atomic<std::int32_t>& slot, std::int32_t value) { slot.store(v
 DWORD ExactThreadProc(void* parameter) {
   ExactAnswers& answers = *static_cast<ExactAnswers*>(parameter);
   RenjuBoard board = JobBoard;
-  const std::int32_t* line = Vcf->Search(board);
+  // Yes or no first (the fast search); its line's length bounds the shortest.
+  const std::int32_t* line = Vcf->SearchAny(board);
   if (ExactCancel.load() != 0) return 0;
   Publish(answers.vcf, line != nullptr ? AttackerMoves(line) : ExactNone);
   board = JobBoard;
