@@ -65,6 +65,31 @@ TEST(ExactSearchTest, AnswersForTheSideToMove) {
   StopExactSearch();
 }
 
+TEST(ExactSearchTest, AFiveAtOnceIsAVcfOfOneMove) {
+  // Black's open four E8-H8, Black to move (native: a move is its row's
+  // letter, then its column's, upper case for Black).
+  const std::string text = "GRIDLET1.10->HEaaHFacHGaeHHagZZ";
+  NewRecord();
+  ASSERT_EQ(LoadRecordBytes(text.data(), text.size()), 1);
+  RenjuBoard board;
+  CopyGridToBoard(board);
+  ASSERT_EQ(board.lastColor, White);
+  ASSERT_EQ(StartExactSearch(board), 1);
+  WaitDone();
+  EXPECT_EQ(CurrentExactAnswers().vcf.load(), 1);
+  EXPECT_EQ(CurrentExactAnswers().vcfShortest.load(), 1);
+  EXPECT_EQ(CurrentExactAnswers().vct.load(), 1);
+  // White to move: White has nothing.
+  board.lastColor = Black;
+  ASSERT_EQ(StartExactSearch(board), 1);
+  for (int i = 0; i < 20000 && CurrentExactAnswers().done.load() == 0; ++i) {
+    PollExactSearch();
+    Sleep(1);
+  }
+  EXPECT_EQ(CurrentExactAnswers().vcf.load(), ExactNone);
+  StopExactSearch();
+}
+
 TEST(ExactSearchTest, ANewPositionWhileAJobRunsGetsOnlyItsOwnAnswers) {
   RenjuBoard busy;
   RenjuBoard won;
