@@ -201,7 +201,7 @@ TEST_F(VctCommandTest, AProofTooLargeForTheRecordKeepsItsMainLineAndSaysHowManyR
 }
 
 TEST_F(VctCommandTest, StopEndsTheAnswerAndTheCaptionShowsTheDepthBeingSearched) {
-  StartPuzzle(LongVctSearch, WhiteAttacks);
+  StartPuzzle(LongVctSearch, BlackAttacks);
   MoveNode* const start = GetCurrentNode();
   std::u16string before;
   std::u16string during;
@@ -297,6 +297,44 @@ TEST_F(VctCommandTest, TheJudgeJudgesTheLineUpToTheCursorAndTheMainLineBelowIt) 
   EXPECT_EQ(GetLastColor(), Black);
 }
 
+// A win that needs a four-three threat: the answer finds it at its own limit
+// and says so, and the judge and the partner search at that depth: the
+// answer's main line is judged a win, and its first move gets the reply of
+// the main line.
+TEST_F(VctCommandTest, AWinWithAFourThreeThreatIsAnsweredJudgedAndDefendedAtItsDepth) {
+  StartPuzzle(FourThreeThreat, BlackAttacks);
+  MoveNode* const start = GetCurrentNode();
+  static RenjuBoard board;
+  CopyGridToBoard(board);
+  board.lastColor = White;
+  Command(VctAnswerItem);
+  ASSERT_EQ(ShownModals.size(), 3u);
+  const std::u16string found = u"三追い勝ちが見つかりました。(4手)\r\n四三の脅威を含む勝ちです。";
+  EXPECT_EQ(ShownModals[1].text.substr(0, found.size()), found);
+  const std::vector<int> line = MainLineBelow(start);
+  ASSERT_EQ(line.size(), 7u);
+  {
+    VctSearcher searcher(nullptr);
+    static VctProof proof;
+    ASSERT_EQ(searcher.SolveWithProof(board, 4, 2, &proof), 4);
+    std::int32_t expected[16];
+    ProofMainLine(proof, expected, 16);
+    EXPECT_EQ(line, std::vector<int>(expected, expected + 7));
+  }
+  ShownModals.clear();
+  Command(VctJudgeItem);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"[4手目]\r\n勝ち形を打ちました。", Info);
+  // The partner, on the record without the proof.
+  StartPuzzle(FourThreeThreat, BlackAttacks);
+  Command(PartnerItem);
+  ShownModals.clear();
+  LeftClick(line[0] / 15, line[0] % 15);
+  EXPECT_TRUE(ShownModals.empty());
+  EXPECT_EQ(CellAt(line[1] / 15, line[1] % 15), White) << "the reply of the main line";
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 2);
+}
+
 // ---------------------------------------------------------------------------
 // The partner
 // ---------------------------------------------------------------------------
@@ -381,7 +419,7 @@ TEST_F(VctCommandTest, ThePartnerLeavesTheDefendersMovesToTheUser) {
 }
 
 TEST_F(VctCommandTest, ALongPartnerSearchShowsTheWaitDialogAndStopLeavesTheMoveUnanswered) {
-  StartPuzzle(LongVctSearch, WhiteAttacks);
+  StartPuzzle(LongVctSearch, BlackAttacks);
   Command(PartnerItem);
   int turns = 0;
   TestSetDialogHook([&](HWND dialog) {
@@ -391,7 +429,7 @@ TEST_F(VctCommandTest, ALongPartnerSearchShowsTheWaitDialogAndStopLeavesTheMoveU
   TestSetDialogHook({});
   EXPECT_GT(turns, 0) << "the search ran longer than a moment: the dialog shows";
   EXPECT_TRUE(ShownModals.empty());
-  EXPECT_EQ(CellAt(0, 14), White);
+  EXPECT_EQ(CellAt(0, 14), Black);
   EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 1) << "no reply after Stop";
 }
 
