@@ -54,7 +54,7 @@ namespace {
 // are indexed [key][colour][board cell] (colour 0 unused); pending keys
 // [key][P + 1], so that P = -1 has one too; the attacker key is added when
 // White attacks. Fixed numbers from SplitMix64, made at compile time
-// (puzzle/hashing.h).
+// (engine/hashing.h).
 
 struct ZobristTables {
   std::uint64_t stone[2][3][BoardCells];
