@@ -27,7 +27,6 @@
 #include "puzzle/judge.h"
 #include "record/record.h"
 #include "resources/version.h"
-#include "tools/analyse.h"
 
 namespace tool {
 
@@ -565,7 +564,6 @@ int Run(int argc, char** argv) {
     return UsageError(nullptr, "unknown option '%s'", argv[optind - 1]);
   }
   if (optind >= argc) return UsageError(nullptr, "missing command");
-  if (std::strcmp(argv[optind], "analyse") == 0) return RunAnalyse(argc - optind, argv + optind);
   for (const CommandSpec* command : Commands) {
     if (std::strcmp(argv[optind], command->name) == 0) return RunCommand(*command, argc - optind, argv + optind);
   }

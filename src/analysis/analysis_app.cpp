@@ -246,6 +246,7 @@ void TimerProc(HWND, UINT, UINT_PTR, DWORD) {
     return;
   }
   if (PositionDirty && !Paused) SendPosition();
+  PollExactSearch();
   if (EngineGameSide != 0 && GameMoveAsked && Link.session.searchDone && Link.session.kind == SearchKind::GameMove) {
     PlayEngineMove();
   }

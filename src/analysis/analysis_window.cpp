@@ -9,6 +9,7 @@
 #include "analysis/analysis_app.h"
 #include "analysis/exact.h"
 #include "engine/vct.h"
+#include "platform/controls.h"
 #include "record/record.h"
 #include "shell/app.h"
 #include "text/text.h"
@@ -312,7 +313,10 @@ bool EnsureWindow() {
   RECT rect{0, 0, WindowWidth, WindowHeight()};
   const DWORD style = WS_CAPTION | WS_SYSMENU;
   AdjustWindowRectEx(&rect, style, FALSE, 0);
-  AnalysisWindow = CreateWindowExW(0, ClassName, u"検討", style, 0, 0, rect.right - rect.left,
+  // Beside the main window, at its right: the board stays in sight.
+  RECT main;
+  GetWindowRect(MainWindow(), &main);
+  AnalysisWindow = CreateWindowExW(0, ClassName, u"検討", style, main.right + 4, main.top, rect.right - rect.left,
                                    rect.bottom - rect.top, MainWindow(), nullptr, AppInstance(), nullptr);
   return AnalysisWindow != nullptr;
 }
@@ -320,14 +324,19 @@ bool EnsureWindow() {
 }  // namespace
 
 void ShowAnalysisWindow() {
+  const bool made = AnalysisWindow == nullptr;
   if (!EnsureWindow()) return;
-  // Beside the main window, at its right: the board stays in sight.
-  RECT main;
-  RECT own;
-  GetWindowRect(MainWindow(), &main);
-  GetWindowRect(AnalysisWindow, &own);
-  SetWindowPos(AnalysisWindow, nullptr, main.right + 4, main.top, own.right - own.left, own.bottom - own.top, 0);
+  if (!made) {
+    // Back beside the main window, wherever that went meanwhile.
+    RECT main;
+    RECT own;
+    GetWindowRect(MainWindow(), &main);
+    GetWindowRect(AnalysisWindow, &own);
+    SetWindowPos(AnalysisWindow, nullptr, main.right + 4, main.top, own.right - own.left, own.bottom - own.top, 0);
+  }
   ShowWindow(AnalysisWindow, SW_SHOWNOACTIVATE);
+  // Kept above the main window by the window manager, as the library window is.
+  MakeTransientFor(AnalysisWindow, MainWindow());
   InvalidateRect(AnalysisWindow, nullptr, TRUE);
 }
 

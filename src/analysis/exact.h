@@ -20,21 +20,25 @@ constexpr std::int32_t ExactStopped = -3;
 // order, the user-interface thread reads with acquire order, so a value
 // read is final for that position.
 struct ExactAnswers {
-  std::atomic<std::int32_t> vcf;          // a VCF's moves (the first found), ExactNone
+  std::atomic<std::int32_t> vcf;          // a VCF's moves (any one: the shortest is no longer), ExactNone
   std::atomic<std::int32_t> vcfShortest;  // the shortest VCF's moves, ExactNone
   std::atomic<std::int32_t> vct;          // the smallest limit with a 三追い win, ExactNone
   std::atomic<std::int32_t> done;         // 1 when the worker has finished with the position
 };
 
 // Starts the searches of board (lastColor the side that moved last; the
-// side to move attacks) on the worker, after stopping any that runs.
-// Returns 0 when no thread could be made. The searchers' tables are made on
-// the first call.
+// side to move attacks) on the worker. A job still running is told to stop
+// and the new one waits until it has ended, without blocking the caller:
+// PollExactSearch (from a timer) starts it then. Returns 0 when no thread
+// could be made. The searchers' tables are made on the first call.
 std::int32_t StartExactSearch(const RenjuBoard& board);
 
-// Raises the flag and waits for the worker to end; the answers of the
-// position stay as far as they came (values still pending become
-// ExactStopped).
+// Starts the waiting job once the last one has ended.
+void PollExactSearch();
+
+// Raises the flag, drops a waiting job and waits for the worker to end; the
+// answers of the position stay as far as they came (values still pending
+// become ExactStopped).
 void StopExactSearch();
 
 // The answers of the last position started (all ExactPending before any).

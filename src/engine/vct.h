@@ -228,6 +228,21 @@ class VctSearcher {
   std::int32_t SolveWithProof(const RenjuBoard& board, std::int32_t maxLimit,
                               std::int32_t threatDepth, VctProof* proof);
 
+  // Deepening by both measures: at each L in 1..maxLimit, threat depth 1,
+  // then 2, ..., up to maxThreatDepth (>= 1), each asked "wins within L?";
+  // the first pair that wins. Returns its L, VctNone or VctStopped, and sets
+  // *threatDepth to its depth (0 when none). A win within L at depth T is
+  // one at every larger depth, so L is also the smallest limit at
+  // maxThreatDepth, and the depth the smallest that wins within L.
+  // SearchDepth() is the L being searched, as for Solve.
+  std::int32_t SolveByDepths(const RenjuBoard& board, std::int32_t maxLimit, std::int32_t maxThreatDepth,
+                             std::int32_t* threatDepth);
+
+  // SolveByDepths, then the proof of its L at its depth, as SolveWithProof
+  // gives it for that depth; proof->threatDepth says the depth.
+  std::int32_t SolveWithProofByDepths(const RenjuBoard& board, std::int32_t maxLimit,
+                                      std::int32_t maxThreatDepth, VctProof* proof);
+
   // The partner: board is the position before the attacker's move (lastColor
   // the defender), move the attacker's point (empty on board), limit the
   // attacker's moves left counting this one. See VctMoveAnswer.

@@ -142,20 +142,37 @@ std::int32_t VctSearcher::SolveWithProof(const RenjuBoard& board, std::int32_t m
   proof->sameAnswer = 0;
   const std::int32_t limit = Solve(board, maxLimit, threatDepth);
   if (limit <= 0) return limit;
-  impl->proof = proof;
+  return impl->Prove(limit, proof);
+}
+
+std::int32_t VctSearcher::SolveWithProofByDepths(const RenjuBoard& board, std::int32_t maxLimit,
+                                                 std::int32_t maxThreatDepth, VctProof* proof) {
+  proof->nodeCount = 0;
+  proof->complete = 0;
+  proof->limit = 0;
+  proof->threatDepth = 0;
+  proof->sameAnswer = 0;
+  std::int32_t depth = 0;
+  const std::int32_t limit = SolveByDepths(board, maxLimit, maxThreatDepth, &depth);
+  if (limit <= 0) return limit;
+  return impl->Prove(limit, proof);
+}
+
+std::int32_t VctSearcher::Impl::Prove(std::int32_t limit, VctProof* into) {
+  proof = into;
   proof->nodeCount = 0;
   proof->complete = 1;
   proof->sameAnswer = 0;
   proof->limit = limit;
-  proof->threatDepth = impl->threatDepth;
-  impl->NewNode(-1, limit, -1);
-  if (impl->BuildAttacker(0, limit) < 0) {
-    proof->nodeCount = 0;
-    proof->complete = 0;
-    impl->proof = nullptr;
+  proof->threatDepth = threatDepth;
+  NewNode(-1, limit, -1);
+  const std::int32_t built = BuildAttacker(0, limit);
+  proof = nullptr;
+  if (built < 0) {
+    into->nodeCount = 0;
+    into->complete = 0;
     return VctStopped;
   }
-  impl->proof = nullptr;
   return limit;
 }
 

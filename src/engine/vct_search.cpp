@@ -47,6 +47,33 @@ std::int32_t VctSearcher::Solve(const RenjuBoard& board, std::int32_t maxLimit,
   return result;
 }
 
+std::int32_t VctSearcher::SolveByDepths(const RenjuBoard& board, std::int32_t maxLimit,
+                                        std::int32_t maxThreatDepth, std::int32_t* threatDepth) {
+  impl->Start(board, 1);
+  *threatDepth = 0;
+  if (maxLimit > VctMaxLimit) maxLimit = VctMaxLimit;
+  if (maxThreatDepth < 1) maxThreatDepth = 1;
+  if (maxThreatDepth > VctMaxLimit) maxThreatDepth = VctMaxLimit;
+  std::int32_t result = VctNone;
+  for (std::int32_t limit = 1; limit <= maxLimit && result == VctNone; ++limit) {
+    impl->depth.store(limit);
+    // Below limit T + 1 a threat of depth T is one of depth limit - 1: the
+    // deeper searches would ask the same question again.
+    const std::int32_t deepest = maxThreatDepth < limit - 1 ? maxThreatDepth : (limit > 1 ? limit - 1 : 1);
+    for (std::int32_t depth = 1; depth <= deepest; ++depth) {
+      impl->SetThreatDepth(depth, maxThreatDepth);
+      const std::int32_t w = impl->Win(limit);
+      if (w != 0) {
+        result = w < 0 ? VctStopped : limit;
+        if (w > 0) *threatDepth = depth;
+        break;
+      }
+    }
+  }
+  impl->depth.store(0);
+  return result;
+}
+
 std::int32_t VctSearcher::WinsWithin(const RenjuBoard& board, std::int32_t limit,
                                      std::int32_t threatDepth) {
   impl->Start(board, threatDepth);

@@ -260,6 +260,7 @@ struct VctSearcher::Impl {
     defender = from.lastColor;
     attacker = defender ^ 3;
     threatDepth = depthOfThreats < 1 ? 1 : depthOfThreats > VctMaxLimit ? VctMaxLimit : depthOfThreats;
+    acrossDepths = false;
     std::memset(windowStones, 0, sizeof windowStones);
     for (std::int32_t& n : kindCount) n = 0;
     key = {0, 0};
@@ -284,11 +285,34 @@ struct VctSearcher::Impl {
     stats = {};
   }
 
+  // Another threat depth within the same generation: the table keeps the
+  // entries of each depth apart by the salt. With deepest above 1, Win also
+  // reads the entries of the depths next to it up to deepest: the threats of depth T are threats
+  // of depth T + 1, so a win at depth T within L is one at T + 1, and a
+  // failure at T + 1 within L one at T.
+  void SetThreatDepth(std::int32_t depthOfThreats, std::int32_t deepest) {
+    threatDepth = depthOfThreats < 1 ? 1 : depthOfThreats > VctMaxLimit - 1 ? VctMaxLimit - 1 : depthOfThreats;
+    salt.bucket = Keys.side[0][attacker] ^ Keys.depth[0][threatDepth];
+    salt.check = Keys.side[1][attacker] ^ Keys.depth[1][threatDepth];
+    acrossDepths = deepest > 1;
+    deepestDepth = deepest;
+    shallowerSalt = {Keys.side[0][attacker] ^ Keys.depth[0][threatDepth - 1],
+                     Keys.side[1][attacker] ^ Keys.depth[1][threatDepth - 1]};
+    deeperSalt = {Keys.side[0][attacker] ^ Keys.depth[0][threatDepth + 1],
+                  Keys.side[1][attacker] ^ Keys.depth[1][threatDepth + 1]};
+  }
+  bool acrossDepths = false;
+  std::int32_t deepestDepth = 1;  // of the depths whose entries are read
+  PositionKey shallowerSalt{0, 0};
+  PositionKey deeperSalt{0, 0};
+
   // --- the table -------------------------------------------------------------
 
-  TableEntry* Find(bool create) {
-    const std::uint64_t bucketKey = key.bucket ^ salt.bucket;
-    const std::uint64_t check = key.check ^ salt.check;
+  TableEntry* Find(bool create) { return FindSalted(salt, create); }
+
+  TableEntry* FindSalted(const PositionKey& with, bool create) {
+    const std::uint64_t bucketKey = key.bucket ^ with.bucket;
+    const std::uint64_t check = key.check ^ with.check;
     TableBucket& bucket = table[Mix(bucketKey) >> (64 - TableBucketBits)];
     for (TableEntry& e : bucket.way) {
       if (e.generation == generation && e.check == check) return &e;
@@ -894,10 +918,15 @@ struct VctSearcher::Impl {
     if (Cancelled()) return -1;
     ++stats.replies;
     Put(reply, defender);
+    ++ply;
     const std::int32_t w = Win(limit);
+    --ply;
     Lift(reply);
     return w;
   }
+
+  // Defender replies between the call's start and the node being searched.
+  std::int32_t ply = 0;
 
   // The last two replies found to refute a move at each limit, the latest
   // first.
@@ -918,18 +947,46 @@ struct VctSearcher::Impl {
   // then the one this move met last time (Hint); then the rest in row-major
   // order, each tested as it comes. (Measured on the suite: this order
   // enters fewer nodes than the hint first or either alone.)
-  std::int32_t EveryReplyWins(const Line* threat, std::int32_t limit) {
+  //
+  // After the block of rule 2 (threat null) the defender may play anywhere,
+  // but where the attacker then has a one-move win, a reply that leaves it
+  // standing loses at once, as below a threat: the win is taken as the
+  // block's line, so that only the replies that may break it are searched.
+  // (The proof and the partner still list every reply; see Replies.)
+  //
+  // always: on a refutation, whether it holds at every limit (the position
+  // after it fails at every limit, or the defender makes five). A
+  // refutation that holds only because the limit ran out is found again and
+  // again as the deepening goes on, and where the attacker has many threes
+  // to play the tree below it grows with every limit; so at the first
+  // replies of a call, such a refutation is not kept while a reply that
+  // settles the attacker at a small limit for good may be found instead.
+  std::int32_t EveryReplyWins(const Line* threat, std::int32_t limit, bool* always) {
     ReplyFilter filter;
     std::int32_t point = -1;
+    *always = false;
     switch (PrepareReplies(threat, &filter, &point)) {
       case ReplyKind::DefenderFive:
+        *always = true;
         return 0;
       case ReplyKind::None:
         return 1;
-      case ReplyKind::One:
-        return ReplyWins(point, limit);
+      case ReplyKind::One: {
+        const std::int32_t w = ReplyWins(point, limit);
+        *always = w == 0 && failAlways;
+        return w;
+      }
       case ReplyKind::Scan:
         break;
+    }
+    Line blockLine;
+    if (threat == nullptr) {
+      const std::int32_t win = OneMoveWin();
+      if (win != -1) {
+        blockLine.move[0] = win;
+        blockLine.count = 1;
+        PrepareReplies(&blockLine, &filter, &point);
+      }
     }
     HintEntry& hint = Hint();
     const std::uint32_t check = HintCheck();
@@ -949,6 +1006,22 @@ struct VctSearcher::Impl {
       w = ReplyWins(p, limit);
       refutation = p;
     }
+    if (w == 0) *always = failAlways;
+    if (w == 0 && !*always && ply == 0) {
+      // A refutation for good, at a small limit, among the other replies.
+      for (std::int32_t p = 0; p < points; ++p) {
+        if (p == refutation || !IsReply(filter, p)) continue;
+        // The smallest limit at which a failure can hold for good.
+        const std::int32_t small = threatDepth + 1;
+        const std::int32_t probe = ReplyWins(p, limit < small ? limit : small);
+        if (probe < 0) return probe;
+        if (probe == 0 && failAlways) {
+          refutation = p;
+          *always = true;
+          break;
+        }
+      }
+    }
     if (w == 0) {
       hint = {check, generation, static_cast<std::int16_t>(refutation)};
       if (refuters[limit][0] != refutation) {
@@ -961,8 +1034,12 @@ struct VctSearcher::Impl {
 
   // --- the search -----------------------------------------------------------
 
+  // Set by Win as it returns 0: the attacker fails there at every limit.
+  bool failAlways = false;
+
   // Whether the attacker to move wins within limit: 1, 0, -1 stopped.
   std::int32_t Win(std::int32_t limit) {
+    failAlways = false;
     if (limit < 1) return 0;
     if (Cancelled()) return -1;
     ++stats.nodes;
@@ -970,19 +1047,39 @@ struct VctSearcher::Impl {
       // A win in one move is found faster than the table is read: limit 1
       // is neither looked up nor stored.
       bool always = false;
-      return Decide(1, &always, nullptr);
+      const std::int32_t result = Decide(1, &always, nullptr);
+      failAlways = result == 0 && always;
+      return result;
     }
     if (TableEntry* e = Find(false)) {
       if ((e->winMin != Unknown && limit >= e->winMin) || e->failMax == Always ||
           limit <= e->failMax) {
         ++stats.tableHits;
-        return e->winMin != Unknown && limit >= e->winMin ? 1 : 0;
+        const bool wins = e->winMin != Unknown && limit >= e->winMin;
+        failAlways = !wins && e->failMax == Always;
+        return wins ? 1 : 0;
+      }
+    }
+    if (acrossDepths) {
+      if (threatDepth > 1) {
+        const TableEntry* e = FindSalted(shallowerSalt, false);
+        if (e != nullptr && e->winMin != Unknown && limit >= e->winMin) {
+          ++stats.tableHits;
+          return 1;
+        }
+      }
+      const TableEntry* e = threatDepth < deepestDepth ? FindSalted(deeperSalt, false) : nullptr;
+      if (e != nullptr && (e->failMax == Always || limit <= e->failMax)) {
+        ++stats.tableHits;
+        failAlways = e->failMax == Always;
+        return 0;
       }
     }
     const std::uint64_t nodesBefore = stats.nodes;
     bool always = false;
     const std::int32_t result = Decide(limit, &always, nullptr);
     if (result < 0) return result;
+    failAlways = result == 0 && always;
     TableEntry* e = Find(true);
     if (result == 1) {
       if (e->winMin == Unknown || limit < e->winMin) e->winMin = Clamp8(limit);
@@ -997,7 +1094,11 @@ struct VctSearcher::Impl {
   }
 
   // The rules in order at the node. always: the failure holds for every
-  // limit. move: when not null, the attacker's move by the rules (-1 when
+  // limit: the defender has two five points, the block is forbidden, or the
+  // attacker has no VCF at any limit and, below a limit that leaves the
+  // threats of the full threat depth (limit - 1 >= threatDepth, so that a
+  // larger limit brings no new threat), every threat (or the block) is
+  // refuted by a reply that holds at every limit. move: when not null, the attacker's move by the rules (-1 when
   // none) and its rule.
   struct Choice {
     std::int32_t move;
@@ -1024,6 +1125,11 @@ struct VctSearcher::Impl {
       if (v == 1 && choice) *choice = {vcfLine.move[0], VctByVcf, {}, false};
       return v;
     }
+    bool vcfNever = false;  // no VCF at any limit
+    if (limit > 1) {
+      const TableEntry* e = Find(false);
+      vcfNever = e != nullptr && e->vcfNone == Always;
+    }
     if (defenderFives == 1) {
       const std::int32_t f = theirs[0];
       if (attacker == Black && IsForbidden(board, RowOf(f), ColOf(f))) {
@@ -1037,7 +1143,9 @@ struct VctSearcher::Impl {
         r = 1;
         for (std::int32_t p = 0; p < points && r == 1; ++p) r = LegalReply(p) ? 0 : 1;
       } else {
-        r = EveryReplyWins(nullptr, limit - 1);
+        bool refutedForGood = false;
+        r = EveryReplyWins(nullptr, limit - 1, &refutedForGood);
+        *always = r == 0 && vcfNever && refutedForGood;
       }
       Lift(f);
       if (r == 1 && choice) *choice = {f, VctByBlock, {}, false};
@@ -1050,6 +1158,7 @@ struct VctSearcher::Impl {
     std::int32_t special[BoardCells];
     std::int32_t specialCount = 0;
     if (quick) CollectSpecial(special, &specialCount);
+    bool allForGood = vcfNever && limit - 1 >= threatDepth;
     for (std::int32_t m = 0; m < points; ++m) {
       if (At(m) != Empty) continue;
       if (Cancelled()) return -1;
@@ -1068,14 +1177,17 @@ struct VctSearcher::Impl {
           continue;
         }
       }
-      const std::int32_t r = EveryReplyWins(&line, limit - 1);
+      bool refutedForGood = false;
+      const std::int32_t r = EveryReplyWins(&line, limit - 1, &refutedForGood);
       Lift(m);
       if (r < 0) return r;
       if (r == 1) {
         if (choice) *choice = {m, VctByThreat, line, true};
         return 1;
       }
+      allForGood = allForGood && refutedForGood;
     }
+    *always = allForGood;
     return 0;
   }
 
@@ -1101,6 +1213,10 @@ struct VctSearcher::Impl {
   // the child of node parent: its move, and below it the replies. 1 built,
   // -1 stopped.
   std::int32_t BuildAttacker(std::int32_t parent, std::int32_t limit);
+
+  // The whole proof of a position just found to be won within limit (the
+  // smallest) at the searcher's threat depth: what SolveWithProof returns.
+  std::int32_t Prove(std::int32_t limit, VctProof* into);
 
   // A reply that defends: a stone on a point of the threat's line (null:
   // none), or a four of the defender's.

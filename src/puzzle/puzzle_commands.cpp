@@ -103,11 +103,11 @@ VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance) {
   VctAnswerProof.nodeCount = 0;
   WorkerVctSearcher();  // made here, before the worker and the caption read it
   const WaitJob job = {VctAnswerThreadProc, nullptr, VctAnswerCaption, 0};
-  if (RunWaitJob(owner, instance, job) == 0) return {VctAnswerFailed, 0};
+  if (RunWaitJob(owner, instance, job) == 0) return {VctAnswerFailed, 0, 0};
   const std::int32_t result = VctAnswerResult;
   VctAnswerResult = VctJobNotRun;
-  if (result == VctJobNotRun) return {VctAnswerFailed, 0};
-  if (result <= 0 || VctAnswerProof.nodeCount <= 1) return {result <= 0 ? result : VctNone, 0};
+  if (result == VctJobNotRun) return {VctAnswerFailed, 0, 0};
+  if (result <= 0 || VctAnswerProof.nodeCount <= 1) return {result <= 0 ? result : VctNone, 0, 0};
   std::int32_t line[2 * VctMaxLimit + 2];
   const std::int32_t moves = ProofMainLine(VctAnswerProof, line, 2 * VctMaxLimit + 2);
   ProofRecordReport report = {0, 0, 0};
@@ -127,7 +127,7 @@ VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance) {
     while (end->children[0] != nullptr) end = end->children[0];
     JumpToNode(end);
   }
-  return {moves, report.repliesLeftOut, sameAnswer};
+  return {moves, report.repliesLeftOut, sameAnswer, VctAnswerProof.threatDepth};
 }
 
 VctJudgeOutcome VctJudge(HWND owner, HINSTANCE instance) {

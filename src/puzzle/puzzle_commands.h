@@ -81,14 +81,17 @@ struct VctAnswerOutcome {
   std::int32_t result;
   std::int32_t repliesLeftOut;  // replies of the proof that did not fit the record
   std::int32_t sameAnswer = 0;  // replies beaten by the answer of an earlier reply, not written
+  std::int32_t threatDepth = 0;  // of a win: 1 by threes and fours, 2 with a four-three threat
 };
 VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance);
 
 // The puzzle's own limit, which the judge and the partner count the moves
 // left from, is the smallest number of attacker moves in which the attacker
-// wins from the start (iterative deepening up to VctAnswerLimit; none: no
-// move wins). It is found on the worker the first time a start is judged or
-// answered, and kept for that start; an automatic answer finds it as well.
+// wins from the start (iterative deepening up to VctAnswerLimit, at each
+// limit threat depth 1, then 2; none: no move wins). It is found on the
+// worker the first time a start is judged or answered, and kept for that
+// start with the depth it needed, at which the judge and the partner then
+// search; an automatic answer finds both as well.
 //
 // The judge by threes of the line on the board: the moves from the start to
 // CurrentNode, then the main line below it; the attacker's move n is judged

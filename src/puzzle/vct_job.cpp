@@ -24,6 +24,7 @@ namespace {
 RenjuBoard LimitStart;
 std::int32_t LimitKnown = 0;
 std::int32_t KnownLimit = VctNone;
+std::int32_t KnownDepth = VctThreatDepth;
 
 bool SameStones(const RenjuBoard& a, const RenjuBoard& b) {
   for (std::int32_t cell = 0; cell < BoardCells; ++cell) {
@@ -32,9 +33,10 @@ bool SameStones(const RenjuBoard& a, const RenjuBoard& b) {
   return a.lastColor == b.lastColor;
 }
 
-void RememberLimit(std::int32_t limit) {
+void RememberLimit(std::int32_t limit, std::int32_t depth) {
   LimitStart = VctJobStart;
   KnownLimit = limit;
+  KnownDepth = limit > 0 && depth >= 1 ? depth : VctThreatDepth;
   LimitKnown = 1;
 }
 
@@ -52,15 +54,19 @@ VctSearcher& WorkerVctSearcher() {
 std::int32_t PuzzleLimit() {
   if (LimitKnown && SameStones(LimitStart, VctJobStart)) return KnownLimit;
   LimitKnown = 0;
-  const std::int32_t limit = WorkerVctSearcher().Solve(VctJobStart, VctAnswerLimit, VctThreatDepth);
-  if (limit != VctStopped) RememberLimit(limit);
+  std::int32_t depth = 0;
+  const std::int32_t limit =
+      WorkerVctSearcher().SolveByDepths(VctJobStart, VctAnswerLimit, VctMaxThreatDepth, &depth);
+  if (limit != VctStopped) RememberLimit(limit, depth);
   return limit;
 }
 
+std::int32_t PuzzleThreatDepth() { return LimitKnown ? KnownDepth : VctThreatDepth; }
+
 DWORD VctAnswerThreadProc(void* parameter) {
-  VctAnswerResult =
-      WorkerVctSearcher().SolveWithProof(VctJobStart, VctAnswerLimit, VctThreatDepth, &VctAnswerProof);
-  if (VctAnswerResult != VctStopped) RememberLimit(VctAnswerResult);
+  VctAnswerResult = WorkerVctSearcher().SolveWithProofByDepths(VctJobStart, VctAnswerLimit, VctMaxThreatDepth,
+                                                                &VctAnswerProof);
+  if (VctAnswerResult != VctStopped) RememberLimit(VctAnswerResult, VctAnswerProof.threatDepth);
   return ExitCode(parameter);
 }
 
@@ -71,7 +77,7 @@ DWORD VctJudgeThreadProc(void* parameter) {
   } else {
     VctJudgeShortest = limit > 0 ? limit : 0;
     VctJudgeResult = WorkerVctSearcher().JudgeLine(VctJobStart, VctJobLine, VctJobLineCount,
-                                                   limit > 0 ? limit : 0, VctThreatDepth,
+                                                   limit > 0 ? limit : 0, PuzzleThreatDepth(),
                                                    &VctJudgeMoveNumber, VctAnswerLimit, &VctJudgeLonger);
   }
   return ExitCode(parameter);
@@ -87,7 +93,7 @@ DWORD VctPartnerThreadProc(void* parameter) {
     std::int32_t winsAt = 0;
     VctPartnerResult = WorkerVctSearcher().AnswerMoveWithin(VctJobBefore, VctJobMove, left > 0 ? left : 0,
                                                             VctAnswerLimit - VctJobMoveNumber + 1,
-                                                            VctThreatDepth, &winsAt);
+                                                            PuzzleThreatDepth(), &winsAt);
   }
   return ExitCode(parameter);
 }

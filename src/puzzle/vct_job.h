@@ -22,11 +22,15 @@
 // Constants
 // ---------------------------------------------------------------------------
 
-// Iterative deepening up to this many attacker moves, with threats of
-// depth 1 (fours, threes and White's moves that make a four Black may not
-// block).
+// Iterative deepening up to this many attacker moves; at each limit first
+// with threats of depth 1 (fours, threes and White's moves that make a four
+// Black may not block), then of depth 2 (moves after which a four makes a
+// four-three or another winning shape), so that a win that needs a
+// four-three threat is found at its own limit, and one by plain threes is
+// still found as such.
 constexpr std::int32_t VctAnswerLimit = 15;
 constexpr std::int32_t VctThreatDepth = VctDefaultThreatDepth;
+constexpr std::int32_t VctMaxThreatDepth = 2;
 static_assert(VctAnswerLimit <= VctMaxLimit, "the search takes limits up to VctMaxLimit");
 
 // A result the job leaves untouched when it does not run.
@@ -52,7 +56,8 @@ extern std::int32_t VctJobLineCount;
 // ---------------------------------------------------------------------------
 
 // The answer: VctStopped, VctNone or the smallest limit (VctJobNotRun when
-// the job did not run), and the proof of that limit.
+// the job did not run), and the proof of that limit (its threatDepth the
+// depth the win needs).
 extern std::int32_t VctAnswerResult;
 extern VctProof VctAnswerProof;
 // The judge: the verdict (VctJobNotRun, VctJudgeStopped, or a verdict) and
@@ -78,9 +83,14 @@ VctSearcher& WorkerVctSearcher();
 
 // The puzzle's own limit: the smallest number of attacker moves in which the
 // attacker wins from VctJobStart (VctNone: none within VctAnswerLimit),
-// found by iterative deepening and kept for that start; VctStopped when
-// stopped. On the job's thread.
+// found by iterative deepening over the limit and the threat depth
+// (SolveByDepths up to VctMaxThreatDepth) and kept for that start;
+// VctStopped when stopped. On the job's thread.
 std::int32_t PuzzleLimit();
+
+// The threat depth that the puzzle's win needs (after PuzzleLimit, or an
+// answer, has found the limit): 1 or 2; VctThreatDepth when there is no win.
+std::int32_t PuzzleThreatDepth();
 
 // The jobs; each returns its parameter as the exit code.
 DWORD VctAnswerThreadProc(void* parameter);   // SolveWithProof of VctJobStart

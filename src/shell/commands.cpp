@@ -234,7 +234,7 @@ void ShowElapsedTime(std::int32_t milliseconds) {
   }
   WCHAR text[16];
   wsprintfW(text, u"経過時間=%02d:%02d:%02d", h, m, s);
-  MessageBoxW(MainWindow(), text, u"", MB_ICONINFORMATION);
+  if (!CloseRequested) MessageBoxW(MainWindow(), text, u"", MB_ICONINFORMATION);
 }
 
 // The composer's check: the verdict, the length of the shortest line in
@@ -350,6 +350,7 @@ void VctAutoAnswerCommand() {
     ShowInfoMessage(u"三追い勝ちが見つかりません。");
   } else {
     wsprintfW(CommandText, u"三追い勝ちが見つかりました。(%d手)", outcome.result);
+    if (outcome.threatDepth >= 2) AppendText(CommandText, 256, u"\r\n四三の脅威を含む勝ちです。");
     if (outcome.repliesLeftOut > 0) {
       WCHAR line[64];
       wsprintfW(line, u"\r\n棋譜に入りきらない受けが%d手あります。", outcome.repliesLeftOut);

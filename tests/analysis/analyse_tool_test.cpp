@@ -159,7 +159,7 @@ TEST_F(AnalyseToolTest, ExitStatuses) {
       {"good", {"analyse", record, "--engine", FAKE_ENGINE, "--lines", "0"}, 64, "--lines takes 1 to 10"},
       {"good", {"analyse", record, "--engine", FAKE_ENGINE, "--time-limit", "-1"}, 64, "--time-limit"},
       {"good", {"analyse", record, "--engine", FAKE_ENGINE, "--bogus"}, 64, "unknown option '--bogus'"},
-      {"good", {"analyse", Path("missing.txt"), "--engine", FAKE_ENGINE}, 1, "cannot be read"},
+      {"good", {"analyse", Path("missing.txt"), "--engine", FAKE_ENGINE}, 1, "cannot read"},
       {"good", {"analyse", record, "--engine", Path("none")}, 1, "No such file"},
       {"crash", {"analyse", record, "--engine", FAKE_ENGINE}, 1, "the engine ended before it answered"},
       {"refuse", {"analyse", record, "--engine", FAKE_ENGINE}, 1, "refused START"},

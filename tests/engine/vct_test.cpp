@@ -3,14 +3,17 @@
 // line, and the proof played into the record within the tree's limits.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "board_picture.h"
 #include "engine/rules.h"
 #include "engine/vct.h"
+#include "puzzle/judge.h"
 #include "puzzle/vct_record.h"
 #include "record/record.h"
+#include "vct_positions.h"
 
 namespace {
 
@@ -221,6 +224,145 @@ TEST_F(VctTest, AProofLargerThanThePoolKeepsItsMainLine) {
     if (NodePool[i].parent == nullptr && NodePool[i].flags == 1) NodePool[i] = MoveNode{};
   }
   NewRecord();
+}
+
+}  // namespace
+
+namespace {
+
+// Puzzles by threes whose win needs a four-three threat (threat depth 2),
+// Black to attack: at depth 1 the search runs on past limit 15, at depth 2
+// it wins at once.
+const char* const FourThreeInFour = R"(
+...............
+...............
+...............
+...............
+.....O.........
+......X........
+......OX.O.....
+.....XOXX......
+.......X.......
+.......O.O.....
+...............
+...............
+...............
+...............
+...............
+)";
+
+const char* const FourThreeInFourCrowded = R"(
+...............
+...............
+...............
+...............
+......O.X......
+....XX.OO......
+....XO..XO.....
+....OO.XXO.....
+.....XOX.......
+....O.X........
+...............
+...............
+...............
+...............
+...............
+)";
+
+const char* const FourThreeInSix = R"(
+...............
+...............
+...............
+...............
+...............
+.....XOX.......
+.......O.......
+....X.OXO......
+.....X...X.....
+.....O.X.......
+......O.O......
+...............
+...............
+...............
+...............
+)";
+
+class VctDepthsTest : public ::testing::Test {
+ protected:
+  VctSearcher searcher{nullptr};
+  static VctProof proof;
+  static VctProof expected;
+};
+VctProof VctDepthsTest::proof;
+VctProof VctDepthsTest::expected;
+
+void ExpectSameProof(const VctProof& a, const VctProof& b, const std::string& where) {
+  ASSERT_EQ(a.nodeCount, b.nodeCount) << where;
+  EXPECT_EQ(a.limit, b.limit) << where;
+  EXPECT_EQ(a.threatDepth, b.threatDepth) << where;
+  for (std::int32_t i = 0; i < a.nodeCount; ++i) {
+    const ProofNode& x = a.nodes[i];
+    const ProofNode& y = b.nodes[i];
+    ASSERT_TRUE(x.point == y.point && x.limit == y.limit && x.rule == y.rule && x.firstChild == y.firstChild &&
+                x.nextSibling == y.nextSibling)
+        << where << ": node " << i;
+  }
+}
+
+TEST_F(VctDepthsTest, AWinThatNeedsAFourThreeThreatIsFoundAtItsOwnLimitAndSaysItsDepth) {
+  struct Case {
+    const char* picture;
+    std::int32_t limit;
+  };
+  const Case cases[] = {{FourThreeInFour, 4}, {FourThreeInFourCrowded, 4}, {FourThreeInSix, 6}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(DrawWorkBoard(c.picture));
+    WorkBoard.lastColor = White;
+    std::int32_t depth = -1;
+    EXPECT_EQ(searcher.SolveByDepths(WorkBoard, 15, 2, &depth), c.limit);
+    EXPECT_EQ(depth, 2);
+    // Not within that limit by threes alone, and the proof is the one of
+    // depth 2 at that limit.
+    EXPECT_EQ(searcher.WinsWithin(WorkBoard, c.limit, 1), 0);
+    ASSERT_EQ(searcher.SolveWithProofByDepths(WorkBoard, 15, 2, &proof), c.limit);
+    ASSERT_EQ(searcher.SolveWithProof(WorkBoard, c.limit, 2, &expected), c.limit);
+    ExpectSameProof(proof, expected, std::to_string(c.limit));
+    // With depth 1 alone the limit is not reached within it.
+    EXPECT_EQ(searcher.SolveByDepths(WorkBoard, c.limit, 1, &depth), VctNone);
+    EXPECT_EQ(depth, 0);
+  }
+}
+
+// On generated positions: the limit is the smallest at the largest depth,
+// the depth the smallest that wins within it, the proof that of the pair.
+TEST_F(VctDepthsTest, TheLimitIsTheSmallestAtTheLargestDepthAndTheDepthTheSmallestWithinIt) {
+  NewRecord();
+  std::mt19937 random(20270106);
+  int wins[3] = {0, 0, 0};
+  for (int trial = 0; trial < 400; ++trial) {
+    const std::int32_t defender = trial % 2 == 0 ? White : Black;
+    MakeVctPosition(random, defender ^ 3);
+    if (!CheckPuzzlePosition(defender)) continue;
+    WorkBoard.lastColor = defender;
+    const std::string where = "trial " + std::to_string(trial) + "\n" + WorkBoardPicture();
+    std::int32_t depth = -1;
+    const std::int32_t limit = searcher.SolveByDepths(WorkBoard, 4, 2, &depth);
+    ASSERT_EQ(limit, searcher.Solve(WorkBoard, 4, 2)) << where;
+    if (limit <= 0) {
+      EXPECT_EQ(depth, 0) << where;
+      ++wins[0];
+      continue;
+    }
+    ASSERT_EQ(depth, searcher.WinsWithin(WorkBoard, limit, 1) == 1 ? 1 : 2) << where;
+    ++wins[depth];
+    ASSERT_EQ(searcher.SolveWithProofByDepths(WorkBoard, 4, 2, &proof), limit) << where;
+    ASSERT_EQ(searcher.SolveWithProof(WorkBoard, limit, depth, &expected), limit) << where;
+    ExpectSameProof(proof, expected, where);
+  }
+  // Both outcomes occur (a win that needs depth 2 within so few moves is
+  // rare here: the puzzles above have them).
+  EXPECT_GT(wins[0], 0);
+  EXPECT_GT(wins[1], 0);
 }
 
 }  // namespace

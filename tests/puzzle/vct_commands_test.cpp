@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "platform/qt/probe.h"
 #include "engine/vct.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
@@ -201,7 +202,7 @@ TEST_F(VctCommandTest, AProofTooLargeForTheRecordKeepsItsMainLineAndSaysHowManyR
 }
 
 TEST_F(VctCommandTest, StopEndsTheAnswerAndTheCaptionShowsTheDepthBeingSearched) {
-  StartPuzzle(LongVctSearch, WhiteAttacks);
+  StartPuzzle(LongVctSearch, BlackAttacks);
   MoveNode* const start = GetCurrentNode();
   std::u16string before;
   std::u16string during;
@@ -220,6 +221,30 @@ TEST_F(VctCommandTest, StopEndsTheAnswerAndTheCaptionShowsTheDepthBeingSearched)
   EXPECT_EQ(during.substr(0, 12), u"しばらくおまちください（");
   EXPECT_EQ(ChildCountOf(start), 0);
   EXPECT_EQ(GetCurrentNode(), start);
+}
+
+TEST_F(VctCommandTest, ClosingTheWindowDuringTheWaitStopsTheSearchAndCloses) {
+  StartPuzzle(LongVctSearch, WhiteAttacks);
+  bool asked = false;
+  TestSetDialogHook([&](HWND) {
+    if (asked) return;
+    asked = true;
+    // The close box of the main window, which the wait box has disabled.
+    ProbeCloseBox(MainWindow());
+  });
+  const auto began = std::chrono::steady_clock::now();
+  Command(VctAnswerItem);
+  TestSetDialogHook({});
+  EXPECT_TRUE(asked);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30)) << "the search was stopped";
+  closed = true;
+  int code = -5;
+  Pump();
+  ASSERT_TRUE(TestQuitPosted(&code)) << "the window closed once the search had stopped";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(EditMenu, nullptr);
+  ASSERT_EQ(ShownModals.size(), 1u) << "only the question before the answer; no box after the close";
+  EXPECT_EQ(CurrentWaitDialogState().dialog, nullptr);
 }
 
 TEST_F(VctCommandTest, AnAnswerWhoseWorkerCannotStartSaysItFailed) {
@@ -295,6 +320,44 @@ TEST_F(VctCommandTest, TheJudgeJudgesTheLineUpToTheCursorAndTheMainLineBelowIt) 
   ExpectBox(0, u"[2手目]\r\n勝ち形を打ちました。", Info);
   EXPECT_EQ(GetCurrentNode(), start);
   EXPECT_EQ(GetLastColor(), Black);
+}
+
+// A win that needs a four-three threat: the answer finds it at its own limit
+// and says so, and the judge and the partner search at that depth: the
+// answer's main line is judged a win, and its first move gets the reply of
+// the main line.
+TEST_F(VctCommandTest, AWinWithAFourThreeThreatIsAnsweredJudgedAndDefendedAtItsDepth) {
+  StartPuzzle(FourThreeThreat, BlackAttacks);
+  MoveNode* const start = GetCurrentNode();
+  static RenjuBoard board;
+  CopyGridToBoard(board);
+  board.lastColor = White;
+  Command(VctAnswerItem);
+  ASSERT_EQ(ShownModals.size(), 3u);
+  const std::u16string found = u"三追い勝ちが見つかりました。(4手)\r\n四三の脅威を含む勝ちです。";
+  EXPECT_EQ(ShownModals[1].text.substr(0, found.size()), found);
+  const std::vector<int> line = MainLineBelow(start);
+  ASSERT_EQ(line.size(), 7u);
+  {
+    VctSearcher searcher(nullptr);
+    static VctProof proof;
+    ASSERT_EQ(searcher.SolveWithProof(board, 4, 2, &proof), 4);
+    std::int32_t expected[16];
+    ProofMainLine(proof, expected, 16);
+    EXPECT_EQ(line, std::vector<int>(expected, expected + 7));
+  }
+  ShownModals.clear();
+  Command(VctJudgeItem);
+  ASSERT_EQ(ShownModals.size(), 1u);
+  ExpectBox(0, u"[4手目]\r\n勝ち形を打ちました。", Info);
+  // The partner, on the record without the proof.
+  StartPuzzle(FourThreeThreat, BlackAttacks);
+  Command(PartnerItem);
+  ShownModals.clear();
+  LeftClick(line[0] / 15, line[0] % 15);
+  EXPECT_TRUE(ShownModals.empty());
+  EXPECT_EQ(CellAt(line[1] / 15, line[1] % 15), White) << "the reply of the main line";
+  EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -381,7 +444,7 @@ TEST_F(VctCommandTest, ThePartnerLeavesTheDefendersMovesToTheUser) {
 }
 
 TEST_F(VctCommandTest, ALongPartnerSearchShowsTheWaitDialogAndStopLeavesTheMoveUnanswered) {
-  StartPuzzle(LongVctSearch, WhiteAttacks);
+  StartPuzzle(LongVctSearch, BlackAttacks);
   Command(PartnerItem);
   int turns = 0;
   TestSetDialogHook([&](HWND dialog) {
@@ -391,7 +454,7 @@ TEST_F(VctCommandTest, ALongPartnerSearchShowsTheWaitDialogAndStopLeavesTheMoveU
   TestSetDialogHook({});
   EXPECT_GT(turns, 0) << "the search ran longer than a moment: the dialog shows";
   EXPECT_TRUE(ShownModals.empty());
-  EXPECT_EQ(CellAt(0, 14), White);
+  EXPECT_EQ(CellAt(0, 14), Black);
   EXPECT_EQ(GetNextMoveNumber(), PuzzleStartNumber + 1) << "no reply after Stop";
 }
 

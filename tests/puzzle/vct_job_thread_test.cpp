@@ -99,7 +99,7 @@ TEST_F(VctJobThreadTest, TheAnswerAndItsProofArePublishedByTheThreadsEnd) {
 }
 
 TEST_F(VctJobThreadTest, RequestCancelStopsTheAnswerWhileTheDepthIsRead) {
-  SetStart(LongVctSearch, Black);
+  SetStart(LongVctSearch, White);
   WorkerVctSearcher();
   ASSERT_EQ(StartWorker(VctAnswerThreadProc, nullptr), 1);
   std::int32_t deepest = 0;
