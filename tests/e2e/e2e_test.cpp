@@ -418,8 +418,6 @@ constexpr long MwmDecorTitle = 1 << 3, MwmDecorMinimize = 1 << 5, MwmDecorMaximi
 
 // The menu bar's items and the rows of an open menu, from the client origin.
 constexpr int RecordMenuX = 73, HelpMenuX = 152, GameMenuX = 28, VcfMenuX = 80, MenuY = 8;
-// The puzzle menu bar: ゲーム, 四追い, 三追い, ヘルプ.
-constexpr int VctMenuX = 132;
 constexpr int FirstItemY = 32, SecondItemY = 54, ThirdItemY = 76;
 
 const std::string NoVcfRecord = std::string(BENCH_POSITIONS) + "/novcf01-black.txt";
@@ -734,19 +732,20 @@ TEST_F(EndToEnd, UnderAWindowManagerThePartnerDefendsAPuzzleByThreesUntilTheFive
 // box: the search stops and the program ends, with no box in between.
 TEST_F(EndToEnd, UnderAWindowManagerClosingTheWindowDuringTheWaitStopsTheSearchAndEnds) {
   ASSERT_NO_FATAL_FAILURE(StartWindowManager());
-  // Black to attack with no win by threes: a search of many seconds.
-  const std::string longSearch = std::string(BENCH_POSITIONS) + "/vct/novct14-black.txt";
+  // Black to attack in the thirteen closed threes: a VCF search of seconds.
+  const std::string longSearch = ::testing::TempDir() + "gridlet-e2e-long-search.txt";
+  { std::ofstream(longSearch, std::ios::binary) << LongSearchText; }
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ASSERT_NO_FATAL_FAILURE(OpenRecord(longSearch));
   ASSERT_FALSE(WaitForBox().empty()) << "no box after opening the record";
   Xdotool({"key", "Return"});
   ASSERT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the box";
-  // ゲーム → 詰連珠 → 黒先, then 三追い → 自動解答 and the question.
+  // ゲーム → 詰連珠 → 黒先, then 四追い → 自動解答 and the question.
   MenuClick(GameMenuX, MenuY);
   MenuClick(GameMenuX + 22, SecondItemY);
   MenuClick(GameMenuX + 112, SecondItemY);
-  MenuClick(VctMenuX, MenuY);
-  MenuClick(VctMenuX + 20, SecondItemY);
+  MenuClick(VcfMenuX, MenuY);
+  MenuClick(VcfMenuX + 20, SecondItemY);
   ASSERT_FALSE(WaitForBox().empty()) << "no question before the automatic answer";
   Xdotool({"key", "Return"});
   std::string dialog;
