@@ -67,11 +67,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Gridlet (グリドレット) is a desktop Renju board with a Japanese user interface.
 It edits game records with variations, setup stones and branch labels in five
-record formats, and judges or solves VCF puzzles (continuous fours).
+record formats, and judges or solves VCF puzzles (continuous fours). The board
+is saved as SVG, PNG or PDF pictures for print and the web.
 
 gridlet-tool converts records between the formats and answers questions about
 a position (VCF, forbidden points, the uniqueness of a puzzle's solution)
-on the command line.")
+on the command line; it also draws pictures of positions and A4 puzzle sheets
+with their answers.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-ipafont-gothic, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")

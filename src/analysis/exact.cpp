@@ -22,10 +22,35 @@ VctSearcher* Vct = nullptr;
 
 void Publish(std::atomic<std::int32_t>& slot, std::int32_t value) { slot.store(value, std::memory_order_release); }
 
+// 1 when the attacker makes five at once (exactly five for Black): the
+// shortest VCF there is, which the VCF search (a puzzle's, which starts
+// without the attacker's four) does not count.
+bool FiveAtOnce(const RenjuBoard& board) {
+  const std::int32_t attacker = board.lastColor ^ 3;
+  for (std::int32_t row = 0; row < BoardSize; ++row) {
+    for (std::int32_t col = 0; col < BoardSize; ++col) {
+      if (board[row * MaxBoardSize + col] != Empty) continue;
+      for (std::int32_t d = 0; d < 4; ++d) {
+        const std::int32_t length = LineLength(board, d, attacker, row, col);
+        if (length == 5 || (attacker == White && length > 5)) return true;
+      }
+    }
+  }
+  return false;
+}
+
 DWORD ExactThreadProc(void* parameter) {
   ExactAnswers& answers = *static_cast<ExactAnswers*>(parameter);
   RenjuBoard board = JobBoard;
-  const std::int32_t* line = Vcf->Search(board);
+  if (FiveAtOnce(board)) {
+    Publish(answers.vcf, 1);
+    Publish(answers.vct, 1);
+    Publish(answers.vcfShortest, 1);
+    Publish(answers.done, 1);
+    return 0;
+  }
+  // Yes or no first (the fast search); its line's length bounds the shortest.
+  const std::int32_t* line = Vcf->SearchAny(board);
   if (ExactCancel.load() != 0) return 0;
   Publish(answers.vcf, line != nullptr ? AttackerMoves(line) : ExactNone);
   board = JobBoard;

@@ -20,7 +20,7 @@ constexpr std::int32_t ExactStopped = -3;
 // order, the user-interface thread reads with acquire order, so a value
 // read is final for that position.
 struct ExactAnswers {
-  std::atomic<std::int32_t> vcf;          // a VCF's moves (the first found), ExactNone
+  std::atomic<std::int32_t> vcf;          // a VCF's moves (any one: the shortest is no longer), ExactNone
   std::atomic<std::int32_t> vcfShortest;  // the shortest VCF's moves, ExactNone
   std::atomic<std::int32_t> vct;          // the smallest limit with a 三追い win, ExactNone
   std::atomic<std::int32_t> done;         // 1 when the worker has finished with the position

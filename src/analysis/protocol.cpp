@@ -41,7 +41,7 @@ bool ReadInteger(const char* p, std::int64_t* value, const char** end) {
   if (*p < '0' || *p > '9') return false;
   std::int64_t v = 0;
   while (*p >= '0' && *p <= '9') {
-    if (v < 1000000000000000000LL) v = v * 10 + (*p - '0');
+    if (v < 100000000000000000LL) v = v * 10 + (*p - '0');  // larger numbers stay large
     ++p;
   }
   *value = negative ? -v : v;
@@ -97,8 +97,8 @@ void ParseInfo(const char* rest, ParsedEngineLine* out) {
     case EngineInfoKey::PvStart:
       if (AfterWord(value, "DONE") != nullptr) {
         out->key = EngineInfoKey::PvDone;
-      } else if (!ReadInteger(value, &out->number, &end) || out->number < 0) {
-        out->key = EngineInfoKey::OtherKey;
+      } else if (!ReadInteger(value, &out->number, &end) || out->number < 0 || out->number > 1000) {
+        out->key = EngineInfoKey::OtherKey;  // no such line index
       }
       return;
     case EngineInfoKey::Eval: {

@@ -54,7 +54,7 @@ namespace {
 // are indexed [key][colour][board cell] (colour 0 unused); pending keys
 // [key][P + 1], so that P = -1 has one too; the attacker key is added when
 // White attacks. Fixed numbers from SplitMix64, made at compile time
-// (puzzle/hashing.h).
+// (engine/hashing.h).
 
 struct ZobristTables {
   std::uint64_t stone[2][3][BoardCells];
@@ -598,42 +598,21 @@ inline std::int32_t VcfSearcher::Tables::NextPlayable(std::int32_t from,
   }
 }
 
-// How promising the attacker's four at point is, by the five-cell windows
-// through it before the stone comes: a four with two completion points
-// first (it wins unless it is forbidden); then by the attacker's lines it
-// joins (windows free of the defender's stones, the fuller the better: the
-// four also makes a three or another four, for the next moves) and the
-// defender's lines it breaks (windows free of the attacker's stones: fewer
-// counter-fours in the way). The weights grow fourfold per stone, the
-// attacker's lines counting twice.
-struct PromiseTable {
-  std::int32_t value[3][WindowLength + 1][WindowLength + 1];  // [attacker][black][white]
-};
-constexpr PromiseTable MakePromiseTable() {
-  PromiseTable t{};
-  constexpr std::int32_t Weight[WindowLength + 1] = {0, 1, 4, 16, 64, 256};
-  for (int attacker = Black; attacker <= White; ++attacker) {
-    for (int black = 0; black <= WindowLength; ++black) {
-      for (int white = 0; white <= WindowLength; ++white) {
-        const int own = attacker == Black ? black : white;
-        const int other = attacker == Black ? white : black;
-        t.value[attacker][black][white] = (other == 0 ? 2 * Weight[own] : 0) + (own == 0 ? Weight[other] : 0);
-      }
-    }
-  }
-  return t;
-}
-constexpr PromiseTable Promises = MakePromiseTable();
-
+// How promising the attacker's four at point is, by the hot windows through
+// it before the stone comes (three or more stones of one colour and none of
+// the other): a four with two completion points first (it wins unless it is
+// forbidden); then by the attacker's hot windows it joins, four times over
+// (with the stone there they hold four: the move makes more fours for the
+// next moves), and the defender's it breaks (fewer counter-fours in the
+// way). The counts are the board's own, kept as stones come and go, so the
+// order costs next to nothing on a level that has no win.
 std::int32_t VcfSearcher::Tables::Promise(std::int32_t point, const Fours& counted) const {
   if (counted.second != -1) return 1 << 30;
   const int cell = windows.pointCell[point];
-  const auto& table = Promises.value[attacker];
+  const HotLines& own = board->hot[attacker][cell];
+  const HotLines& theirs = board->hot[defender][cell];
   std::int32_t promise = 0;
-  for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
-    const std::uint8_t* stones = board->windowStones[windows.cellWindows[cell][k]];
-    promise += table[stones[Black]][stones[White]];
-  }
+  for (int d = 0; d < DirectionCount; ++d) promise += 4 * own.line[d] + theirs.line[d];
   return promise;
 }
 

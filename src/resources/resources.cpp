@@ -248,12 +248,14 @@ constexpr ResourceMenu Menus[] = {
 // DialogWait: the wait box of the automatic answer
 // ---------------------------------------------------------------------------
 
+// Wide enough for its longest title, "しばらくおまちください（15手）", beside
+// a window manager's title-bar buttons.
 constexpr ResourceControl WaitControls[] = {
-    {2, u"BUTTON", u"Stop", 65, 17, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {2, u"BUTTON", u"Stop", 95, 17, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
 
 constexpr ResourceDialog Dialogs[] = {
-    {DialogWait, 50, 85, 180, 50, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
+    {DialogWait, 50, 85, 240, 50, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT,
      u"しばらくおまちください", 9, u"ＭＳ ゴシック", WaitControls, 1},
 };
 

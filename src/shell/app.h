@@ -18,6 +18,9 @@ extern std::int32_t CurrentMode;
 // 1 while "禁点表示" is checked: the picture marks Black's forbidden points
 // whenever Black is to move. 0 at start-up; written by its menu command.
 extern std::int32_t ShowForbiddenPoints;
+// 1 from a close request made while the wait box was up until the window
+// closes: the search is stopped, and no box is shown any more.
+extern std::int32_t CloseRequested;
 extern WCHAR AppTitle[16];
 extern WCHAR VersionText[32];
 extern HMENU EditMenu;

@@ -234,7 +234,7 @@ void ShowElapsedTime(std::int32_t milliseconds) {
   }
   WCHAR text[16];
   wsprintfW(text, u"経過時間=%02d:%02d:%02d", h, m, s);
-  MessageBoxW(MainWindow(), text, u"", MB_ICONINFORMATION);
+  if (!CloseRequested) MessageBoxW(MainWindow(), text, u"", MB_ICONINFORMATION);
 }
 
 // The composer's check: the verdict, the length of the shortest line in

@@ -11,6 +11,7 @@
 
 std::int32_t CurrentMode = EditMode;
 std::int32_t ShowForbiddenPoints = 0;
+std::int32_t CloseRequested = 0;
 WCHAR AppTitle[16];
 WCHAR VersionText[32];
 HMENU EditMenu = nullptr;
@@ -84,6 +85,7 @@ std::int32_t RegisterMainClass() {
 }
 
 std::int32_t CreateMainWindow(int show) {
+  CloseRequested = 0;
   // The board at 25 pixels a cell with a one-cell margin: 425 x 425.
   const LONG side = (BoardSize + 2) * StartCellSize;
   RECT outer = {0, 0, side, side};
@@ -171,11 +173,17 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int show) {
 // Message boxes
 // ---------------------------------------------------------------------------
 
-void ShowInfoMessage(const WCHAR* text) { MessageBoxW(Window, text, u"", MB_OK | MB_ICONINFORMATION); }
+// After a close request the window is going: no box keeps it.
+void ShowInfoMessage(const WCHAR* text) {
+  if (!CloseRequested) MessageBoxW(Window, text, u"", MB_OK | MB_ICONINFORMATION);
+}
 
-void ShowWarningMessage(const WCHAR* text) { MessageBoxW(Window, text, u"", MB_OK | MB_ICONWARNING); }
+void ShowWarningMessage(const WCHAR* text) {
+  if (!CloseRequested) MessageBoxW(Window, text, u"", MB_OK | MB_ICONWARNING);
+}
 
 std::int32_t AskConfirmation(const WCHAR* text) {
+  if (CloseRequested) return 0;
   return MessageBoxW(Window, text, u"", MB_OKCANCEL | MB_ICONQUESTION) == IDOK ? 1 : 0;
 }
 

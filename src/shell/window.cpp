@@ -2,6 +2,9 @@
 // the key table feeding the input slots, and the command table.
 #include "analysis/analysis_app.h"
 #include "library/library_window.h"
+#include "platform/controls.h"
+#include "puzzle/job.h"
+#include "puzzle/wait_dialog.h"
 #include "record/record.h"
 #include "resources/ids.h"
 #include "shell/app.h"
@@ -65,6 +68,14 @@ LRESULT OnPaint(HWND window, WPARAM, LPARAM) {
 }
 
 LRESULT OnClose(HWND window, WPARAM, LPARAM) {
+  // While the wait box is up the close stops the search; the window closes
+  // as soon as the command that waited has returned (MainWindowProc).
+  if (CurrentWaitDialogState().dialog != nullptr) {
+    CloseRequested = 1;
+    RequestCancel();
+    return 0;
+  }
+  if (!IsWindowEnabled(window)) return 0;  // a message box or file dialog is up
   // A changed library is asked about; the record never is.
   if (!CloseLibraryWindow()) return 0;
   DestroyWindow(window);  // no question about an unsaved record
@@ -204,8 +215,26 @@ constexpr MessageBinding MessageTable[] = {
 std::int32_t HasCommandHandler(UINT id) { return FindCommand(id) != nullptr ? 1 : 0; }
 
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Messages dispatched inside a modal loop of an outer one nest here.
+  static std::int32_t depth = 0;
+  ++depth;
+  LRESULT result = 0;
+  bool handled = false;
   for (const MessageBinding& binding : MessageTable) {
-    if (binding.message == message) return binding.handler(window, wParam, lParam);
+    if (binding.message == message) {
+      result = binding.handler(window, wParam, lParam);
+      handled = true;
+      break;
+    }
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+  if (!handled) result = DefWindowProcW(window, message, wParam, lParam);
+  --depth;
+  // A close asked for while a search ran: the search has stopped and the
+  // command that waited for it has returned.
+  if (depth == 0 && CloseRequested && message != WM_DESTROY && CurrentWaitDialogState().dialog == nullptr &&
+      IsWindowEnabled(window)) {
+    CloseRequested = 0;
+    DestroyWindow(window);
+  }
+  return result;
 }

@@ -225,6 +225,50 @@ TEST_F(AnalysisAppTest, AnEngineThatDiesSaysSoInABoxAndCanBeStartedAgain) {
   ASSERT_TRUE(PumpUntil([] { return ShownLineCount() > 0; }));
 }
 
+TEST_F(AnalysisAppTest, TheEnginesBoardIsGridletsByItsForbiddenPoints) {
+  REQUIRE_ENGINE();
+  UseEngine(TestEngine());
+  // Black H8 I8 and J9 J10 with White far away: J8 is a double three, so
+  // Black (to move) has a forbidden point; the engine must report it too.
+  const int moves[][2] = {{7, 7}, {0, 0}, {7, 8}, {0, 2}, {8, 9}, {14, 14}, {9, 9}, {12, 14}};
+  for (const auto& m : moves) Play(m[0], m[1]);
+  ASSERT_EQ(GetLastColor(), White);
+  Command(CommandAnalyse);
+  ASSERT_TRUE(PumpUntil([] { return CurrentEngineSession()->forbidAgrees != -1; }));
+  EXPECT_EQ(CurrentEngineSession()->forbidAgrees, 1);
+  EXPECT_EQ(Status().find("禁点がGridletと一致しません"), std::string::npos) << Status();
+}
+
+TEST_F(AnalysisAppTest, AForcedWinOfTheEngineIsConfirmedByGridlet) {
+  REQUIRE_ENGINE();
+  UseEngine(TestEngine());
+  // Black's open four on row 8 with Black to move.
+  const int moves[][2] = {{7, 4}, {0, 0}, {7, 5}, {0, 2}, {7, 6}, {0, 4}, {7, 7}, {0, 6}};
+  for (const auto& m : moves) Play(m[0], m[1]);
+  Command(CommandAnalyse);
+  ASSERT_TRUE(PumpUntil([] { return ShownLineCount() > 0 && CurrentExactAnswers().done.load() == 1; }));
+  EXPECT_EQ(ShownLine(0)->eval, EvalKind::Win);
+  EXPECT_NE(Row(0).find("黒勝ち"), std::string::npos) << Row(0);
+  EXPECT_NE(Status().find("四追い（Gridlet・厳密）: あり 1手"), std::string::npos) << Status();
+  EXPECT_NE(Status().find("一致"), std::string::npos) << Status();
+}
+
+TEST_F(AnalysisAppTest, RapfiPlaysItsSideOfAGame) {
+  REQUIRE_ENGINE();
+  UseEngine(TestEngine());
+  Command(CommandPlayWhite);  // Rapfi opens as Black
+  ASSERT_TRUE(PumpUntil([] { return Current() != "root"; }, 15000));
+  const MoveNode* first = GetCurrentNode();
+  EXPECT_EQ(CellAt(first->row, first->col), Black);
+  const int row = first->row == 7 ? 6 : 7;
+  Play(row, 7);
+  const std::string mine = Current();
+  ASSERT_TRUE(PumpUntil([&mine] { return Current() != mine; }, 15000));
+  EXPECT_EQ(CellAt(GetCurrentNode()->row, GetCurrentNode()->col), Black);
+  EXPECT_EQ(GetCurrentNode()->moveNumber, 3);
+  Command(CommandStopGame);
+}
+
 // ---------------------------------------------------------------------------
 // Against the fake engine
 // ---------------------------------------------------------------------------
@@ -259,6 +303,18 @@ TEST_F(AnalysisAppTest, BadEnginesGiveABoxAndLeaveTheRecordAlone) {
     EXPECT_FALSE(ProcessExists(pid)) << c.mode;
     EXPECT_EQ(Current(), c.step ? "7,7" : "7,8") << c.mode;
   }
+}
+
+TEST_F(AnalysisAppTest, AForcedWinGridletCannotSeeIsUnconfirmed) {
+  // The fake claims +M5 for every position; Gridlet finds no win for Black
+  // after one stone each.
+  UseEngine(FAKE_ENGINE);
+  Play(7, 7);
+  Play(0, 0);
+  Command(CommandAnalyse);
+  ASSERT_TRUE(PumpUntil([] { return ShownLineCount() > 0 && CurrentExactAnswers().done.load() == 1; }));
+  EXPECT_NE(Status().find("未確認"), std::string::npos) << Status();
+  EXPECT_NE(Row(0).find("黒勝ち 5手"), std::string::npos) << Row(0);
 }
 
 TEST_F(AnalysisAppTest, AProgramThatCannotRunIsSaidInABox) {

@@ -42,6 +42,8 @@ TEST(EngineLineTest, KindsOfLines) {
       {"INFO PV 2", EngineLineKind::Info, EngineInfoKey::PvStart, 2, -1},
       {"INFO PV DONE", EngineLineKind::Info, EngineInfoKey::PvDone, 0, -1},
       {"INFO PV x", EngineLineKind::Info, EngineInfoKey::OtherKey, 0, -1},
+      {"INFO PV 2147483647", EngineLineKind::Info, EngineInfoKey::OtherKey, 0, -1},
+      {"INFO NODES 99999999999999999999999", EngineLineKind::Info, EngineInfoKey::Nodes, 999999999999999999LL, -1},
       {"INFO DEPTH 16", EngineLineKind::Info, EngineInfoKey::Depth, 16, -1},
       {"INFO NODES 1016000", EngineLineKind::Info, EngineInfoKey::Nodes, 1016000, -1},
       {"INFO SPEED 58000", EngineLineKind::Info, EngineInfoKey::Speed, 58000, -1},

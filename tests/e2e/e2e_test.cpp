@@ -418,6 +418,8 @@ constexpr long MwmDecorTitle = 1 << 3, MwmDecorMinimize = 1 << 5, MwmDecorMaximi
 
 // The menu bar's items and the rows of an open menu, from the client origin.
 constexpr int RecordMenuX = 73, HelpMenuX = 152, GameMenuX = 28, VcfMenuX = 80, MenuY = 8;
+// The puzzle menu bar: ゲーム, 四追い, 三追い, ヘルプ.
+constexpr int VctMenuX = 132;
 constexpr int FirstItemY = 32, SecondItemY = 54, ThirdItemY = 76;
 
 const std::string NoVcfRecord = std::string(BENCH_POSITIONS) + "/novcf01-black.txt";
@@ -727,6 +729,40 @@ TEST_F(EndToEnd, UnderAWindowManagerThePartnerDefendsAPuzzleByThreesUntilTheFive
 }
 
 }  // namespace
+
+// The main window's close box while the 三追い answer runs behind the wait
+// box: the search stops and the program ends, with no box in between.
+TEST_F(EndToEnd, UnderAWindowManagerClosingTheWindowDuringTheWaitStopsTheSearchAndEnds) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  // Black to attack with no win by threes: a search of many seconds.
+  const std::string longSearch = std::string(BENCH_POSITIONS) + "/vct/novct14-black.txt";
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_NO_FATAL_FAILURE(OpenRecord(longSearch));
+  ASSERT_FALSE(WaitForBox().empty()) << "no box after opening the record";
+  Xdotool({"key", "Return"});
+  ASSERT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the box";
+  // ゲーム → 詰連珠 → 黒先, then 三追い → 自動解答 and the question.
+  MenuClick(GameMenuX, MenuY);
+  MenuClick(GameMenuX + 22, SecondItemY);
+  MenuClick(GameMenuX + 112, SecondItemY);
+  MenuClick(VctMenuX, MenuY);
+  MenuClick(VctMenuX + 20, SecondItemY);
+  ASSERT_FALSE(WaitForBox().empty()) << "no question before the automatic answer";
+  Xdotool({"key", "Return"});
+  std::string dialog;
+  for (int i = 0; i < 40 && dialog.empty(); ++i) {
+    std::this_thread::sleep_for(50ms);
+    for (const std::string& id : ProgramWindows())
+      if (Title(id).rfind("しばらくおまちください", 0) == 0) dialog = id;
+  }
+  ASSERT_FALSE(dialog.empty()) << "no wait dialog";
+  std::this_thread::sleep_for(700ms);
+  Screenshot("e2e-wm-vct-wait-dialog");
+  ASSERT_EQ(RunProgram({CLOSE_WINDOW_PROGRAM, window}), 0);
+  const int code = WaitForExit(program, 10s, &programEnded);
+  ASSERT_TRUE(programEnded) << "the program did not end after the close request";
+  EXPECT_EQ(code, 0);
+}
 
 TEST_F(EndToEnd, UnderAWindowManagerALibraryNamedOnTheCommandLineOpensBesideTheBoard) {
   ASSERT_NO_FATAL_FAILURE(StartWindowManager());

@@ -1,5 +1,5 @@
 // The rules engine before its lines were read into code words, kept as a
-// reference for the tests: the same operations as rules/rules.h, on a bare
+// reference for the tests: the same operations as engine/rules.h, on a bare
 // cell array of a board of size lines.
 #pragma once
 

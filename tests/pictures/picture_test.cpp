@@ -155,7 +155,8 @@ TEST_P(PictureRasterTest, StonesGridBoardAndNumbersWhereThePainterPutsThem) {
     EXPECT_TRUE(s.colour == Black ? Dark(inside) : Light(inside)) << s.row << "," << s.col;
     // Numbers in the contrasting colour; setup stones carry none.
     // Small numbers are all edges: lighter or darker than the stone is enough.
-    auto contrasting = s.colour == Black ? [](Rgb p) { return p.Sum() > 300; } : [](Rgb p) { return p.Sum() < 500; };
+    bool (*contrasting)(Rgb) = s.colour == Black ? +[](Rgb p) { return p.Sum() > 300; }
+                                                 : +[](Rgb p) { return p.Sum() < 500; };
     const int marks = at.CountNearCentre(s.row, s.col, contrasting);
     if (s.numbered) {
       EXPECT_GT(marks, 0) << "no number on " << s.row << "," << s.col;

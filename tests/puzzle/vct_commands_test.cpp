@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "platform/qt/probe.h"
 #include "engine/vct.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
@@ -220,6 +221,30 @@ TEST_F(VctCommandTest, StopEndsTheAnswerAndTheCaptionShowsTheDepthBeingSearched)
   EXPECT_EQ(during.substr(0, 12), u"しばらくおまちください（");
   EXPECT_EQ(ChildCountOf(start), 0);
   EXPECT_EQ(GetCurrentNode(), start);
+}
+
+TEST_F(VctCommandTest, ClosingTheWindowDuringTheWaitStopsTheSearchAndCloses) {
+  StartPuzzle(LongVctSearch, WhiteAttacks);
+  bool asked = false;
+  TestSetDialogHook([&](HWND) {
+    if (asked) return;
+    asked = true;
+    // The close box of the main window, which the wait box has disabled.
+    ProbeCloseBox(MainWindow());
+  });
+  const auto began = std::chrono::steady_clock::now();
+  Command(VctAnswerItem);
+  TestSetDialogHook({});
+  EXPECT_TRUE(asked);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30)) << "the search was stopped";
+  closed = true;
+  int code = -5;
+  Pump();
+  ASSERT_TRUE(TestQuitPosted(&code)) << "the window closed once the search had stopped";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(EditMenu, nullptr);
+  ASSERT_EQ(ShownModals.size(), 1u) << "only the question before the answer; no box after the close";
+  EXPECT_EQ(CurrentWaitDialogState().dialog, nullptr);
 }
 
 TEST_F(VctCommandTest, AnAnswerWhoseWorkerCannotStartSaysItFailed) {

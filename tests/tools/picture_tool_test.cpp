@@ -20,6 +20,8 @@ class PictureToolTest : public ToolFixture {
   void SetUp() override {
     ToolFixture::SetUp();
     ::unsetenv("DISPLAY");  // no window system needed
+    // Under the leak checker: fontconfig's own caches are no leak of the tool.
+    ::setenv("LSAN_OPTIONS", "print_suppressions=0:suppressions=" GRIDLET_TOOL_TESTS "/fontconfig.supp", 1);
   }
   // Names in the folder besides OUT: a failed write leaves no temporary file.
   std::vector<std::string> Others(const std::string& keep) {
@@ -42,6 +44,7 @@ std::pair<int, int> PngSize(const std::string& bytes) {
 }
 
 struct WrittenCase {
+  const char* name;
   std::vector<std::string> options;
   std::string out;         // in the folder, or "-" for standard output
   std::string magic;       // how the file begins
@@ -66,13 +69,14 @@ TEST_P(PictureWrittenTest, WritesTheFormatAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, PictureWrittenTest,
-    ::testing::Values(WrittenCase{{}, "board.png", "\x89PNG", 425},
-                      WrittenCase{{"--size", "900"}, "big.PNG", "\x89PNG", 900},
-                      WrittenCase{{"--to", "png", "--size=16"}, "tiny", "\x89PNG", 16},
-                      WrittenCase{{"--style", "print", "--numbers", "none"}, "board.svg", "<?xml", 0},
-                      WrittenCase{{"--to", "svg", "--forbidden"}, "-", "<?xml", 0},
-                      WrittenCase{{"--caption", "黒先 四追い", "--numbers=from-current"}, "board.pdf", "%PDF", 0},
-                      WrittenCase{{"-t", "pdf", "--style=screen"}, "-", "%PDF", 0}));
+    ::testing::Values(WrittenCase{"PngByName", {}, "board.png", "\x89PNG", 425},
+                      WrittenCase{"PngSized", {"--size", "900"}, "big.PNG", "\x89PNG", 900},
+                      WrittenCase{"PngSmallest", {"--to", "png", "--size=16"}, "tiny", "\x89PNG", 16},
+                      WrittenCase{"SvgPrint", {"--style", "print", "--numbers", "none"}, "board.svg", "<?xml", 0},
+                      WrittenCase{"SvgToOutput", {"--to", "svg", "--forbidden"}, "-", "<?xml", 0},
+                      WrittenCase{"PdfCaptioned", {"--caption", "黒先 四追い", "--numbers=from-current"}, "board.pdf", "%PDF", 0},
+                      WrittenCase{"PdfToOutput", {"-t", "pdf", "--style=screen"}, "-", "%PDF", 0}),
+    [](const ::testing::TestParamInfo<WrittenCase>& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
   const char* name;

@@ -116,9 +116,17 @@ void NoteUserSizeMove(WindowRecord* record);
 // application title).
 QString ShownTitle(const WCHAR* caption, HWND owner);
 
+// The window whose frame has the native id, or null.
+HWND TopLevelOfNative(WId id);
+// The program's close request for a window (not a dialog): WM_CLOSE posted.
+void AskToClose(HWND window);
+
 // X11 (x11.cpp): a pointer button held now; the Motif hints of a dialog that
 // has a title bar, a border and, when asked, a close box and nothing else.
 bool PointerButtonHeld();
+// The window manager's close requests for a window that a modal box has
+// disabled reach the program (Qt drops them for a window it sees blocked).
+void InstallCloseRequestFilter();
 extern ProbeForcing PointerButtonOverride;
 void SetDialogFrameHints(QWidget* widget, bool closeBox);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/kernel/names.h"
+#include "platform/qt/internal.h"
 #include "platform/win.h"
 
 namespace {
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   if (translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     application.installTranslator(&translator);
   }
+  InstallCloseRequestFilter();
   // Qt has taken out the options it knows (-platform, -display, ...).
   std::u16string commandLine = CommandLine(argc, argv);
   return wWinMain(reinterpret_cast<HINSTANCE>(&application), nullptr, commandLine.data(),

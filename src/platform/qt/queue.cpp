@@ -82,7 +82,6 @@ bool IsInputMessage(UINT message) {
     case WM_KEYUP:
     case WM_CHAR:
     case WM_COMMAND:
-    case WM_CLOSE:
     case WM_DROPFILES:
       return true;
     default:

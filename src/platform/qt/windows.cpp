@@ -295,10 +295,12 @@ void ClientWidget::focusOutEvent(QFocusEvent* event) {
 FrameWidget::FrameWidget(WindowRecord* owner, Qt::WindowFlags flags)
     : QWidget(nullptr, flags), record(owner) {}
 
-// The close box asks; the program decides (DefWindowProcW destroys).
+// The close box and the window manager's close request ask; the program
+// decides (DefWindowProcW destroys), also while a modal box has disabled
+// the window: it may stop what the box waits for and close then.
 void FrameWidget::closeEvent(QCloseEvent* event) {
   event->ignore();
-  if (InputAllowed(record)) PostMessageW(HandleOf(record), WM_CLOSE, 0, 0);
+  if (record && !record->destroying) PostMessageW(HandleOf(record), WM_CLOSE, 0, 0);
 }
 
 void FrameWidget::resizeEvent(QResizeEvent* event) {
@@ -351,6 +353,18 @@ WindowRecord* FindWindowRecord(HWND window) {
 }
 
 HWND HandleOf(WindowRecord* record) { return reinterpret_cast<HWND>(record); }
+
+HWND TopLevelOfNative(WId id) {
+  for (WindowRecord* record : Windows) {
+    if (record->frame && record->frame->internalWinId() == id) return HandleOf(record);
+  }
+  return nullptr;
+}
+
+void AskToClose(HWND window) {
+  WindowRecord* record = FindWindowRecord(window);
+  if (record && !record->destroying && !record->dialogProc) PostMessageW(window, WM_CLOSE, 0, 0);
+}
 
 // The menu bar is one line high.
 int MenuBarHeight() {

@@ -3,6 +3,9 @@
 // holds the pointer, so Qt sees no button events then) and the Motif hints
 // that tell a window manager which title-bar buttons a dialog has. Off X11
 // the answers are "no button held" and "nothing to tell".
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/controls.h"
 #include "platform/qt/internal.h"
 
 namespace {
@@ -82,4 +86,41 @@ void SetDialogFrameHints(QWidget* widget, bool closeBox) {
                             MwmDecorBorder | MwmDecorTitle | (closeBox ? MwmDecorMenu : 0u), 0, 0};
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, atom, 32, 5, hints);
   xcb_flush(connection);
+}
+
+namespace {
+
+// WM_PROTOCOLS with WM_DELETE_WINDOW, the close box of a title bar. Qt
+// delivers it as a close event, but not to a window that a window-modal box
+// blocks; for such a window it is passed on here. Qt sees the event too.
+class CloseRequestFilter : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+    const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+    xcb_connection_t* connection = Connection();
+    if (!connection || client->format != 32) return false;
+    if (protocols == XCB_ATOM_NONE) {
+      protocols = Atom(connection, "WM_PROTOCOLS");
+      deleteWindow = Atom(connection, "WM_DELETE_WINDOW");
+    }
+    if (client->type != protocols || client->data.data32[0] != deleteWindow) return false;
+    const HWND window = TopLevelOfNative(static_cast<WId>(client->window));
+    if (window != nullptr && !IsWindowEnabled(window)) AskToClose(window);
+    return false;
+  }
+
+ private:
+  xcb_atom_t protocols = XCB_ATOM_NONE;
+  xcb_atom_t deleteWindow = XCB_ATOM_NONE;
+};
+
+}  // namespace
+
+void InstallCloseRequestFilter() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  static CloseRequestFilter filter;
+  QCoreApplication::instance()->installNativeEventFilter(&filter);
 }
