@@ -237,8 +237,53 @@ struct VctSearcher::Impl {
     }
   }
 
+  // The VCF searcher's view of the board: after its first search of a call
+  // the board's incremental part (RenjuBoard) is the VCF searcher's, in step
+  // with vcfColour; the cells changed since are listed in moved, and
+  // brought into step just before the next search (SyncVcfBoard), so that
+  // the VCF search need not rebuild it from the whole board.
+  bool vcfInStep = false;
+  std::int32_t vcfColour[BoardCells];
+  std::int16_t moved[BoardCells];
+  std::uint8_t isMoved[BoardCells] = {};
+  std::int32_t movedCount = 0;
+
+  void NoteMoved(int cell) {
+    if (!vcfInStep || isMoved[cell]) return;
+    isMoved[cell] = 1;
+    moved[movedCount++] = static_cast<std::int16_t>(cell);
+  }
+
+  void SyncVcfBoard() {
+    for (std::int32_t i = 0; i < movedCount; ++i) {
+      const int cell = moved[i];
+      isMoved[cell] = 0;
+      const std::int32_t now = board.cells[cell];
+      const std::int32_t before = vcfColour[cell];
+      if (now == before) continue;
+      if (before != Empty) {
+        board.cells[cell] = before;
+        vcf.LiftStone(board, cell);
+      }
+      if (now != Empty) vcf.PutStone(board, cell, now);
+      vcfColour[cell] = now;
+    }
+    movedCount = 0;
+  }
+
+  // After a VCF search that left stones on the board (its line, or its path
+  // when stopped): they are the VCF searcher's; take them off as moved.
+  void TakeOffVcfStone(std::int32_t point) {
+    const int cell = windows.pointCell[point];
+    if (board.cells[cell] == Empty) return;
+    vcfColour[cell] = board.cells[cell];
+    board.cells[cell] = Empty;
+    NoteMoved(cell);
+  }
+
   void Put(std::int32_t point, std::int32_t colour) {
     const int cell = windows.pointCell[point];
+    NoteMoved(cell);
     board.cells[cell] = colour;
     Count(cell, colour, 1);
     key.bucket ^= Keys.stone[0][colour][cell];
@@ -247,6 +292,7 @@ struct VctSearcher::Impl {
 
   void Lift(std::int32_t point) {
     const int cell = windows.pointCell[point];
+    NoteMoved(cell);
     const std::int32_t colour = board.cells[cell];
     board.cells[cell] = Empty;
     Count(cell, colour, -1);
@@ -285,6 +331,10 @@ struct VctSearcher::Impl {
       generation = 1;
     }
     keepDeadEnds = false;
+    // A new board: the VCF searcher's next search sets it up whole.
+    vcfInStep = false;
+    for (std::int32_t i = 0; i < movedCount; ++i) isMoved[moved[i]] = 0;
+    movedCount = 0;
     for (auto& pair : refuters) pair[0] = pair[1] = -1;
     stats = {};
   }
@@ -638,16 +688,22 @@ struct VctSearcher::Impl {
     }
     ++stats.vcfSearches;
     board.lastColor = defender;
-    const std::int32_t* answer =
-        vcf.Search(board, limit, keepDeadEnds ? DeadEndTable::Kept : DeadEndTable::Fresh);
+    const DeadEndTable deadEnds = keepDeadEnds ? DeadEndTable::Kept : DeadEndTable::Fresh;
+    const std::int32_t* answer = nullptr;
+    if (vcfInStep) {
+      SyncVcfBoard();
+      answer = vcf.SearchInStep(board, limit, deadEnds);
+    } else {
+      answer = vcf.Search(board, limit, deadEnds);
+      for (std::int32_t p = 0; p < points; ++p) vcfColour[windows.pointCell[p]] = At(p);
+      vcfInStep = true;
+    }
     keepDeadEnds = true;
     if (answer == nullptr) {
       if (vcf.IsStopRequested()) {
         // The stones of the path so far are on the board: take them off.
         const std::int32_t* path = vcf.Path();
-        for (std::int32_t i = 1; i < SolverStackSize && path[i] != -1; ++i) {
-          if (At(path[i]) != Empty) board.cells[windows.pointCell[path[i]]] = Empty;
-        }
+        for (std::int32_t i = 1; i < SolverStackSize && path[i] != -1; ++i) TakeOffVcfStone(path[i]);
         return -1;
       }
       if (useTable) {
@@ -663,7 +719,7 @@ struct VctSearcher::Impl {
     std::int32_t n = 0;
     while (answer[n] != -1) ++n;
     // The board holds every stone of the line but the last.
-    for (std::int32_t i = 0; i + 1 < n; ++i) board.cells[windows.pointCell[answer[i]]] = Empty;
+    for (std::int32_t i = 0; i + 1 < n; ++i) TakeOffVcfStone(answer[i]);
     if (line != nullptr) {
       line->count = n < MaxLine ? n : MaxLine;
       for (std::int32_t i = 0; i < line->count; ++i) line->move[i] = answer[i];
