@@ -6,6 +6,9 @@
 //   process, the exact searches on the worker.
 // - BM_EngineStartToFirstLine: from starting the engine to its first
 //   candidate line on the board's position (under 0.5 s with Rapfi here).
+// - BM_NewPositionReachesTheEngine: from a new position while the engine
+//   thinks (YXSTOP first) until the new position has been written to it
+//   (within 100 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -95,11 +98,48 @@ void BM_EngineStartToFirstLine(benchmark::State& state) {
   }
 }
 
+void BM_NewPositionReachesTheEngine(benchmark::State& state) {
+  if (Engine() == nullptr) {
+    state.SkipWithError("GRIDLET_TEST_ENGINE is not set");
+    return;
+  }
+  LoadBenchRecord();
+  static EnginePosition positions[2];
+  CurrentEnginePosition(&positions[0]);
+  StepBack();
+  CurrentEnginePosition(&positions[1]);
+  static WCHAR path[4096];
+  FileNameToWide(Engine(), path, 4096);
+  static EngineLink link;
+  ResetEngineLink(&link);
+  StartEngine(&link, path, EngineOptions{}, GetTickCount());
+  while (link.session.state != EngineState::Ready && link.session.state != EngineState::Failed) {
+    PumpEngine(&link, 5, GetTickCount());
+  }
+  int which = 0;
+  AnalysePosition(&link.session, positions[which], 3, GetTickCount());
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (link.session.lineCount == 0 && link.session.state != EngineState::Failed) {
+      PumpEngine(&link, 5, GetTickCount());
+    }
+    which ^= 1;
+    state.ResumeTiming();
+    AnalysePosition(&link.session, positions[which], 3, GetTickCount());
+    while (link.session.requestWaiting && link.session.state != EngineState::Failed) {
+      PumpEngine(&link, 1, GetTickCount());
+    }
+    PumpEngine(&link, 0, GetTickCount());  // the new position written
+  }
+  StopEngine(&link);
+}
+
 }  // namespace
 
 BENCHMARK(BM_KeyToRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyToRepaintAnalysing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineStartToFirstLine)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_NewPositionReachesTheEngine)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
   TestPlatformStart();

@@ -238,14 +238,14 @@ const WCHAR* ReadNode(const WCHAR* p) {
   }
 }
 
-// A move of the colour given: the child already at the point with that
-// colour, or a new one.
+// A move of the colour given: the child already at the point (the last
+// one, as FollowChildAt finds it) when it has that colour, or a new one.
 std::int32_t FollowOrPlay(std::int32_t colour, std::int32_t row, std::int32_t col) {
-  for (std::int32_t slot = 0; slot < ChildCount(); ++slot) {
+  for (std::int32_t slot = ChildCount() - 1; slot >= 0; --slot) {
     const MoveNode* child = ChildAt(slot);
-    if (child->row == row && child->col == col && static_cast<std::int32_t>(child->flags & 3u) == colour) {
-      return FollowChildAt(row, col);
-    }
+    if (child->row != row || child->col != col) continue;
+    if (static_cast<std::int32_t>(child->flags & 3u) == colour) return FollowChildAt(row, col);
+    break;
   }
   return PlayMove(row, col);
 }

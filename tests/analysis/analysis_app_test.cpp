@@ -317,6 +317,26 @@ TEST_F(AnalysisAppTest, AForcedWinGridletCannotSeeIsUnconfirmed) {
   EXPECT_NE(Row(0).find("黒勝ち 5手"), std::string::npos) << Row(0);
 }
 
+TEST_F(AnalysisAppTest, TheMarksShowTheirRankAtEveryCellSize) {
+  UseEngine(FAKE_ENGINE);
+  Play(7, 7);
+  Command(CommandAnalyse);
+  ASSERT_TRUE(PumpUntil([] { return ShownLineCount() >= 2; }));
+  // The fake's lines start at A1 and B1: a red disc and an orange one, each
+  // with its rank in white.
+  for (const int side : {255, 425, 765}) {
+    TestUserResizeClient(MainWindow(), side, side);
+    Pump();
+    Send(WM_PAINT, 0, 0);
+    const int cell = side / 17;
+    ASSERT_EQ(CellSize, cell) << side;
+    EXPECT_GT(CountInCell(0, 0, RGB(230, 30, 30)), cell * cell / 4) << side;
+    EXPECT_GT(CountInCell(0, 1, RGB(255, 150, 0)), cell * cell / 4) << side;
+    EXPECT_GT(CountInCell(0, 0, RGB(255, 255, 255)), 3) << side;
+    EXPECT_GT(CountInCell(0, 1, RGB(255, 255, 255)), 3) << side;
+  }
+}
+
 TEST_F(AnalysisAppTest, AProgramThatCannotRunIsSaidInABox) {
   UseEngine((dir / "no-such-engine").string());
   Command(CommandAnalyse);

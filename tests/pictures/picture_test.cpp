@@ -16,6 +16,7 @@
 #include "picture_files.h"
 #include "pictures/picture.h"
 #include "platform/kernel/names.h"
+#include "files/formats.h"
 #include "platform/testing.h"
 #include "record/record.h"
 #include "record_text.h"
@@ -124,13 +125,21 @@ struct RasterCase {
   int format;
   int style;
   int width;
+  const char* record;  // a record of the benchmark instead of Position
 };
 
 class PictureRasterTest : public PictureTest, public ::testing::WithParamInterface<RasterCase> {};
 
 TEST_P(PictureRasterTest, StonesGridBoardAndNumbersWhereThePainterPutsThem) {
   const RasterCase& c = GetParam();
-  SetUpPosition();
+  if (c.record != nullptr) {
+    WCHAR name[4096];
+    const std::string path = std::string(GRIDLET_BENCH_POSITIONS) + "/" + c.record;
+    ASSERT_NE(FileNameToWide(path.c_str(), name, 4096), nullptr);
+    ASSERT_EQ(LoadRecordFile(name), 1);
+  } else {
+    SetUpPosition();
+  }
   const std::string before = DescribeRecord();
   PictureOptions options = DefaultPictureOptions(c.format);
   options.style = c.style;
@@ -150,7 +159,24 @@ TEST_P(PictureRasterTest, StonesGridBoardAndNumbersWhereThePainterPutsThem) {
   const Sampler at{raster, width / 425.0};
   const bool print = c.style == StylePrint;
 
+  // Every stone of the board in its colour.
+  int stones = 0;
+  for (int row = 0; row < 15; ++row) {
+    for (int col = 0; col < 15; ++col) {
+      if (CellAt(row, col) == Empty) continue;
+      const Rgb inside = at.Stone(row, col);
+      EXPECT_TRUE(CellAt(row, col) == Black ? Dark(inside) : Light(inside)) << row << "," << col;
+      // A white stone is outlined in print only (on white paper it would
+      // not show otherwise).
+      if (CellAt(row, col) == White && row > 0 && CellAt(row - 1, col) == Empty) {
+        EXPECT_EQ(Dark(at.Edge(row, col)), print) << row << "," << col;
+      }
+      ++stones;
+    }
+  }
+  EXPECT_GE(stones, 4);
   for (const Stone& s : Position) {
+    if (c.record != nullptr) break;
     const Rgb inside = at.Stone(s.row, s.col);
     EXPECT_TRUE(s.colour == Black ? Dark(inside) : Light(inside)) << s.row << "," << s.col;
     // Numbers in the contrasting colour; setup stones carry none.
@@ -165,10 +191,16 @@ TEST_P(PictureRasterTest, StonesGridBoardAndNumbersWhereThePainterPutsThem) {
     }
   }
   // White stones are outlined in print only.
-  EXPECT_EQ(Dark(at.Edge(7, 8)), print);
+  if (c.record == nullptr) {
+    EXPECT_EQ(Dark(at.Edge(7, 8)), print);
+  }
   // The board between the lines, the lines at empty points, the margin.
   for (int row : {0, 5, 13}) {
     for (int col : {1, 10, 13}) {
+      if (CellAt(row, col) != Empty || CellAt(row, col + 1) != Empty || CellAt(row + 1, col) != Empty ||
+          CellAt(row + 1, col + 1) != Empty) {
+        continue;  // stones cover the board there
+      }
       const Rgb board = at.Between(row, col);
       EXPECT_TRUE(print ? Light(board) : Yellow(board)) << row << "," << col;
       const Rgb grid = at.GridLine(row, col);
@@ -181,13 +213,16 @@ TEST_P(PictureRasterTest, StonesGridBoardAndNumbersWhereThePainterPutsThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, PictureRasterTest,
-    ::testing::Values(RasterCase{"PngScreen", PicturePng, StyleScreen, 425},
-                      RasterCase{"PngScreenSmall", PicturePng, StyleScreen, 300},
-                      RasterCase{"PngPrintLarge", PicturePng, StylePrint, 1275},
-                      RasterCase{"PdfPrint", PicturePdf, StylePrint, 425},
-                      RasterCase{"PdfScreenLarge", PicturePdf, StyleScreen, 850},
-                      RasterCase{"SvgScreen", PictureSvg, StyleScreen, 425},
-                      RasterCase{"SvgPrintLarge", PictureSvg, StylePrint, 1000}),
+    ::testing::Values(RasterCase{"PngScreen", PicturePng, StyleScreen, 425, nullptr},
+                      RasterCase{"PngScreenSmall", PicturePng, StyleScreen, 300, nullptr},
+                      RasterCase{"PngPrintLarge", PicturePng, StylePrint, 1275, nullptr},
+                      RasterCase{"PdfPrint", PicturePdf, StylePrint, 425, nullptr},
+                      RasterCase{"PdfScreenLarge", PicturePdf, StyleScreen, 850, nullptr},
+                      RasterCase{"SvgScreen", PictureSvg, StyleScreen, 425, nullptr},
+                      RasterCase{"SvgPrintLarge", PictureSvg, StylePrint, 1000, nullptr},
+                      RasterCase{"BenchPngSmall", PicturePng, StyleScreen, 250, "vcf05-black-11moves.txt"},
+                      RasterCase{"BenchPdfPrint", PicturePdf, StylePrint, 640, "vcf06-white-15moves.txt"},
+                      RasterCase{"BenchSvgScreen", PictureSvg, StyleScreen, 777, "vct/vct05-black-4moves.txt"}),
     [](const ::testing::TestParamInfo<RasterCase>& info) { return std::string(info.param.name); });
 
 // The SVG drawn by another program agrees with the PNG at every point.

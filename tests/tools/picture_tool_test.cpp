@@ -120,6 +120,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "No such file or directory"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
+// The record from standard input, the picture to standard output.
+TEST_F(PictureToolTest, ReadsStandardInputAndWritesStandardOutput) {
+  const ToolRun run = Tool({"picture", "-", "-", "--to", "png", "--size", "100"}, Puzzle);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(PngSize(run.out), (std::pair{100, 100}));
+}
+
 // Standard output on a full disk: the picture is lost, and the tool says so.
 TEST_F(PictureToolTest, StandardOutputOnAFullDiskIsAnError) {
   const ToolRun run = Tool({"picture", Puzzle, "-", "--to", "png"}, "", "/dev/full");

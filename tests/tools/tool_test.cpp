@@ -36,7 +36,23 @@ const char* const Records[] = {
     // first: each move keeps the colour of its letters.
     "GRIDLET1.10->HHJJjkZZ",
     "GRIDLET1.10->hhIIjjZZ",
+    // Setup stones alone.
+    "GRIDLET1.10->AaHhoO",
 };
+
+// The setup pairs of a native text (two letters of different case before
+// the first move token).
+std::string NativeSetup(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 13; i + 1 < text.size(); i += 2) {
+    const char a = text[i];
+    const char b = text[i + 1];
+    if (a == 'Z' || (a >= '0' && a <= '9')) break;
+    if (std::isupper(static_cast<unsigned char>(a)) == std::isupper(static_cast<unsigned char>(b))) break;
+    out += std::string(1, a) + b;
+  }
+  return out;
+}
 
 // The main line without its passes, which a Hangame list has no place for.
 std::string WithoutPasses(const std::string& line) {
@@ -89,9 +105,13 @@ TEST_F(ToolTest, ConvertsAFolderOfRecordsThroughEveryFormat) {
       ToolRun back = Tool({"convert", out, Path("again.native"), "--to", "native"});
       std::string again = Slurp(Path("again.native"));
       bool empty = NativeMainLine(original).empty();
-      if (empty && (std::string(format) == "hangame" || std::string(format) == "sgf")) {
-        // A record without moves gives a file that no reader accepts.
+      if (empty && std::string(format) == "hangame") {
+        // A record without moves gives a list that no reader accepts.
         EXPECT_EQ(back.status, 1) << format;
+        continue;
+      }
+      if (empty && std::string(format) == "sgf" && NativeSetup(original).empty()) {
+        EXPECT_EQ(back.status, 1) << "an SGF file of an empty record holds nothing";
         continue;
       }
       ASSERT_EQ(back.status, 0) << in << " " << format << back.err;
@@ -101,7 +121,9 @@ TEST_F(ToolTest, ConvertsAFolderOfRecordsThroughEveryFormat) {
         // The whole main line, passes included (no labels stand on it).
         EXPECT_EQ(NativeMainLine(again), NativeMainLine(original)) << in;
       } else if (std::string(format) == "sgf") {
-        // The main line with its passes and each move's own colour.
+        // The setup stones, and the main line with its passes and each
+        // move's own colour.
+        EXPECT_EQ(NativeSetup(again), NativeSetup(original)) << in;
         EXPECT_EQ(NativeMainLine(again), NativeMainLine(original)) << in;
       } else {
         // Hangame: the main line's moves in their colours, no pass put in.
@@ -741,6 +763,17 @@ TEST_F(ToolTest, CheckPrintsTheAnswerItsAlternativesAndTheVerdict) {
   ToolRun usage = Tool({"check", Path("puzzle.txt"), "--attacker", "red"});
   EXPECT_EQ(usage.status, 64);
   EXPECT_NE(usage.err.find("usage: gridlet-tool check FILE --attacker black|white"), std::string::npos);
+}
+
+TEST_F(ToolTest, AVctProofForAWhiteAttackerOpensWithWhitesStonesWhite) {
+  const std::string puzzle = (fs::path(GRIDLET_BENCH_POSITIONS) / "vct" / "vct06-white-5moves.txt").string();
+  ToolRun proof = Tool({"vct", puzzle, "--attacker", "white", "--proof", Path("proof.txt")});
+  ASSERT_EQ(proof.status, 0) << proof.err;
+  ASSERT_EQ(proof.out.rfind("F4 ", 0), 0u) << proof.out;
+  // Read back as a move list: White's F4 is move 1, and White's.
+  ToolRun list = Tool({"convert", Path("proof.txt"), "-", "--to", "hangame"});
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out.rfind("1 : \x94\x92  4 - F\r\n2 : \x8D\x95  10 - G\r\n", 0), 0u) << list.out;
 }
 
 TEST_F(ToolTest, VctPrintsTheMainLineAndItsMoves) {
