@@ -143,7 +143,9 @@ void BM_VctTwos(benchmark::State& state, const RenjuBoard* board) {
       while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       if (!done) cancel = 1;
     });
+    const auto start = std::chrono::steady_clock::now();
     found = searcher.Solve(*board, TwosLimit, 1);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     done = true;
     watch.join();
   }
@@ -217,6 +219,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("VctTwos/" + std::to_string(i) + "/" + std::to_string(TwosLimit)).c_str(),
                                  BM_VctTwos, &twos[i])
         ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
         ->Iterations(1);
   }
   for (const VctPosition& position : Suite) {
