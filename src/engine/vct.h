@@ -252,7 +252,8 @@ class VctSearcher {
   // AnswerMove within limit; when the move does not win there, the answer
   // at the smallest limit up to widest at which it does (the search stays
   // quick when the move wins within limit). *winsAt: the limit the answer
-  // won within, 0 when none up to widest (the answer is then limit's).
+  // won within, 0 when none up to widest (the answer is then widest's, its
+  // reply a refutation within widest).
   VctMoveAnswer AnswerMoveWithin(const RenjuBoard& board, std::int32_t move, std::int32_t limit,
                                  std::int32_t widest, std::int32_t threatDepth, std::int32_t* winsAt);
 

@@ -129,6 +129,8 @@ VctMoveAnswer VctSearcher::AnswerMoveWithin(const RenjuBoard& board, std::int32_
   if (a.wins != 0 || !mayWin) return a;
   // Wider only after the limit failed: the smallest limit that wins, tested
   // without the longest reply, then answered in full.
+  // A move that wins nowhere is refuted within widest: the reply named is
+  // one against which even the most moves allowed do not win.
   for (std::int32_t wider = limit + 1; wider <= widest; ++wider) {
     const VctMoveAnswer w = impl->Answer(move, wider, false);
     if (w.wins < 0) return w;
@@ -136,6 +138,7 @@ VctMoveAnswer VctSearcher::AnswerMoveWithin(const RenjuBoard& board, std::int32_
       *winsAt = wider;
       return impl->Answer(move, wider);
     }
+    a = w;
   }
   return a;
 }

@@ -1437,6 +1437,7 @@ VctMoveAnswer PreviousVctSearcher::AnswerMoveWithin(const RenjuBoard& board, std
       *winsAt = wider;
       return impl->Answer(move, wider);
     }
+    a = w;  // no win: the refutation within widest, as the searcher gives it
   }
   return a;
 }

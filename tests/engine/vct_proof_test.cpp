@@ -203,7 +203,15 @@ TEST(VctVerdictTest, AMoveThatWinsInMoreMovesIsToldApart) {
     EXPECT_TRUE(a.kind == VctMoveThreat || a.kind == VctMoveFour) << c.name << ": kind " << a.kind;
     EXPECT_EQ(a.wins, c.verdict == VctWinsLonger ? 1 : 0) << c.name;
     EXPECT_EQ(winsAt, c.longer == 0 ? 0 : c.longer - c.moveNumber + 1) << c.name;
-    EXPECT_NE(a.reply, -1) << c.name;
+    ASSERT_NE(a.reply, -1) << c.name;
+    if (c.verdict != VctWinsLonger) {
+      // The reply named refutes the move within the most moves allowed.
+      RenjuBoard after = before;
+      after[(line.back() / 15) * MaxBoardSize + line.back() % 15] = c.attacker;
+      after[(a.reply / 15) * MaxBoardSize + a.reply % 15] = c.attacker ^ 3;
+      after.lastColor = c.attacker ^ 3;
+      EXPECT_EQ(searcher.WinsWithin(after, 15 - c.moveNumber, VctDefaultThreatDepth), 0) << c.name;
+    }
   }
 }
 
