@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,18 +115,21 @@ inline std::string PdfText(const fs::path& pdf) {
 
 inline int PdfPages(const fs::path& pdf) {
   const std::string info = RunShell("pdfinfo " + ShellQuote(pdf.string()));
-  std::smatch m;
-  if (!std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"))) return -1;
-  return std::stoi(m[1]);
+  const std::size_t at = info.find("Pages:");
+  int pages = -1;
+  if (at == std::string::npos || std::sscanf(info.c_str() + at, "Pages: %d", &pages) != 1) return -1;
+  return pages;
 }
 
 // "W x H" of the first page in points, rounded.
 inline std::string PdfPageSize(const fs::path& pdf) {
   const std::string info = RunShell("pdfinfo " + ShellQuote(pdf.string()));
-  std::smatch m;
-  if (!std::regex_search(info, m, std::regex("Page size:\\s+([0-9.]+) x ([0-9.]+)"))) return "";
-  return std::to_string(static_cast<int>(std::stod(m[1]) + 0.5)) + " x " +
-         std::to_string(static_cast<int>(std::stod(m[2]) + 0.5));
+  const std::size_t at = info.find("Page size:");
+  double width = 0, height = 0;
+  if (at == std::string::npos || std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height) != 2) {
+    return "";
+  }
+  return std::to_string(static_cast<int>(width + 0.5)) + " x " + std::to_string(static_cast<int>(height + 0.5));
 }
 
 // ---------------------------------------------------------------------------
@@ -152,10 +155,17 @@ struct SvgShapes {
   std::map<std::string, int> polylinesByStroke;
 };
 
+// The value of name="..." among a tag's attributes, "" when it has none.
 inline std::string Attribute(const std::string& attributes, const std::string& name) {
-  std::smatch m;
-  if (!std::regex_search(attributes, m, std::regex("(?:^|\\s)" + name + "=\"([^\"]*)\""))) return "";
-  return m[1];
+  const std::string key = name + "=\"";
+  for (std::size_t at = attributes.find(key); at != std::string::npos; at = attributes.find(key, at + 1)) {
+    if (at != 0 && !std::isspace(static_cast<unsigned char>(attributes[at - 1]))) continue;
+    const std::size_t start = at + key.size();
+    const std::size_t end = attributes.find('"', start);
+    if (end == std::string::npos) return "";
+    return attributes.substr(start, end - start);
+  }
+  return "";
 }
 
 // The circles (with the fill and stroke of the group around them), the
@@ -164,10 +174,15 @@ inline std::string Attribute(const std::string& attributes, const std::string& n
 inline SvgShapes ParseSvg(const std::string& svg) {
   SvgShapes shapes;
   std::string fill, stroke;
-  const std::regex tag("<(g|circle|ellipse|text|polyline)\\b([^>]*)>([^<]*)");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tag); it != std::sregex_iterator(); ++it) {
-    const std::string name = (*it)[1];
-    const std::string attributes = (*it)[2];
+  for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
+    std::size_t nameEnd = at + 1;
+    while (nameEnd < svg.size() && std::isalpha(static_cast<unsigned char>(svg[nameEnd]))) ++nameEnd;
+    const std::string name = svg.substr(at + 1, nameEnd - at - 1);
+    const std::size_t close = svg.find('>', nameEnd);
+    if (close == std::string::npos) break;
+    const std::string attributes = svg.substr(nameEnd, close - nameEnd);
+    const std::size_t next = svg.find('<', close);
+    const std::string content = svg.substr(close + 1, (next == std::string::npos ? svg.size() : next) - close - 1);
     if (name == "g") {
       fill = Attribute(attributes, "fill");
       stroke = Attribute(attributes, "stroke");
@@ -176,7 +191,7 @@ inline SvgShapes ParseSvg(const std::string& svg) {
                                 std::stod(Attribute(attributes, "r")), fill, stroke});
     } else if (name == "text") {
       shapes.texts.push_back({std::stod(Attribute(attributes, "x")), std::stod(Attribute(attributes, "y")),
-                              Attribute(attributes, "fill"), (*it)[3]});
+                              Attribute(attributes, "fill"), content});
     } else if (name == "polyline") {
       ++shapes.polylines;
       ++shapes.polylinesByStroke[stroke];

@@ -364,6 +364,20 @@ TEST_F(PictureTest, CaptionStandsUnderTheBoard) {
   EXPECT_EQ(inkSides, 0);
 }
 
+// A caption is text in the SVG, in its title too: it cannot add markup
+// (a script) to a picture shown on a web page.
+TEST_F(PictureTest, CaptionIsTextNeverMarkup) {
+  PictureOptions options = DefaultPictureOptions(PictureSvg);
+  options.caption = u"</title><script>alert(1)</script>&\"";
+  const std::string svg = ReadBytes(Save("caption.svg", options));
+  EXPECT_EQ(svg.find("<script"), std::string::npos);
+  EXPECT_NE(svg.find("<title>&lt;/title&gt;&lt;script&gt;alert(1)&lt;/script&gt;&amp;&quot;</title>"),
+            std::string::npos);
+  const SvgShapes shapes = ParseSvg(svg);
+  EXPECT_TRUE(std::any_of(shapes.texts.begin(), shapes.texts.end(),
+                          [](const SvgText& t) { return t.text.find("&lt;script&gt;") != std::string::npos; }));
+}
+
 // Sizes out of range make no picture and leave the file as it was.
 TEST_F(PictureTest, SizeOutOfRangeWritesNothing) {
   SetUpPosition();

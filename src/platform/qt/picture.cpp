@@ -60,7 +60,8 @@ bool BeginWriter(PictureRecord* picture, const QString& title) {
       picture->svg->setSize(picture->output);
       picture->svg->setViewBox(QRect(QPoint(0, 0), picture->logical));
       picture->svg->setResolution(96);
-      picture->svg->setTitle(title);
+      // Qt SVG writes the title as it stands: a caption is text, never markup.
+      picture->svg->setTitle(title.toHtmlEscaped());
       return picture->painter.begin(picture->svg.get());
     case PicturePng:
       picture->image = QImage(picture->output, QImage::Format_RGB32);
