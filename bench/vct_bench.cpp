@@ -16,18 +16,32 @@
 //                    exact search's time over its own (exactOverAny, the
 //                    same clock); a different yes or no fails the run.
 //
+//   VctByDepths/<file>/8  the puzzle window's search: at each limit up to 8
+//                    threat depth 1, then 2 (SolveByDepths); reports the
+//                    depth the win needed.
+//   VctTwos/<n>/15   generated boards of the attacker's twos against the
+//                    defender's threes (tests/support/twos_positions.h,
+//                    a fixed seed, the attackers in turn), Solve up to 15
+//                    at threat depth 1: where threes never run out and the
+//                    defender's fours take the initiative back. A search
+//                    still running after 60 s is stopped and says so
+//                    (stopped 1). The goal: "none" within 5 s each.
+//
 // The positions folder is compiled in; GRIDLET_BENCH_POSITIONS overrides it:
 // its vct subfolder is read, or, without one, its own answers.tsv (a third
 // column that is no number, as the VCF suite's lines, is not checked).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/rules.h"
@@ -38,6 +52,7 @@
 #include "record/engine_board.h"
 #include "record/record.h"
 #include "text/text.h"
+#include "twos_positions.h"
 
 namespace {
 
@@ -100,6 +115,45 @@ void BM_Vct(benchmark::State& state, const VctPosition* position, std::int32_t l
   state.counters["vcfSearches"] = static_cast<double>(counters.vcfSearches);
 }
 
+void BM_VctByDepths(benchmark::State& state, const VctPosition* position, std::int32_t limit) {
+  std::int32_t found = 0;
+  std::int32_t depth = 0;
+  for (auto _ : state) {
+    found = Searcher->SolveByDepths(position->board, limit, 2, &depth);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["limit"] = found;
+  state.counters["depth"] = depth;
+  state.counters["nodes"] = static_cast<double>(Searcher->Stats().nodes);
+}
+
+constexpr std::int32_t TwosLimit = 15;
+constexpr int TwosPositions = 40;
+constexpr double TwosStopSeconds = 60;
+
+void BM_VctTwos(benchmark::State& state, const RenjuBoard* board) {
+  static std::atomic<std::int32_t> cancel{0};
+  static VctSearcher searcher(&cancel);
+  std::int32_t found = 0;
+  for (auto _ : state) {
+    cancel = 0;
+    std::atomic<bool> done{false};
+    std::thread watch([&done] {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(TwosStopSeconds);
+      while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!done) cancel = 1;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    found = searcher.Solve(*board, TwosLimit, 1);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    done = true;
+    watch.join();
+  }
+  state.counters["limit"] = found < 0 ? 0 : found;
+  state.counters["stopped"] = found == VctStopped ? 1 : 0;
+  state.counters["nodes"] = static_cast<double>(searcher.Stats().nodes);
+}
+
 // The VCF question of rule 1 at the start within 6 moves, by the exact
 // search or the any-line one; the any-line run times the exact one beside
 // it.
@@ -153,6 +207,20 @@ int main(int argc, char** argv) {
                                    [&position, limit](benchmark::State& state) { BM_Vct(state, &position, limit); })
           ->Unit(benchmark::kMillisecond);
     }
+  }
+  for (const VctPosition& position : Suite) {
+    benchmark::RegisterBenchmark(("VctByDepths/" + position.file + "/8").c_str(), BM_VctByDepths, &position, 8)
+        ->Unit(benchmark::kMillisecond);
+  }
+  static std::vector<RenjuBoard> twos(TwosPositions);
+  std::mt19937 random(100);
+  for (int i = 0; i < TwosPositions; ++i) {
+    twos_positions::MakeTwosPosition(random, i % 2 == 0 ? Black : White, twos[i]);
+    benchmark::RegisterBenchmark(("VctTwos/" + std::to_string(i) + "/" + std::to_string(TwosLimit)).c_str(),
+                                 BM_VctTwos, &twos[i])
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
   }
   for (const VctPosition& position : Suite) {
     benchmark::RegisterBenchmark(("Vcf/" + position.file).c_str(), BM_VcfQuestion, &position, false)

@@ -414,9 +414,16 @@ struct VcfSearcher::Tables {
   // The board's incremental part from its cells, and a new generation unless
   // the last one is to be kept (and was of the same board size).
   // Returns whether some window holds four stones of the defender and none
-  // of the attacker: without one, the defender has no four.
-  bool SetUp(std::int32_t size, bool keep) {
+  // of the attacker: without one, the defender has no four. inStep: the
+  // incremental part is already in step with the cells (SearchInStep).
+  bool SetUp(std::int32_t size, bool keep, bool inStep = false) {
     windows.Build(size);
+    if (!inStep) Recount(size);
+    return Generation(size, keep);
+  }
+
+  // The board's incremental part from its cells.
+  void Recount(std::int32_t size) {
     RenjuBoard& b = *board;
     std::memset(b.windowStones, 0, sizeof b.windowStones);
     for (auto& counts : b.hot) {
@@ -433,6 +440,11 @@ struct VcfSearcher::Tables {
         ToggleKey(&b.key, cell, colour);
       }
     }
+  }
+
+  // The defender's four test of SetUp, and the generation of the dead ends.
+  bool Generation(std::int32_t size, bool keep) {
+    RenjuBoard& b = *board;
     bool defenderFour = false;
     for (int w = 0; w < windows.windowCount && !defenderFour; ++w) {
       defenderFour = b.windowStones[w][defender] == 4 && b.windowStones[w][attacker] == 0;
@@ -467,7 +479,8 @@ struct VcfSearcher::Tables {
   std::int32_t NextPlayable(std::int32_t from, std::int32_t points) const;
   std::int32_t Promise(std::int32_t point, const Fours& counted) const;
   void OrderFours(std::int32_t level, std::int32_t points);
-  const std::int32_t* Run(RenjuBoard& searched, std::int32_t limit, bool keep, bool any = false);
+  const std::int32_t* Run(RenjuBoard& searched, std::int32_t limit, bool keep, bool any = false,
+                          bool inStep = false);
 };
 
 // Judges the attacker's stone at point as JudgeStep does, and a four's block
@@ -641,7 +654,7 @@ void VcfSearcher::Tables::OrderFours(std::int32_t level, std::int32_t points) {
 }
 
 const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t limit, bool keep,
-                                             bool any) {
+                                             bool any, bool inStep) {
   board = &searched;
   const std::int32_t size = BoardSize;
   const std::int32_t points = size * size;
@@ -658,7 +671,7 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
   std::int32_t secondPoint = -1;
   // The entry test has made sure the defender has at most one four, with a
   // single completion point.
-  if (SetUp(size, keep) && CountFoursOnBoard(searched, defender, &firstPoint, &secondPoint) != 0) {
+  if (SetUp(size, keep, inStep) && CountFoursOnBoard(searched, defender, &firstPoint, &secondPoint) != 0) {
     path[0] = firstPoint;
   }
   if (Cancelled()) return nullptr;
@@ -809,6 +822,22 @@ const std::int32_t* VcfSearcher::Search(RenjuBoard& board) {
 const std::int32_t* VcfSearcher::Search(RenjuBoard& board, std::int32_t limit,
                                         DeadEndTable table) {
   return tables->Run(board, limit, table == DeadEndTable::Kept);
+}
+
+const std::int32_t* VcfSearcher::SearchInStep(RenjuBoard& board, std::int32_t limit, DeadEndTable table) {
+  return tables->Run(board, limit, table == DeadEndTable::Kept, false, true);
+}
+
+void VcfSearcher::PutStone(RenjuBoard& board, std::int32_t cell, std::int32_t colour) {
+  tables->board = &board;
+  tables->windows.Build(BoardSize);
+  tables->Put(cell, colour);
+}
+
+void VcfSearcher::LiftStone(RenjuBoard& board, std::int32_t cell) {
+  tables->board = &board;
+  tables->windows.Build(BoardSize);
+  tables->Lift(cell);
 }
 
 const std::int32_t* VcfSearcher::SearchAny(RenjuBoard& board, std::int32_t limit,

@@ -102,6 +102,20 @@ class VcfSearcher {
   const std::int32_t* Search(RenjuBoard& board, std::int32_t limit,
                              DeadEndTable table = DeadEndTable::Fresh);
 
+  // Search within limit on a board whose incremental part is in step with
+  // its cells, so that the set-up that rebuilds it is left out: a board
+  // that a search of this searcher has ended on (every search leaves it in
+  // step with the stones it leaves), changed since only by PutStone and
+  // LiftStone. The caller that moves stones between its searches keeps the
+  // board in step with these two instead of paying for the set-up.
+  const std::int32_t* SearchInStep(RenjuBoard& board, std::int32_t limit, DeadEndTable table);
+
+  // A stone of colour onto the empty board cell (row * MaxBoardSize + col),
+  // or the stone there off it, with the board's incremental part kept in
+  // step.
+  void PutStone(RenjuBoard& board, std::int32_t cell, std::int32_t colour);
+  void LiftStone(RenjuBoard& board, std::int32_t cell);
+
   // Whether the attacker has a VCF of at most limit moves (NoMoveLimit:
   // any), and a line of one when there is: the first winning line met when
   // each level tries its fours in order of promise (two completion points

@@ -126,7 +126,8 @@ constexpr std::int32_t MaxLine = 2 * VctMaxLimit + 2;
 
 // The kinds of a window (see VctSearcher::Impl::kindList) by its Black and
 // White stone counts: bit 0 four of Black, 1 four of White, 2 three or more
-// of Black, 3 of White, each with none of the other's.
+// of Black, 3 of White, 4 two or more of Black, 5 of White, each with none
+// of the other's.
 struct KindTable {
   std::uint8_t bits[WindowLength + 1][WindowLength + 1];
 };
@@ -136,7 +137,8 @@ constexpr KindTable MakeKindTable() {
   for (int b = 0; b <= WindowLength; ++b) {
     for (int w = 0; w <= WindowLength; ++w) {
       t.bits[b][w] = static_cast<std::uint8_t>((b == 4 && w == 0 ? 1 : 0) | (w == 4 && b == 0 ? 2 : 0) |
-                                               (b >= 3 && w == 0 ? 4 : 0) | (w >= 3 && b == 0 ? 8 : 0));
+                                               (b >= 3 && w == 0 ? 4 : 0) | (w >= 3 && b == 0 ? 8 : 0) |
+                                               (b >= 2 && w == 0 ? 16 : 0) | (w >= 2 && b == 0 ? 32 : 0));
     }
   }
   return t;
@@ -185,17 +187,19 @@ struct VctSearcher::Impl {
   // of each window [w][colour].
   WindowTable windows{};
   std::uint8_t windowStones[MaxWindows][3];
-  // The windows of four kinds, each kept as a list in no order (with each
-  // window's place in it): bit k of FourBits | HotBits << 2 is kind k, so
-  // kinds 0 and 1 are the windows holding four stones of Black, of White,
-  // and none of the other's (without one a colour has no five point); 2 and
-  // 3 those holding three or more (without one a colour has no four to
-  // play, so no VCF). The searches read only these windows.
-  std::int16_t kindList[4][MaxWindows];
-  std::int16_t kindSlot[4][MaxWindows];
-  std::int32_t kindCount[4] = {0, 0, 0, 0};
+  // The windows of six kinds, each kept as a list in no order (with each
+  // window's place in it): bit k of Kinds is kind k, so kinds 0 and 1 are
+  // the windows holding four stones of Black, of White, and none of the
+  // other's (without one a colour has no five point); 2 and 3 those holding
+  // three or more (without one a colour has no four to play, so no VCF); 4
+  // and 5 two or more (a move in none of them makes no new three or four).
+  // The searches read only these windows.
+  std::int16_t kindList[6][MaxWindows];
+  std::int16_t kindSlot[6][MaxWindows];
+  std::int32_t kindCount[6] = {0, 0, 0, 0, 0, 0};
   static int FourKind(std::int32_t colour) { return colour - 1; }
   static int HotKind(std::int32_t colour) { return colour + 1; }
+  static int TwoKind(std::int32_t colour) { return colour + 3; }
 
   bool Cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed) != 0; }
 
@@ -233,8 +237,53 @@ struct VctSearcher::Impl {
     }
   }
 
+  // The VCF searcher's view of the board: after its first search of a call
+  // the board's incremental part (RenjuBoard) is the VCF searcher's, in step
+  // with vcfColour; the cells changed since are listed in moved, and
+  // brought into step just before the next search (SyncVcfBoard), so that
+  // the VCF search need not rebuild it from the whole board.
+  bool vcfInStep = false;
+  std::int32_t vcfColour[BoardCells];
+  std::int16_t moved[BoardCells];
+  std::uint8_t isMoved[BoardCells] = {};
+  std::int32_t movedCount = 0;
+
+  void NoteMoved(int cell) {
+    if (!vcfInStep || isMoved[cell]) return;
+    isMoved[cell] = 1;
+    moved[movedCount++] = static_cast<std::int16_t>(cell);
+  }
+
+  void SyncVcfBoard() {
+    for (std::int32_t i = 0; i < movedCount; ++i) {
+      const int cell = moved[i];
+      isMoved[cell] = 0;
+      const std::int32_t now = board.cells[cell];
+      const std::int32_t before = vcfColour[cell];
+      if (now == before) continue;
+      if (before != Empty) {
+        board.cells[cell] = before;
+        vcf.LiftStone(board, cell);
+      }
+      if (now != Empty) vcf.PutStone(board, cell, now);
+      vcfColour[cell] = now;
+    }
+    movedCount = 0;
+  }
+
+  // After a VCF search that left stones on the board (its line, or its path
+  // when stopped): they are the VCF searcher's; take them off as moved.
+  void TakeOffVcfStone(std::int32_t point) {
+    const int cell = windows.pointCell[point];
+    if (board.cells[cell] == Empty) return;
+    vcfColour[cell] = board.cells[cell];
+    board.cells[cell] = Empty;
+    NoteMoved(cell);
+  }
+
   void Put(std::int32_t point, std::int32_t colour) {
     const int cell = windows.pointCell[point];
+    NoteMoved(cell);
     board.cells[cell] = colour;
     Count(cell, colour, 1);
     key.bucket ^= Keys.stone[0][colour][cell];
@@ -243,6 +292,7 @@ struct VctSearcher::Impl {
 
   void Lift(std::int32_t point) {
     const int cell = windows.pointCell[point];
+    NoteMoved(cell);
     const std::int32_t colour = board.cells[cell];
     board.cells[cell] = Empty;
     Count(cell, colour, -1);
@@ -281,6 +331,10 @@ struct VctSearcher::Impl {
       generation = 1;
     }
     keepDeadEnds = false;
+    // A new board: the VCF searcher's next search sets it up whole.
+    vcfInStep = false;
+    for (std::int32_t i = 0; i < movedCount; ++i) isMoved[moved[i]] = 0;
+    movedCount = 0;
     for (auto& pair : refuters) pair[0] = pair[1] = -1;
     stats = {};
   }
@@ -634,16 +688,22 @@ struct VctSearcher::Impl {
     }
     ++stats.vcfSearches;
     board.lastColor = defender;
-    const std::int32_t* answer =
-        vcf.Search(board, limit, keepDeadEnds ? DeadEndTable::Kept : DeadEndTable::Fresh);
+    const DeadEndTable deadEnds = keepDeadEnds ? DeadEndTable::Kept : DeadEndTable::Fresh;
+    const std::int32_t* answer = nullptr;
+    if (vcfInStep) {
+      SyncVcfBoard();
+      answer = vcf.SearchInStep(board, limit, deadEnds);
+    } else {
+      answer = vcf.Search(board, limit, deadEnds);
+      for (std::int32_t p = 0; p < points; ++p) vcfColour[windows.pointCell[p]] = At(p);
+      vcfInStep = true;
+    }
     keepDeadEnds = true;
     if (answer == nullptr) {
       if (vcf.IsStopRequested()) {
         // The stones of the path so far are on the board: take them off.
         const std::int32_t* path = vcf.Path();
-        for (std::int32_t i = 1; i < SolverStackSize && path[i] != -1; ++i) {
-          if (At(path[i]) != Empty) board.cells[windows.pointCell[path[i]]] = Empty;
-        }
+        for (std::int32_t i = 1; i < SolverStackSize && path[i] != -1; ++i) TakeOffVcfStone(path[i]);
         return -1;
       }
       if (useTable) {
@@ -659,7 +719,7 @@ struct VctSearcher::Impl {
     std::int32_t n = 0;
     while (answer[n] != -1) ++n;
     // The board holds every stone of the line but the last.
-    for (std::int32_t i = 0; i + 1 < n; ++i) board.cells[windows.pointCell[answer[i]]] = Empty;
+    for (std::int32_t i = 0; i + 1 < n; ++i) TakeOffVcfStone(answer[i]);
     if (line != nullptr) {
       line->count = n < MaxLine ? n : MaxLine;
       for (std::int32_t i = 0; i < line->count; ++i) line->move[i] = answer[i];
@@ -1158,9 +1218,22 @@ struct VctSearcher::Impl {
     std::int32_t special[BoardCells];
     std::int32_t specialCount = 0;
     if (quick) CollectSpecial(special, &specialCount);
+    // Without special points, a threat of depth 1 lies in a window with two
+    // or more attacker stones and no defender stone (QuickThreat finds no
+    // candidate for any other move): only those moves are tried.
+    std::uint8_t mayThreaten[BoardCells];
+    const bool filtered = quick && specialCount == 0;
+    if (filtered) {
+      std::memset(mayThreaten, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
+      const int kind = TwoKind(attacker);
+      for (int i = 0; i < kindCount[kind]; ++i) {
+        const int w = kindList[kind][i];
+        for (int j = 0; j < WindowLength; ++j) mayThreaten[windows.cellPoint[windows.windowCells[w][j]]] = 1;
+      }
+    }
     bool allForGood = vcfNever && limit - 1 >= threatDepth;
     for (std::int32_t m = 0; m < points; ++m) {
-      if (At(m) != Empty) continue;
+      if (At(m) != Empty || (filtered && !mayThreaten[m])) continue;
       if (Cancelled()) return -1;
       Line line;
       if (quick) {

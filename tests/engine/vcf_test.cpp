@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "record/engine_board.h"
 #include "record/record.h"
 #include "reference_solver.h"
+#include "vct_positions.h"
 
 namespace {
 
@@ -443,6 +445,67 @@ TEST_F(SolverTest, EveryAnswerIsJudgedAWin) {
   // The generated positions must hold both kinds of outcome.
   EXPECT_GT(answers, 50);
   EXPECT_GT(puzzles - answers, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// A board kept in step by PutStone and LiftStone between searches gives
+// SearchInStep the answer a full search of the same stones gives: random
+// stones put down and lifted on generated positions, the searches' own
+// lines and stops included, each compared with a search of a fresh copy.
+TEST(VcfInStepTest, AKeptBoardAnswersAsAFreshOne) {
+  NewRecord();
+  std::mt19937 random(20270107);
+  VcfSearcher kept(nullptr);
+  VcfSearcher fresh(nullptr);
+  int compared = 0;
+  int found = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    const std::int32_t attacker = trial % 2 == 0 ? Black : White;
+    MakeVctPosition(random, attacker);
+    if (!CheckPuzzlePosition(attacker ^ 3)) continue;
+    RenjuBoard board = WorkBoard;
+    board.lastColor = attacker ^ 3;
+    // After a search the board is in step (with the line it found, if any).
+    kept.Search(board, 6);
+    std::vector<std::int32_t> placed;
+    for (int step = 0; step < 12; ++step) {
+      // Mostly put a stone near the centre, sometimes lift the last one.
+      if (!placed.empty() && random() % 3 == 0) {
+        kept.LiftStone(board, placed.back());
+        placed.pop_back();
+      } else {
+        const std::int32_t cell = static_cast<std::int32_t>((4 + random() % 7) * MaxBoardSize + 4 + random() % 7);
+        if (board.cells[cell] != Empty) continue;
+        kept.PutStone(board, cell, random() % 2 == 0 ? Black : White);
+        placed.push_back(cell);
+      }
+      if (LineOfFiveOnBoard(board) != 0) break;
+      std::int32_t first = -1;
+      std::int32_t second = -1;
+      if (CountFoursOnBoard(board, attacker ^ 3, &first, &second) > 1 || second != -1) continue;
+      RenjuBoard copy = board;
+      const std::int32_t* expected = fresh.Search(copy, 5);
+      std::vector<std::int32_t> want;
+      for (const std::int32_t* p = expected; p != nullptr && *p != -1; ++p) want.push_back(*p);
+      const std::int32_t* answer = kept.SearchInStep(board, 5, DeadEndTable::Fresh);
+      std::vector<std::int32_t> got;
+      for (const std::int32_t* p = answer; p != nullptr && *p != -1; ++p) got.push_back(*p);
+      ASSERT_EQ(got, want) << "trial " << trial << ", step " << step;
+      ++compared;
+      if (!got.empty()) ++found;
+      // A line found is on the board but its last stone: lift it in step.
+      for (std::size_t i = 0; i + 1 < got.size(); ++i) {
+        const std::int32_t cell = (got[i] / BoardSize) * MaxBoardSize + got[i] % BoardSize;
+        kept.LiftStone(board, cell);
+      }
+    }
+  }
+  EXPECT_GT(compared, 500);
+  EXPECT_GT(found, 0);
+  EXPECT_LT(found, compared);
 }
 
 }  // namespace
