@@ -95,6 +95,10 @@ static void VctAnswerCaption(WCHAR* text) {
   }
 }
 
+// The record before the proof goes into it, put back when its main line
+// does not fit.
+static RecordSnapshot BeforeProof;
+
 VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance) {
   ReturnToPuzzleStart();
   VctJobStart = WorkBoard;
@@ -110,12 +114,24 @@ VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance) {
   if (result <= 0 || VctAnswerProof.nodeCount <= 1) return {result <= 0 ? result : VctNone, 0, 0};
   std::int32_t line[2 * VctMaxLimit + 2];
   const std::int32_t moves = ProofMainLine(VctAnswerProof, line, 2 * VctMaxLimit + 2);
+  std::int32_t plies = 0;
+  while (plies < 2 * VctMaxLimit + 2 && line[plies] >= 0) ++plies;
   ProofRecordReport report = {0, 0, 0};
   MoveNode* const start = GetCurrentNode();
   const std::int32_t tries = ChildCount();
+  TakeRecordSnapshot(&BeforeProof);
   PlayProofIntoRecord(VctAnswerProof, &report);
   const std::int32_t sameAnswer = VctAnswerProof.sameAnswer;
+  const std::int32_t threatDepth = VctAnswerProof.threatDepth;
   VctAnswerProof.nodeCount = 0;
+  if (report.mainLineMoves < plies) {
+    // A main line cut short would show a line that does not win: the record
+    // is put back as it was, and the box says the answer had no room.
+    RestoreRecordSnapshot(&BeforeProof);
+    VctAnswerOutcome outcome = {moves, 0, sameAnswer, threatDepth};
+    outcome.mainLineLeftOut = 1;
+    return outcome;
+  }
   // The proof's first move came after the user's tries: it becomes the
   // start's first child, so that the answer is the main line, and the board
   // shows that line played out, as the answer by fours leaves it.
@@ -127,7 +143,7 @@ VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance) {
     while (end->children[0] != nullptr) end = end->children[0];
     JumpToNode(end);
   }
-  return {moves, report.repliesLeftOut, sameAnswer, VctAnswerProof.threatDepth};
+  return {moves, report.repliesLeftOut, sameAnswer, threatDepth};
 }
 
 VctJudgeOutcome VctJudge(HWND owner, HINSTANCE instance) {

@@ -82,6 +82,7 @@ struct VctAnswerOutcome {
   std::int32_t repliesLeftOut;  // replies of the proof that did not fit the record
   std::int32_t sameAnswer = 0;  // replies beaten by the answer of an earlier reply, not written
   std::int32_t threatDepth = 0;  // of a win: 1 by threes and fours, 2 with a four-three threat
+  std::int32_t mainLineLeftOut = 0;  // 1: the record had no room for the main line; it is as it was
 };
 VctAnswerOutcome VctAutoAnswer(HWND owner, HINSTANCE instance);
 

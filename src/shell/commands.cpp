@@ -351,6 +351,9 @@ void VctAutoAnswerCommand() {
   } else {
     wsprintfW(CommandText, u"三追い勝ちが見つかりました。(%d手)", outcome.result);
     if (outcome.threatDepth >= 2) AppendText(CommandText, 256, u"\r\n四三の脅威を含む勝ちです。");
+    if (outcome.mainLineLeftOut != 0) {
+      AppendText(CommandText, 256, u"\r\n棋譜に空きがないため、正解手順を棋譜に入れられません。");
+    }
     if (outcome.repliesLeftOut > 0) {
       WCHAR line[64];
       wsprintfW(line, u"\r\n棋譜に入りきらない受けが%d手あります。", outcome.repliesLeftOut);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +200,49 @@ TEST_F(VctCommandTest, AProofTooLargeForTheRecordKeepsItsMainLineAndSaysHowManyR
   for (int i = 0; line[i] != -1; ++i) expected.push_back(line[i]);
   EXPECT_EQ(recorded, expected);
   EXPECT_EQ(PointOfNode(GetCurrentNode()), expected.back());
+}
+
+TEST_F(VctCommandTest, AMainLineThatDoesNotFitLeavesTheRecordAsItWasAndSaysSo) {
+  StartPuzzle(BlackSixMoves, BlackAttacks);
+  MoveNode* const start = GetCurrentNode();
+  // Lines of far moves below the start leave room for all but the main
+  // line's last move.
+  std::int32_t free = 0;
+  for (const MoveNode& node : NodePool) free += node.flags == 0 ? 1 : 0;
+  std::int32_t filler = free - (2 * 6 - 1) + 1;
+  std::vector<int> far;
+  for (int row : {0, 1, 2, 3, 4, 11, 12, 13, 14}) {
+    for (int col = 0; col < 15; ++col) far.push_back(P(row, col));
+  }
+  for (int k = 0; filler > 0; ++k) {
+    ASSERT_LT(k, 14);
+    JumpToNode(start);
+    SetLastColor(PuzzleStartColor);
+    const int length = filler < 100 ? filler : 100;
+    for (int i = 0; i < length; ++i) {
+      const int point = far[(k + i) % far.size()];
+      ASSERT_EQ(PlayMove(point / 15, point % 15), 1);
+    }
+    filler -= length;
+  }
+  JumpToNode(start);
+  SetLastColor(PuzzleStartColor);
+  static RecordSnapshot before;
+  TakeRecordSnapshot(&before);
+
+  Command(VctAnswerItem);
+  ASSERT_EQ(ShownModals.size(), 3u);
+  const std::u16string found = u"三追い勝ちが見つかりました。(6手)\r\n";
+  EXPECT_EQ(ShownModals[1].text.substr(0, found.size()), found);
+  EXPECT_NE(ShownModals[1].text.find(u"棋譜に空きがないため、正解手順を棋譜に入れられません。"),
+            std::u16string::npos)
+      << "the box says the answer had no room";
+  // No cut-off line that would not win: the record and the cursor as before.
+  static RecordSnapshot after;
+  TakeRecordSnapshot(&after);
+  EXPECT_EQ(std::memcmp(before.pool, after.pool, sizeof before.pool), 0);
+  EXPECT_EQ(GetCurrentNode(), start);
+  EXPECT_EQ(GetLastColor(), PuzzleStartColor);
 }
 
 TEST_F(VctCommandTest, StopEndsTheAnswerAndTheCaptionShowsTheDepthBeingSearched) {
