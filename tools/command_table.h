@@ -8,7 +8,7 @@ GRIDLET_TOOL_COMMAND(CheckCommand)
 GRIDLET_TOOL_COMMAND(VctCommand)
 GRIDLET_TOOL_COMMAND(LibraryCommand)
 GRIDLET_TOOL_COMMAND(AnalyseCommand)
-#ifdef GRIDLET_TOOL_PICTURES  // drawn by the window system, left out of the core-only build
+#ifdef GRIDLET_TOOL_PICTURE_ROWS  // drawn by the window system, left out of the core-only build
 GRIDLET_TOOL_COMMAND(PictureCommand)
 GRIDLET_TOOL_COMMAND(SheetCommand)
 #endif

@@ -538,7 +538,33 @@ int RunCommand(const CommandSpec& command, int argc, char** argv) {
 
 }  // namespace
 
+namespace {
+char** CommandLine = nullptr;
+}  // namespace
+
+int RunPicturesCompanion() {
+  static char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) {
+    Complain("cannot find the picture program: %s", std::strerror(errno));
+    return ExitUnwritable;
+  }
+  self[length] = 0;
+  std::string folder(self);
+  folder.erase(folder.rfind('/') + 1);
+  const std::string places[] = {folder + "gridlet-pictures", folder + "../libexec/gridlet/gridlet-pictures"};
+  std::fflush(stdout);
+  int problem = ENOENT;
+  for (const std::string& place : places) {
+    ::execv(place.c_str(), CommandLine);
+    if (errno != ENOENT) problem = errno;
+  }
+  Complain("cannot start the picture program (%s): %s", places[1].c_str(), std::strerror(problem));
+  return ExitUnwritable;
+}
+
 int Run(int argc, char** argv) {
+  CommandLine = argv;
   // The program's own options stand before the command ('+' stops at it).
   static const option globalOptions[] = {
       {"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'V'}, {nullptr, 0, nullptr, 0}};

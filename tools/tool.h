@@ -205,6 +205,14 @@ void PrintLine(const std::int32_t* line);
 // options and operands; the exit status.
 int Run(int argc, char** argv);
 
+// The picture commands draw with the window system, whose libraries take
+// several milliseconds to load: they are drawn by a companion program,
+// gridlet-pictures (this tool with those commands drawn, beside it in the
+// build and in libexec/gridlet/ when installed), so that every other command
+// starts without them. Replaces this process by the companion with the same
+// command line; returns only when it cannot start it, after saying why.
+int RunPicturesCompanion();
+
 // Flushes and closes standard output; exit status 2 with the reason when
 // anything written to it was lost (a full disk, a closed pipe, /dev/full).
 int FinishOutput(int status);

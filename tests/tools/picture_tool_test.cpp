@@ -6,6 +6,8 @@
 #include "read_only_folder.h"
 #include "tool_run.h"
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -125,6 +127,25 @@ TEST_F(PictureToolTest, ReadsStandardInputAndWritesStandardOutput) {
   const ToolRun run = Tool({"picture", "-", "-", "--to", "png", "--size", "100"}, Puzzle);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(PngSize(run.out), (std::pair{100, 100}));
+}
+
+// The pictures are drawn by the companion beside the tool: a tool without
+// it says so, writes nothing, and its other commands still work.
+TEST_F(PictureToolTest, AToolWithoutItsCompanionSaysItCannotDraw) {
+  const fs::path alone = dir / "alone";
+  fs::create_directory(alone);
+  fs::copy_file(GRIDLET_TOOL, alone / "gridlet-tool");
+  const std::string tool = Quote((alone / "gridlet-tool").string());
+  const std::string err = Path("err.txt");
+  const int raw = std::system((tool + " picture " + Quote(Puzzle) + " " + Quote(Path("out.svg")) + " 2>" +
+                               Quote(err)).c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_NE(Slurp(err).find("cannot start the picture program"), std::string::npos) << Slurp(err);
+  EXPECT_FALSE(fs::exists(Path("out.svg")));
+  const int vcf = std::system((tool + " vcf " + Quote(Puzzle) + " --attacker black >/dev/null").c_str());
+  ASSERT_TRUE(WIFEXITED(vcf));
+  EXPECT_EQ(WEXITSTATUS(vcf), 0);
 }
 
 // Standard output on a full disk: the picture is lost, and the tool says so.

@@ -20,8 +20,6 @@ namespace tool {
 
 namespace {
 
-constexpr int NameCapacity = 4096;
-
 const OptionSpec PictureToOption = {"to", 't', "FORMAT", "svg|png|pdf",
                                     "svg, png or pdf (default: OUT's extension)"};
 const OptionSpec SizeOption = {"size", 0, "PX", "PX",
@@ -40,6 +38,9 @@ const OptionSpec ForbiddenMarksOption = {"forbidden", 0, nullptr, nullptr,
                                          "cross Black's forbidden points when Black is\n"
                                          "                            to move"};
 const OptionSpec CaptionOption = {"caption", 0, "TEXT", "TEXT", "a line of text under the board"};
+
+#ifdef GRIDLET_TOOL_PICTURES
+constexpr int NameCapacity = 4096;
 
 int FormatNamedIn(const char* name) {
   static const char* const names[PictureFormatCount] = {"svg", "png", "pdf"};
@@ -186,6 +187,12 @@ int SavePictureOrReport(const char* out, int (*save)(const WCHAR* name)) {
   }
   return ExitDone;
 }
+#else
+// This program leaves the drawing to its companion (tool.h).
+int Run(const Invocation&) { return RunPicturesCompanion(); }
+
+}  // namespace
+#endif
 
 extern const CommandSpec PictureCommand = {
     "picture", {"FILE", "OUT"},

@@ -13,8 +13,6 @@ namespace tool {
 
 namespace {
 
-constexpr int NameCapacity = 4096;
-
 const OptionSpec PerPageOption = {"per-page", 0, "N", "N", "diagrams on a page, 1-20 (default 6)"};
 const OptionSpec AnswersOption = {"answers", 0, nullptr, nullptr,
                                   "add pages of the answers, each numbered from 1"};
@@ -22,6 +20,9 @@ const OptionSpec SheetAttackerOption = {"attacker", 'a', "SIDE", "black|white",
                                         "the side that wins every puzzle: black or\n"
                                         "                            white (default: the side to move, or the\n"
                                         "                            other side when that one has no win)"};
+
+#ifdef GRIDLET_TOOL_PICTURES
+constexpr int NameCapacity = 4096;
 
 // The files of the sheet, their captions (the names after the last '/')
 // and the attacker given (0: none).
@@ -72,6 +73,10 @@ int Run(const Invocation& call) {
   }
   return SavePictureOrReport(call.operands[0], SaveTheSheet);
 }
+#else
+// This program leaves the drawing to its companion (tool.h).
+int Run(const Invocation&) { return RunPicturesCompanion(); }
+#endif
 
 }  // namespace
 
