@@ -48,10 +48,16 @@ constexpr std::int32_t MaxWindows =
     2 * (MaxBoardSize - WindowLength + 1) * (MaxBoardSize - WindowLength + 1);
 constexpr std::int32_t PlayableWords = (BoardCells + 63) / 64;
 
-// Per cell and colour, line[d] counts the windows of direction d through the
-// cell that hold at least three stones of the colour and none of the other:
-// a four of that colour through the cell lies in a line where it is not 0.
-// any is not 0 when some line is.
+// The lines of the board, direction by direction: every column, row,
+// diagonal and anti-diagonal of the largest board (the fast search's tables
+// say which cells each holds). A line's cells are the bits of a mask, from
+// the end a step of -DirRow/-DirCol leaves.
+constexpr std::int32_t MaxLines = 2 * MaxBoardSize + 2 * (2 * MaxBoardSize - 1);
+
+// Per cell and colour, line[d] is 1 when some window of direction d through
+// the cell holds at least three stones of the colour and none of the other
+// (a hot window), else 0: a four of that colour through the cell lies in a
+// line where it is 1. any is not 0 when some line is.
 union HotLines {
   std::uint8_t line[DirectionCount];
   std::uint32_t any;
@@ -74,8 +80,10 @@ struct PositionKey {
 // - lastColor: the colour that moved last, the defender of a search.
 // - The rest is the fast search's incremental state, kept as it puts stones
 //   down and lifts them: valid only from the set-up of a search on this board
-//   to its end, stale after any other write to cells. windowStones[w][colour]
-//   counts the stones of window w (colour 0 unused); hot[colour][cell] as
+//   to its end, stale after any other write to cells. lineStones[colour][l]
+//   holds the stones of colour on line l as bits, lineHot[colour][l] a bit
+//   for each hot window of the line, at its first cell (colour 0 unused);
+//   hot[colour][cell] as
 //   HotLines says; bit p of playable[colour] (p a PointIndex) is set when
 //   point p is empty and has a hot line for colour; key is the Zobrist key of
 //   the stones.
@@ -84,7 +92,8 @@ struct PositionKey {
 struct RenjuBoard {
   std::int32_t cells[BoardCells];
   std::int32_t lastColor;
-  std::uint8_t windowStones[MaxWindows][3];
+  std::uint32_t lineStones[3][MaxLines];
+  std::uint32_t lineHot[3][MaxLines];
   HotLines hot[3][BoardCells];
   std::uint64_t playable[3][PlayableWords];
   PositionKey key;

@@ -19,9 +19,10 @@
 // - Points that cannot make a four. A four of colour c through a point E
 //   needs a five-cell window through E holding three stones of c and none of
 //   the other colour (the cells from E to the completion point and beyond lie
-//   in one run of c). The windows' stone counts are kept as stones are put
-//   down and lifted; a point without such a window is passed over unjudged.
-//   The same counts skip the judgement of a block that cannot make a four.
+//   in one run of c). The lines' stones are kept as bit masks as stones are
+//   put down and lifted, and the hot windows worked out from them; a point
+//   without such a window is passed over unjudged. The same windows skip the
+//   judgement of a block that cannot make a four.
 // - Cheapest test first. A candidate is a four, its block judged and its
 //   child looked up in the dead-end table, before it is judged for Black's
 //   forbidden moves: a point that is no four, a refuted four, a known dead
@@ -134,27 +135,13 @@ static_assert(sizeof(DeadEndBucket) == 64, "one bucket is one cache line");
 // ---------------------------------------------------------------------------
 // Five-cell windows
 // ---------------------------------------------------------------------------
-// The windows of the used square, numbered direction by direction and in
-// row-major order of their first cell. The board's windowStones counts the
-// stones of each; its hot counts say, per cell, colour and direction, how
-// many windows through the cell hold at least three stones of the colour and
-// none of the other: a cell where all four are 0 cannot make a four.
-
-// Bit 0: the window is hot for Black, bit 1: for White, by its stone counts.
-struct HotTable {
-  std::uint8_t bits[WindowLength + 1][WindowLength + 1];
-};
-constexpr HotTable MakeHotTable() {
-  HotTable t{};
-  for (int black = 0; black <= WindowLength; ++black) {
-    for (int white = 0; white <= WindowLength; ++white) {
-      t.bits[black][white] = static_cast<std::uint8_t>((black >= 3 && white == 0 ? 1 : 0) |
-                                                       (white >= 3 && black == 0 ? 2 : 0));
-    }
-  }
-  return t;
-}
-constexpr HotTable HotBits = MakeHotTable();
+// The lines of the used square as bit masks of their stones, one per
+// colour (engine/windows.h). A window of five cells is hot for a colour when
+// it holds at least three of its stones and none of the other's; each line
+// keeps a bit per hot window, at its first cell, worked out from the two
+// masks whenever a stone comes onto the line or leaves it. Per cell, colour
+// and direction, the board's hot flags say whether a hot window passes
+// through the cell: a cell where all four are 0 cannot make a four.
 
 inline void SetPlayable(RenjuBoard& board, std::int32_t colour, int point, bool on) {
   const std::uint64_t bit = std::uint64_t{1} << (point & 63);
@@ -229,6 +216,7 @@ struct VcfSearcher::Tables {
 
   // The windows and points of the board size searched.
   WindowTable windows;
+  LineTable lines;
 
   // The search under way: its board, sides, path and levels.
   const std::atomic<std::int32_t>* cancel;
@@ -355,29 +343,65 @@ struct VcfSearcher::Tables {
     }
   }
 
-  void MarkWindow(int w, std::int32_t colour, int change) {
+  // Line l's hot windows for colour are to be hot: the cells whose hot
+  // line of the line's direction came or went, with the playable bits of the
+  // empty ones.
+  void SetHot(int l, std::int32_t colour, std::uint32_t hot) {
     RenjuBoard& b = *board;
-    const int d = windows.windowDirection[w];
-    for (int k = 0; k < WindowLength; ++k) {
-      const int cell = windows.windowCells[w][k];
-      HotLines& hot = b.hot[colour][cell];
-      hot.line[d] = static_cast<std::uint8_t>(hot.line[d] + change);
-      if (b.cells[cell] == Empty) SetPlayable(b, colour, windows.cellPoint[cell], hot.any != 0);
+    const std::uint32_t before = b.lineHot[colour][l];
+    if (hot == before) return;
+    b.lineHot[colour][l] = hot;
+    const int d = lines.lineDirection[l];
+    std::uint32_t changed = WindowCover(hot) ^ WindowCover(before);
+    while (changed != 0) {
+      const int bit = __builtin_ctz(changed);
+      changed &= changed - 1;
+      const int cell = lines.lineCells[l][bit];
+      HotLines& flags = b.hot[colour][cell];
+      flags.line[d] = static_cast<std::uint8_t>(flags.line[d] ^ 1);
+      if (b.cells[cell] == Empty) SetPlayable(b, colour, windows.cellPoint[cell], flags.any != 0);
     }
   }
 
-  // Counts a stone of colour in (add 1) or out (add -1) of every window
-  // through the cell, after the board's cell has been written.
-  void CountStone(int cell, std::int32_t colour, int change) {
-    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
-      const int w = windows.cellWindows[cell][k];
-      std::uint8_t* stones = board->windowStones[w];
-      const int before = HotBits.bits[stones[Black]][stones[White]];
-      stones[colour] = static_cast<std::uint8_t>(stones[colour] + change);
-      const int flipped = before ^ HotBits.bits[stones[Black]][stones[White]];
-      if (flipped == 0) continue;
-      if (flipped & 1) MarkWindow(w, Black, (before & 1) ? -1 : 1);
-      if (flipped & 2) MarkWindow(w, White, (before & 2) ? -1 : 1);
+  // Whether the mask has three bits or more.
+  static bool ThreeOrMore(std::uint32_t bits) {
+    bits &= bits - 1;
+    bits &= bits - 1;
+    return bits != 0;
+  }
+
+  // A stone of colour onto (add) or off (remove) the masks of the lines
+  // through the cell, after the board's cell has been written. Only the
+  // windows through the cell change: a stone that comes cools the other
+  // colour's and may heat its own where the nine cells around it hold three
+  // of them; one that leaves may cool its own and heat the other colour's.
+  void CountStone(int cell, std::int32_t colour, bool add) {
+    RenjuBoard& b = *board;
+    const std::int32_t other = colour ^ 3;
+    for (int d = 0; d < DirectionCount; ++d) {
+      const int l = lines.cellLine[d][cell];
+      const int at = lines.cellBit[d][cell];
+      const std::uint32_t bit = 1u << at;
+      const std::uint32_t through = (0x1fu << at) >> 4;   // starts of the windows through it
+      const std::uint32_t near = (0x1ffu << at) >> 4;     // the cells of those windows
+      if (add) {
+        const std::uint32_t own = b.lineStones[colour][l] | bit;
+        b.lineStones[colour][l] = own;
+        if ((b.lineHot[other][l] & through) != 0) SetHot(l, other, b.lineHot[other][l] & ~through);
+        if (ThreeOrMore(own & near)) {
+          SetHot(l, colour, HotStarts(own, b.lineStones[other][l], lines.lineStarts[l]));
+        }
+      } else {
+        const std::uint32_t own = b.lineStones[colour][l] & ~bit;
+        b.lineStones[colour][l] = own;
+        if ((b.lineHot[colour][l] & through) != 0) {
+          SetHot(l, colour, HotStarts(own, b.lineStones[other][l], lines.lineStarts[l]));
+        }
+        const std::uint32_t theirs = b.lineStones[other][l];
+        if (ThreeOrMore(theirs & near)) {
+          SetHot(l, other, HotStarts(theirs, own, lines.lineStarts[l]));
+        }
+      }
     }
   }
 
@@ -397,7 +421,7 @@ struct VcfSearcher::Tables {
     b.cells[cell] = colour;
     SetPlayable(b, Black, windows.cellPoint[cell], false);
     SetPlayable(b, White, windows.cellPoint[cell], false);
-    CountStone(cell, colour, 1);
+    CountStone(cell, colour, true);
     ToggleKey(&b.key, cell, colour);
   }
 
@@ -405,7 +429,7 @@ struct VcfSearcher::Tables {
     RenjuBoard& b = *board;
     const std::int32_t colour = b.cells[cell];
     b.cells[cell] = Empty;
-    CountStone(cell, colour, -1);
+    CountStone(cell, colour, false);
     SetPlayable(b, Black, windows.cellPoint[cell], b.hot[Black][cell].any != 0);
     SetPlayable(b, White, windows.cellPoint[cell], b.hot[White][cell].any != 0);
     ToggleKey(&b.key, cell, colour);
@@ -418,6 +442,7 @@ struct VcfSearcher::Tables {
   // incremental part is already in step with the cells (SearchInStep).
   bool SetUp(std::int32_t size, bool keep, bool inStep = false) {
     windows.Build(size);
+    lines.Build(size);
     if (!inStep) Recount(size);
     return Generation(size, keep);
   }
@@ -425,7 +450,8 @@ struct VcfSearcher::Tables {
   // The board's incremental part from its cells.
   void Recount(std::int32_t size) {
     RenjuBoard& b = *board;
-    std::memset(b.windowStones, 0, sizeof b.windowStones);
+    std::memset(b.lineStones, 0, sizeof b.lineStones);
+    std::memset(b.lineHot, 0, sizeof b.lineHot);
     for (auto& counts : b.hot) {
       for (HotLines& hot : counts) hot.any = 0;
     }
@@ -436,9 +462,31 @@ struct VcfSearcher::Tables {
         const int cell = row * MaxBoardSize + col;
         const std::int32_t colour = b.cells[cell];
         if (colour == Empty) continue;
-        CountStone(cell, colour, 1);
+        for (int d = 0; d < DirectionCount; ++d) {
+          b.lineStones[colour][lines.cellLine[d][cell]] |= 1u << lines.cellBit[d][cell];
+        }
         ToggleKey(&b.key, cell, colour);
       }
+    }
+    for (int l = 0; l < lines.lineCount; ++l) {
+      const int d = lines.lineDirection[l];
+      for (std::int32_t colour = Black; colour <= White; ++colour) {
+        const std::uint32_t hot =
+            HotStarts(b.lineStones[colour][l], b.lineStones[colour ^ 3][l], lines.lineStarts[l]);
+        b.lineHot[colour][l] = hot;
+        std::uint32_t cover = WindowCover(hot);
+        while (cover != 0) {
+          const int bit = __builtin_ctz(cover);
+          cover &= cover - 1;
+          b.hot[colour][lines.lineCells[l][bit]].line[d] = 1;
+        }
+      }
+    }
+    for (std::int32_t point = 0; point < size * size; ++point) {
+      const int cell = windows.pointCell[point];
+      if (b.cells[cell] != Empty) continue;
+      SetPlayable(b, Black, point, b.hot[Black][cell].any != 0);
+      SetPlayable(b, White, point, b.hot[White][cell].any != 0);
     }
   }
 
@@ -446,8 +494,9 @@ struct VcfSearcher::Tables {
   bool Generation(std::int32_t size, bool keep) {
     RenjuBoard& b = *board;
     bool defenderFour = false;
-    for (int w = 0; w < windows.windowCount && !defenderFour; ++w) {
-      defenderFour = b.windowStones[w][defender] == 4 && b.windowStones[w][attacker] == 0;
+    for (int l = 0; l < lines.lineCount && !defenderFour; ++l) {
+      defenderFour =
+          FourStarts(b.lineStones[defender][l], b.lineStones[attacker][l], lines.lineStarts[l]) != 0;
     }
     if (!keep || generationSize != size) {
       NewGeneration();
@@ -622,10 +671,14 @@ inline std::int32_t VcfSearcher::Tables::NextPlayable(std::int32_t from,
 std::int32_t VcfSearcher::Tables::Promise(std::int32_t point, const Fours& counted) const {
   if (counted.second != -1) return 1 << 30;
   const int cell = windows.pointCell[point];
-  const HotLines& own = board->hot[attacker][cell];
-  const HotLines& theirs = board->hot[defender][cell];
   std::int32_t promise = 0;
-  for (int d = 0; d < DirectionCount; ++d) promise += 4 * own.line[d] + theirs.line[d];
+  for (int d = 0; d < DirectionCount; ++d) {
+    // The windows through the cell start at most four cells before it.
+    const int l = lines.cellLine[d][cell];
+    const std::uint32_t through = (0x1fu << lines.cellBit[d][cell]) >> 4;
+    promise += 4 * __builtin_popcount(board->lineHot[attacker][l] & through) +
+               __builtin_popcount(board->lineHot[defender][l] & through);
+  }
   return promise;
 }
 
@@ -831,12 +884,14 @@ const std::int32_t* VcfSearcher::SearchInStep(RenjuBoard& board, std::int32_t li
 void VcfSearcher::PutStone(RenjuBoard& board, std::int32_t cell, std::int32_t colour) {
   tables->board = &board;
   tables->windows.Build(BoardSize);
+  tables->lines.Build(BoardSize);
   tables->Put(cell, colour);
 }
 
 void VcfSearcher::LiftStone(RenjuBoard& board, std::int32_t cell) {
   tables->board = &board;
   tables->windows.Build(BoardSize);
+  tables->lines.Build(BoardSize);
   tables->Lift(cell);
 }
 

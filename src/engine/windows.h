@@ -61,3 +61,84 @@ struct WindowTable {
     builtFor = size;
   }
 };
+
+// The lines of the used square (see MaxLines): for each direction and board
+// cell, the line through it and the cell's bit on that line; for each line,
+// its cells by bit, its direction and the mask of the bits where a window
+// can start (none on a line shorter than a window).
+struct LineTable {
+  std::uint8_t cellLine[DirectionCount][BoardCells];
+  std::uint8_t cellBit[DirectionCount][BoardCells];
+  std::int16_t lineCells[MaxLines][MaxBoardSize];
+  std::uint8_t lineDirection[MaxLines];
+  std::uint32_t lineStarts[MaxLines];
+  std::int32_t lineCount;
+  std::int32_t builtFor;  // the board size of the table, 0 before the first Build
+
+  void Build(std::int32_t size) {
+    if (builtFor == size) return;
+    int l = 0;
+    for (std::int32_t d = 0; d < DirectionCount; ++d) {
+      for (std::int32_t row = 0; row < size; ++row) {
+        for (std::int32_t col = 0; col < size; ++col) {
+          // A line starts at each cell whose step back leaves the square.
+          const std::int32_t backRow = row - DirRow[d];
+          const std::int32_t backCol = col - DirCol[d];
+          if (backRow >= 0 && backRow < size && backCol >= 0 && backCol < size) continue;
+          int length = 0;
+          for (std::int32_t r = row, c = col; r >= 0 && r < size && c >= 0 && c < size;
+               r += DirRow[d], c += DirCol[d]) {
+            const int cell = r * MaxBoardSize + c;
+            cellLine[d][cell] = static_cast<std::uint8_t>(l);
+            cellBit[d][cell] = static_cast<std::uint8_t>(length);
+            lineCells[l][length++] = static_cast<std::int16_t>(cell);
+          }
+          lineDirection[l] = static_cast<std::uint8_t>(d);
+          lineStarts[l] = length < WindowLength ? 0u : (1u << (length - WindowLength + 1)) - 1u;
+          ++l;
+        }
+      }
+    }
+    lineCount = l;
+    builtFor = size;
+  }
+};
+
+// The bits where a window of a line starts that holds at least three stones
+// of own and none of other (the line's masks; starts: where windows fit).
+inline std::uint32_t HotStarts(std::uint32_t own, std::uint32_t other, std::uint32_t starts) {
+  const std::uint32_t blocked = other | (other >> 1) | (other >> 2) | (other >> 3) | (other >> 4);
+  const std::uint32_t a = own;
+  const std::uint32_t b = own >> 1;
+  const std::uint32_t c = own >> 2;
+  const std::uint32_t d = own >> 3;
+  const std::uint32_t e = own >> 4;
+  // Two full adders: the window's count is s + 2 * (c0 + c1).
+  const std::uint32_t s0 = a ^ b ^ c;
+  const std::uint32_t c0 = (a & b) | (c & (a ^ b));
+  const std::uint32_t s = s0 ^ d ^ e;
+  const std::uint32_t c1 = (s0 & d) | (e & (s0 ^ d));
+  const std::uint32_t three = (c0 & c1) | ((c0 | c1) & s);
+  return three & ~blocked & starts;
+}
+
+// The starts of the windows that hold exactly four stones of own and none
+// of other.
+inline std::uint32_t FourStarts(std::uint32_t own, std::uint32_t other, std::uint32_t starts) {
+  const std::uint32_t blocked = other | (other >> 1) | (other >> 2) | (other >> 3) | (other >> 4);
+  const std::uint32_t a = own;
+  const std::uint32_t b = own >> 1;
+  const std::uint32_t c = own >> 2;
+  const std::uint32_t d = own >> 3;
+  const std::uint32_t e = own >> 4;
+  const std::uint32_t s0 = a ^ b ^ c;
+  const std::uint32_t c0 = (a & b) | (c & (a ^ b));
+  const std::uint32_t s = s0 ^ d ^ e;
+  const std::uint32_t c1 = (s0 & d) | (e & (s0 ^ d));
+  return c0 & c1 & ~s & ~blocked & starts;
+}
+
+// The cells covered by the windows starting at the bits of starts.
+inline std::uint32_t WindowCover(std::uint32_t starts) {
+  return starts | (starts << 1) | (starts << 2) | (starts << 3) | (starts << 4);
+}
