@@ -352,14 +352,14 @@ struct VcfSearcher::Tables {
     if (hot == before) return;
     b.lineHot[colour][l] = hot;
     const int d = lines.lineDirection[l];
+    const std::uint32_t stones = b.lineStones[Black][l] | b.lineStones[White][l];
     std::uint32_t changed = WindowCover(hot) ^ WindowCover(before);
     while (changed != 0) {
       const int bit = __builtin_ctz(changed);
       changed &= changed - 1;
-      const int cell = lines.lineCells[l][bit];
-      HotLines& flags = b.hot[colour][cell];
+      HotLines& flags = b.hot[colour][lines.lineCells[l][bit]];
       flags.line[d] = static_cast<std::uint8_t>(flags.line[d] ^ 1);
-      if (b.cells[cell] == Empty) SetPlayable(b, colour, windows.cellPoint[cell], flags.any != 0);
+      if ((stones >> bit & 1) == 0) SetPlayable(b, colour, lines.linePoints[l][bit], flags.any != 0);
     }
   }
 
@@ -507,19 +507,75 @@ struct VcfSearcher::Tables {
 
   // CountFours of the stone at (row, col), leaving out the lines that had no
   // hot window for colour before the stone came: they hold no completion
-  // point, so they would add nothing and leave the pair alone.
+  // point, so they would add nothing and leave the pair alone. Read from the
+  // lines' masks, which do not hold the stone at the cell itself; foreign:
+  // a board cell holding a stone of the other colour that the masks do not
+  // hold either (the attacker's four while its block is judged), or -1.
   std::int32_t FoursInHotLines(std::int32_t colour, std::int32_t row, std::int32_t col, int cell,
-                               std::int32_t* firstPoint, std::int32_t* secondPoint) {
+                               std::int32_t* firstPoint, std::int32_t* secondPoint,
+                               int foreign = -1) {
+    (void)row;
+    (void)col;
     *firstPoint = -1;
     *secondPoint = -1;
     const HotLines& hot = board->hot[colour][cell];
     std::int32_t total = 0;
     for (std::int32_t d = 0; d < DirectionCount; ++d) {
       if (hot.line[d] != 0) {
-        total += FourPointsInDirection(*board, colour, row, col, d, firstPoint, secondPoint);
+        total += FourPointsOnLine(colour, cell, d, foreign, firstPoint, secondPoint);
       }
     }
     return total;
+  }
+
+  // FourPointsInDirection from the masks of the line of direction d through
+  // the cell: the completion points are the first cells past the run of
+  // colour through the stone, on either side, where a stone makes five in a
+  // row (exactly five for Black), the side before the stone first.
+  std::int32_t FourPointsOnLine(std::int32_t colour, int cell, std::int32_t d, int foreign,
+                                std::int32_t* firstPoint, std::int32_t* secondPoint) const {
+    const RenjuBoard& b = *board;
+    const int l = lines.cellLine[d][cell];
+    const int at = lines.cellBit[d][cell];
+    const std::uint32_t own = b.lineStones[colour][l] | (1u << at);
+    std::uint32_t other = b.lineStones[colour ^ 3][l];
+    if (foreign >= 0 && lines.cellLine[d][foreign] == l) other |= 1u << lines.cellBit[d][foreign];
+    const std::uint32_t empty = lines.lineBits[l] & ~own & ~other;
+    const int after = __builtin_ctz(~(own >> at)) - 1;
+    const int before = __builtin_clz(~(own << (31 - at))) - 1;
+    const std::int32_t run = before + 1 + after;
+    const std::int32_t step = DirRow[d] * BoardSize + DirCol[d];
+    const std::int32_t span = 5 * step;
+    const std::int32_t centre = windows.cellPoint[cell];
+    const bool exact = colour == Black;
+    std::int32_t count = 0;
+    const int low = at - before - 1;
+    if (low >= 0 && (empty >> low & 1) != 0) {
+      const int beyond = low == 0 ? 0 : __builtin_clz(~(own << (32 - low)));
+      const std::int32_t n = run + 1 + beyond;
+      if (exact ? n == 5 : n >= 5) {
+        StoreFourPoint(centre - (before + 1) * step, firstPoint, secondPoint);
+        if (*secondPoint - *firstPoint != span) ++count;
+      }
+    }
+    const int high = at + after + 1;
+    if ((empty >> high & 1) != 0) {
+      const int beyond = __builtin_ctz(~(own >> (high + 1)));
+      const std::int32_t n = run + 1 + beyond;
+      if (exact ? n == 5 : n >= 5) {
+        StoreFourPoint(centre + (after + 1) * step, firstPoint, secondPoint);
+        if (*secondPoint - *firstPoint != span) ++count;
+      }
+    }
+    return count;
+  }
+
+  static void StoreFourPoint(std::int32_t point, std::int32_t* firstPoint, std::int32_t* secondPoint) {
+    if (*firstPoint == -1) {
+      *firstPoint = point;
+    } else {
+      *secondPoint = point;
+    }
   }
 
   int TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step, bool* cut,
@@ -612,8 +668,8 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
         b.cells[blockCell] = defender;
         std::int32_t blockFirst = -1;
         std::int32_t blockSecond = -1;
-        if (FoursInHotLines(defender, blockRow, blockCol, blockCell, &blockFirst, &blockSecond) !=
-            0) {
+        if (FoursInHotLines(defender, blockRow, blockCol, blockCell, &blockFirst, &blockSecond,
+                            cell) != 0) {
           if (blockSecond != -1) {
             outcome = PassOver;  // the block made a four the attacker cannot stop
           } else if (defender == White) {

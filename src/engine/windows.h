@@ -64,14 +64,16 @@ struct WindowTable {
 
 // The lines of the used square (see MaxLines): for each direction and board
 // cell, the line through it and the cell's bit on that line; for each line,
-// its cells by bit, its direction and the mask of the bits where a window
-// can start (none on a line shorter than a window).
+// its cells by bit, its direction, the mask of its cells and the mask of the
+// bits where a window can start (none on a line shorter than a window).
 struct LineTable {
   std::uint8_t cellLine[DirectionCount][BoardCells];
   std::uint8_t cellBit[DirectionCount][BoardCells];
   std::int16_t lineCells[MaxLines][MaxBoardSize];
+  std::int16_t linePoints[MaxLines][MaxBoardSize];  // the same cells as PointIndex values
   std::uint8_t lineDirection[MaxLines];
   std::uint32_t lineStarts[MaxLines];
+  std::uint32_t lineBits[MaxLines];  // a bit for each cell of the line
   std::int32_t lineCount;
   std::int32_t builtFor;  // the board size of the table, 0 before the first Build
 
@@ -91,9 +93,11 @@ struct LineTable {
             const int cell = r * MaxBoardSize + c;
             cellLine[d][cell] = static_cast<std::uint8_t>(l);
             cellBit[d][cell] = static_cast<std::uint8_t>(length);
+            linePoints[l][length] = static_cast<std::int16_t>(r * size + c);
             lineCells[l][length++] = static_cast<std::int16_t>(cell);
           }
           lineDirection[l] = static_cast<std::uint8_t>(d);
+          lineBits[l] = (1u << length) - 1u;
           lineStarts[l] = length < WindowLength ? 0u : (1u << (length - WindowLength + 1)) - 1u;
           ++l;
         }

@@ -509,3 +509,99 @@ TEST(VcfInStepTest, AKeptBoardAnswersAsAFreshOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the board's hot flags and playable bits are those a plain count
+// of every five-cell window's stones gives from the cells: per cell, colour
+// and direction, a window through the cell with three stones of the colour
+// or more and none of the other; a point is playable for a colour when it
+// is empty and has such a window.
+::testing::AssertionResult KeptAsRecounted(const RenjuBoard& board) {
+  const std::int32_t size = BoardSize;
+  for (std::int32_t row = 0; row < size; ++row) {
+    for (std::int32_t col = 0; col < size; ++col) {
+      const int cell = row * MaxBoardSize + col;
+      for (std::int32_t colour = Black; colour <= White; ++colour) {
+        bool any = false;
+        for (std::int32_t d = 0; d < DirectionCount; ++d) {
+          bool hot = false;
+          for (int k = 0; k < WindowLength && !hot; ++k) {
+            const std::int32_t r0 = row - k * DirRow[d];
+            const std::int32_t c0 = col - k * DirCol[d];
+            const std::int32_t r4 = r0 + (WindowLength - 1) * DirRow[d];
+            const std::int32_t c4 = c0 + (WindowLength - 1) * DirCol[d];
+            if (r0 < 0 || r0 >= size || c0 < 0 || c0 >= size || r4 < 0 || r4 >= size || c4 < 0 ||
+                c4 >= size) {
+              continue;
+            }
+            int own = 0;
+            int other = 0;
+            for (int i = 0; i < WindowLength; ++i) {
+              const std::int32_t stone =
+                  board.cells[(r0 + i * DirRow[d]) * MaxBoardSize + c0 + i * DirCol[d]];
+              own += stone == colour ? 1 : 0;
+              other += stone == (colour ^ 3) ? 1 : 0;
+            }
+            hot = own >= 3 && other == 0;
+          }
+          any = any || hot;
+          if ((board.hot[colour][cell].line[d] != 0) != hot) {
+            return ::testing::AssertionFailure()
+                   << "hot line of colour " << colour << ", direction " << d << " at row " << row
+                   << ", column " << col << ": " << int{board.hot[colour][cell].line[d]};
+          }
+        }
+        const std::int32_t point = row * size + col;
+        const bool playable = (board.playable[colour][point >> 6] >> (point & 63) & 1) != 0;
+        if (playable != (any && board.cells[cell] == Empty)) {
+          return ::testing::AssertionFailure() << "playable bit of colour " << colour << " at row "
+                                               << row << ", column " << col << ": " << playable;
+        }
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The window state the search keeps from its lines' masks, after its
+// set-up, after its searches (which put stones down and lift them) and
+// after each PutStone and LiftStone, is the plain recount's, on thousands
+// of generated positions of both sizes of crowding.
+TEST(VcfInStepTest, TheKeptWindowsAreThoseOfAPlainRecount) {
+  NewRecord();
+  std::mt19937 random(20270102);
+  VcfSearcher searcher(nullptr);
+  int checked = 0;
+  for (int trial = 0; trial < 600; ++trial) {
+    const std::int32_t attacker = trial % 2 == 0 ? Black : White;
+    MakeVctPosition(random, attacker);
+    RenjuBoard board = WorkBoard;
+    board.lastColor = attacker ^ 3;
+    searcher.Search(board, 0);  // the set-up alone
+    ASSERT_TRUE(KeptAsRecounted(board)) << "set-up, trial " << trial;
+    if (CheckPuzzlePosition(attacker ^ 3)) {
+      searcher.Search(board, 3);
+      ASSERT_TRUE(KeptAsRecounted(board)) << "search, trial " << trial;
+    }
+    std::vector<std::int32_t> placed;
+    for (int step = 0; step < 14; ++step) {
+      if (!placed.empty() && random() % 3 == 0) {
+        searcher.LiftStone(board, placed.back());
+        placed.pop_back();
+      } else {
+        // Anywhere, the edges and corners included.
+        const std::int32_t cell =
+            static_cast<std::int32_t>((random() % 15) * MaxBoardSize + random() % 15);
+        if (board.cells[cell] != Empty) continue;
+        searcher.PutStone(board, cell, random() % 2 == 0 ? Black : White);
+        placed.push_back(cell);
+      }
+      ASSERT_TRUE(KeptAsRecounted(board)) << "trial " << trial << ", step " << step;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 5000);
+}
+
+}  // namespace
