@@ -16,5 +16,5 @@ HFONT CreateCaptionFont();
 void DrawBoardPicture(HDC dc, const PictureOptions& options, const WCHAR* caption, HFONT captionFont,
                       std::int32_t numberAfter);
 // The bytes of a closed picture to the named file, as a save writes: 1, or
-// 0 with the file as it was.
-std::int32_t WritePictureBytes(const WCHAR* name, HDC picture);
+// 0 with the file as it was. With an output handle, to that instead.
+std::int32_t WritePictureBytes(const WCHAR* name, HDC picture, HANDLE output);

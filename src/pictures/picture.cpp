@@ -61,7 +61,8 @@ void DrawBoardPicture(HDC dc, const PictureOptions& options, const WCHAR* captio
   TextOutW(dc, BoardPixels / 2, BoardPixels + (CaptionBand() - height) / 2, caption, TextLength(caption));
 }
 
-std::int32_t WritePictureBytes(const WCHAR* name, HDC picture) {
+std::int32_t WritePictureBytes(const WCHAR* name, HDC picture, HANDLE output) {
+  if (output != nullptr) return WritePictureFile(picture, output) ? 1 : 0;
   HANDLE file = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;
   // A failed write fails the close, which then leaves the old file.
@@ -96,7 +97,7 @@ std::int32_t PreparePictureDrawing() {
   return BoardFont != nullptr ? 1 : 0;
 }
 
-std::int32_t SavePicture(const WCHAR* name, const PictureOptions& options) {
+std::int32_t SavePicture(const WCHAR* name, const PictureOptions& options, HANDLE output) {
   if (options.format < 0 || options.format >= PictureFormatCount) return 0;
   if (options.width != 0 && (options.width < MinPictureWidth || options.width > MaxPictureWidth)) return 0;
   if (!PreparePictureDrawing()) return 0;
@@ -116,7 +117,7 @@ std::int32_t SavePicture(const WCHAR* name, const PictureOptions& options) {
   if (picture == nullptr) return 0;
   HFONT captionFont = captioned ? CreateCaptionFont() : nullptr;
   DrawBoardPicture(picture, options, options.caption, captionFont, 0);
-  std::int32_t done = ClosePictureDC(picture) ? WritePictureBytes(name, picture) : 0;
+  std::int32_t done = ClosePictureDC(picture) ? WritePictureBytes(name, picture, output) : 0;
   DeletePictureDC(picture);
   if (captionFont != nullptr) DeleteObject(captionFont);
   return done;

@@ -65,8 +65,9 @@ std::int32_t PreparePictureDrawing();
 // Writes the picture of the position at the current node to the named file
 // as a save writes a record: the new bytes replace the file only when all of
 // them were written. The record is left as it was. 1 written, 0 failed
-// (the file as it was).
-std::int32_t SavePicture(const WCHAR* name, const PictureOptions& options);
+// (the file as it was). With an output handle (standard output's, say) the
+// bytes go to it instead, name unused; the caller closes it.
+std::int32_t SavePicture(const WCHAR* name, const PictureOptions& options, HANDLE output = nullptr);
 
 // ---------------------------------------------------------------------------
 // Puzzle sheets
@@ -104,4 +105,4 @@ struct SheetReport {
 // 1 written, 0 failed (a position could not be loaded, or the file as it
 // was); the record is the last position's.
 std::int32_t SaveSheet(const WCHAR* name, std::int32_t count, SheetLoader load, std::int32_t perPage,
-                       bool answers, SheetReport* report);
+                       bool answers, SheetReport* report, HANDLE output = nullptr);

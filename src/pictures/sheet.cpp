@@ -147,7 +147,7 @@ void PlayAnswer(const SheetAnswer& answer) {
 }  // namespace
 
 std::int32_t SaveSheet(const WCHAR* name, std::int32_t count, SheetLoader load, std::int32_t perPage,
-                       bool answers, SheetReport* report) {
+                       bool answers, SheetReport* report, HANDLE output) {
   report->pages = 0;
   report->diagrams = 0;
   if (count < 1 || count > MaxSheetEntries || perPage < MinSheetPerPage || perPage > MaxSheetPerPage) return 0;
@@ -194,7 +194,7 @@ std::int32_t SaveSheet(const WCHAR* name, std::int32_t count, SheetLoader load, 
     DrawBoardPicture(dc, options, Caption, captionFont, start);
     ++report->diagrams;
   }
-  std::int32_t done = good && ClosePictureDC(dc) ? WritePictureBytes(name, dc) : 0;
+  std::int32_t done = good && ClosePictureDC(dc) ? WritePictureBytes(name, dc, output) : 0;
   DeletePictureDC(dc);
   DeleteObject(captionFont);
   return done;

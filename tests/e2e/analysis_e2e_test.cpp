@@ -8,6 +8,8 @@
 // engine behind. The screenshots stay in the build directory.
 #include <gtest/gtest.h>
 
+#include "x11_harness.h"
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,111 +30,13 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-std::string DisplayName;
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::string& configHome = "") {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (!DisplayName.empty()) ::setenv("DISPLAY", DisplayName.c_str(), 1);
-    if (!configHome.empty()) ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
-int RunProgram(const std::vector<std::string>& args) {
-  const pid_t pid = Spawn(args);
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Capture(const std::string& command) {
-  const std::string line = "DISPLAY=" + DisplayName + " " + command + " 2>/dev/null";
-  FILE* pipe = ::popen(line.c_str(), "r");
-  if (pipe == nullptr) return "";
-  std::string out;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-  ::pclose(pipe);
-  return out;
-}
+using namespace e2e;
 
 bool ProcessExists(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH); }
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> bytes;
-  Rgb At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return {-1, -1, -1};
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return {bytes[i], bytes[i + 1], bytes[i + 2]};
-  }
-  int Count(int x0, int y0, int x1, int y1, Rgb colour) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) n += At(x, y) == colour ? 1 : 0;
-    }
-    return n;
-  }
-};
-
-Picture Screenshot(const std::string& name) {
-  const std::string png = std::string(SCREENSHOT_DIR) + "/" + name + ".png";
-  const std::string ppm = std::string(SCREENSHOT_DIR) + "/" + name + ".ppm";
-  Picture picture;
-  if (RunProgram({IMPORT_PROGRAM, "-display", DisplayName, "-window", "root", png}) != 0) return picture;
-  if (RunProgram({CONVERT_PROGRAM, png, "-depth", "8", "ppm:" + ppm}) != 0) return picture;
-  std::ifstream in(ppm, std::ios::binary);
-  std::string magic;
-  int maxValue = 0;
-  in >> magic >> picture.width >> picture.height >> maxValue;
-  in.get();
-  if (magic != "P6" || maxValue != 255) return Picture{};
-  picture.bytes.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
-  in.read(reinterpret_cast<char*>(picture.bytes.data()), static_cast<std::streamsize>(picture.bytes.size()));
-  ::unlink(ppm.c_str());
-  return picture;
-}
-
-const Rgb MarginGreen{208, 255, 208};
-const Rgb BoardYellow{224, 224, 24};
-const Rgb Black{0, 0, 0};
 const Rgb BestRed{230, 30, 30};     // the best candidate's disc on the board
 const Rgb BestLineRed{200, 0, 0};   // the best line's text in the analysis window
 const Rgb LabelBlue{0, 0, 255};     // the continuation marks
-
-bool FindBoard(const Picture& p, int* originX, int* originY) {
-  for (int y = 0; y + 37 < p.height; ++y) {
-    for (int x = 0; x + 37 < p.width; ++x) {
-      if (p.At(x, y) == MarginGreen && p.At(x + 25, y + 25) == BoardYellow && p.At(x + 37, y + 37) == Black &&
-          p.At(x + 424, y + 424) == MarginGreen) {
-        *originX = x;
-        *originY = y;
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-int Centre(int k) { return ((2 * k + 3) * 25) / 2; }
 
 class AnalysisEndToEnd : public ::testing::Test {
  protected:

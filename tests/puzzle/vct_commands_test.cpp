@@ -58,6 +58,31 @@ void CountSubtree(const MoveNode* node, bool isReply, int* nodes, int* replies) 
   }
 }
 
+// Fills the record with lines of far moves below start, up to `room` free
+// nodes, and goes back to start with the puzzle's defender to have moved.
+void FillRecordBelow(MoveNode* start, std::int32_t room) {
+  std::int32_t free = 0;
+  for (const MoveNode& node : NodePool) free += node.flags == 0 ? 1 : 0;
+  std::int32_t filler = free - room;
+  std::vector<int> far;
+  for (int row : {0, 1, 2, 3, 4, 11, 12, 13, 14}) {
+    for (int col = 0; col < 15; ++col) far.push_back(P(row, col));
+  }
+  for (int k = 0; filler > 0; ++k) {
+    ASSERT_LT(k, 14);
+    JumpToNode(start);
+    SetLastColor(PuzzleStartColor);
+    const int length = filler < 100 ? filler : 100;
+    for (int i = 0; i < length; ++i) {
+      const int point = far[(k + i) % far.size()];
+      ASSERT_EQ(PlayMove(point / 15, point % 15), 1);
+    }
+    filler -= length;
+  }
+  JumpToNode(start);
+  SetLastColor(PuzzleStartColor);
+}
+
 std::atomic<int> Gate{0};
 DWORD GatedJob(void*) {
   while (Gate.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -152,27 +177,8 @@ TEST_F(VctCommandTest, AProofTooLargeForTheRecordKeepsItsMainLineAndSaysHowManyR
   ASSERT_EQ(searcher.SolveWithProof(WorkBoard, VctAnswerLimit, VctThreatDepth, &proof), 6);
   // Lines of far moves below the start leave room for the main line and
   // two nodes more, fewer than the whole proof.
-  std::int32_t free = 0;
-  for (const MoveNode& node : NodePool) free += node.flags == 0 ? 1 : 0;
-  std::int32_t filler = free - 2 * 6 - 2;
   ASSERT_GT(proof.nodeCount - 1, 2 * 6 + 2);
-  std::vector<int> far;
-  for (int row : {0, 1, 2, 3, 4, 11, 12, 13, 14}) {
-    for (int col = 0; col < 15; ++col) far.push_back(P(row, col));
-  }
-  for (int k = 0; filler > 0; ++k) {
-    ASSERT_LT(k, 14);
-    JumpToNode(start);
-    SetLastColor(PuzzleStartColor);
-    const int length = filler < 100 ? filler : 100;
-    for (int i = 0; i < length; ++i) {
-      const int point = far[(k + i) % far.size()];
-      ASSERT_EQ(PlayMove(point / 15, point % 15), 1);
-    }
-    filler -= length;
-  }
-  JumpToNode(start);
-  SetLastColor(PuzzleStartColor);
+  ASSERT_NO_FATAL_FAILURE(FillRecordBelow(start, 2 * 6 + 2));
   const std::int32_t tries = ChildCountOf(start);
   int proofReplies = 0;
   for (int i = 1; i < proof.nodeCount; ++i) proofReplies += proof.nodes[i].rule == -1 ? 1 : 0;
@@ -207,26 +213,7 @@ TEST_F(VctCommandTest, AMainLineThatDoesNotFitLeavesTheRecordAsItWasAndSaysSo) {
   MoveNode* const start = GetCurrentNode();
   // Lines of far moves below the start leave room for all but the main
   // line's last move.
-  std::int32_t free = 0;
-  for (const MoveNode& node : NodePool) free += node.flags == 0 ? 1 : 0;
-  std::int32_t filler = free - (2 * 6 - 1) + 1;
-  std::vector<int> far;
-  for (int row : {0, 1, 2, 3, 4, 11, 12, 13, 14}) {
-    for (int col = 0; col < 15; ++col) far.push_back(P(row, col));
-  }
-  for (int k = 0; filler > 0; ++k) {
-    ASSERT_LT(k, 14);
-    JumpToNode(start);
-    SetLastColor(PuzzleStartColor);
-    const int length = filler < 100 ? filler : 100;
-    for (int i = 0; i < length; ++i) {
-      const int point = far[(k + i) % far.size()];
-      ASSERT_EQ(PlayMove(point / 15, point % 15), 1);
-    }
-    filler -= length;
-  }
-  JumpToNode(start);
-  SetLastColor(PuzzleStartColor);
+  ASSERT_NO_FATAL_FAILURE(FillRecordBelow(start, 2 * 6 - 2));
   static RecordSnapshot before;
   TakeRecordSnapshot(&before);
 

@@ -129,6 +129,19 @@ TEST_F(PictureToolTest, ReadsStandardInputAndWritesStandardOutput) {
   EXPECT_EQ(PngSize(run.out), (std::pair{100, 100}));
 }
 
+// Standard output takes no temporary file, so a killed run leaves none: with
+// a TMPDIR that cannot be written the picture and the sheet still come out.
+TEST_F(PictureToolTest, StandardOutputNeedsNoTemporaryFile) {
+  ::setenv("TMPDIR", (dir / "no-such-folder").c_str(), 1);
+  const ToolRun picture = Tool({"picture", Puzzle, "-", "--to", "png", "--size", "64"});
+  const ToolRun sheet = Tool({"sheet", "-", Puzzle});
+  ::unsetenv("TMPDIR");
+  ASSERT_EQ(picture.status, 0) << picture.err;
+  EXPECT_EQ(PngSize(picture.out), (std::pair{64, 64}));
+  ASSERT_EQ(sheet.status, 0) << sheet.err;
+  EXPECT_EQ(sheet.out.substr(0, 5), "%PDF-");
+}
+
 // The pictures are drawn by the companion beside the tool: a tool without
 // it says so, writes nothing, and its other commands still work.
 TEST_F(PictureToolTest, AToolWithoutItsCompanionSaysItCannotDraw) {

@@ -14,6 +14,7 @@
 #include "../tool.h"
 #include "picture_output.h"
 #include "pictures/picture.h"
+#include "platform/kernel/descriptors.h"
 #include "platform/kernel/names.h"
 
 namespace tool {
@@ -62,7 +63,7 @@ int FormatOfName(const char* name) {
 PictureOptions Chosen;
 WCHAR CaptionText[NameCapacity];
 
-int SaveChosen(const WCHAR* name) { return SavePicture(name, Chosen); }
+int SaveChosen(const WCHAR* name, HANDLE output) { return SavePicture(name, Chosen, output); }
 
 int Run(const Invocation& call) {
   const char* to = call.Value(PictureToOption);
@@ -124,54 +125,27 @@ const char* WriteProblem(const char* name) {
   return std::strerror(errno != 0 ? errno : EIO);
 }
 
-// Copies the file to standard output; 0 when done, else the errno.
-int CopyToOutput(const char* path) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  std::fflush(stdout);
-  static char buffer[1 << 16];
-  int problem = 0;
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      if (got < 0) problem = errno;
-      break;
-    }
-    for (ssize_t done = 0; done < got && problem == 0;) {
-      const ssize_t put = ::write(STDOUT_FILENO, buffer + done, static_cast<std::size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) problem = errno;
-      else done += put;
-    }
-    if (problem != 0) break;
-  }
-  ::close(fd);
-  return problem;
-}
-
 }  // namespace
 
-int SavePictureOrReport(const char* out, int (*save)(const WCHAR* name)) {
+int SavePictureOrReport(const char* out, int (*save)(const WCHAR* name, HANDLE output)) {
   static WCHAR wide[NameCapacity];
   if (!PreparePictureDrawing()) {
     Complain("cannot draw: the window system does not start");
     return ExitUnwritable;
   }
   if (std::strcmp(out, "-") == 0) {
-    const char* folder = std::getenv("TMPDIR");
-    std::string path = std::string(folder != nullptr && folder[0] != 0 ? folder : "/tmp") + "/gridlet-tool-XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0 || FileNameToWide(path.c_str(), wide, NameCapacity) == nullptr) {
-      Complain("cannot write standard output: no temporary file: %s", std::strerror(errno));
-      if (fd >= 0) ::close(fd), ::unlink(path.c_str());
-      return ExitUnwritable;
-    }
-    ::close(fd);
-    int problem = save(wide) ? CopyToOutput(path.c_str()) : EIO;
-    ::unlink(path.c_str());
-    if (problem != 0) {
-      Complain("cannot write standard output: %s", std::strerror(problem));
+    // Straight to standard output: the picture is drawn whole in memory
+    // first, so a failed drawing writes nothing.
+    std::fflush(stdout);
+    HANDLE output = OpenDescriptorForWriting(STDOUT_FILENO);
+    errno = 0;
+    const bool drawn = save(nullptr, output) != 0;
+    const int drawProblem = errno;
+    errno = 0;
+    const bool closed = CloseHandle(output) != FALSE;
+    const int problem = !closed ? errno : drawn ? 0 : drawProblem;
+    if (!drawn || !closed) {
+      Complain("cannot write standard output: %s", std::strerror(problem != 0 ? problem : EIO));
       return ExitUnwritable;
     }
     return ExitDone;
@@ -181,7 +155,7 @@ int SavePictureOrReport(const char* out, int (*save)(const WCHAR* name)) {
     return ExitUnwritable;
   }
   errno = 0;
-  if (!save(wide)) {
+  if (!save(wide, nullptr)) {
     Complain("cannot write '%s': %s", out, WriteProblem(out));
     return ExitUnwritable;
   }

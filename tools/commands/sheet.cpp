@@ -40,9 +40,9 @@ std::int32_t LoadEntry(std::int32_t k, const WCHAR** caption, std::int32_t* atta
   return 1;
 }
 
-int SaveTheSheet(const WCHAR* name) {
+int SaveTheSheet(const WCHAR* name, HANDLE output) {
   static SheetReport report;
-  return SaveSheet(name, SheetCount, LoadEntry, SheetPerPage, SheetAnswers, &report);
+  return SaveSheet(name, SheetCount, LoadEntry, SheetPerPage, SheetAnswers, &report, output);
 }
 
 int Run(const Invocation& call) {
