@@ -507,75 +507,19 @@ struct VcfSearcher::Tables {
 
   // CountFours of the stone at (row, col), leaving out the lines that had no
   // hot window for colour before the stone came: they hold no completion
-  // point, so they would add nothing and leave the pair alone. Read from the
-  // lines' masks, which do not hold the stone at the cell itself; foreign:
-  // a board cell holding a stone of the other colour that the masks do not
-  // hold either (the attacker's four while its block is judged), or -1.
+  // point, so they would add nothing and leave the pair alone.
   std::int32_t FoursInHotLines(std::int32_t colour, std::int32_t row, std::int32_t col, int cell,
-                               std::int32_t* firstPoint, std::int32_t* secondPoint,
-                               int foreign = -1) {
-    (void)row;
-    (void)col;
+                               std::int32_t* firstPoint, std::int32_t* secondPoint) {
     *firstPoint = -1;
     *secondPoint = -1;
     const HotLines& hot = board->hot[colour][cell];
     std::int32_t total = 0;
     for (std::int32_t d = 0; d < DirectionCount; ++d) {
       if (hot.line[d] != 0) {
-        total += FourPointsOnLine(colour, cell, d, foreign, firstPoint, secondPoint);
+        total += FourPointsInDirection(*board, colour, row, col, d, firstPoint, secondPoint);
       }
     }
     return total;
-  }
-
-  // FourPointsInDirection from the masks of the line of direction d through
-  // the cell: the completion points are the first cells past the run of
-  // colour through the stone, on either side, where a stone makes five in a
-  // row (exactly five for Black), the side before the stone first.
-  std::int32_t FourPointsOnLine(std::int32_t colour, int cell, std::int32_t d, int foreign,
-                                std::int32_t* firstPoint, std::int32_t* secondPoint) const {
-    const RenjuBoard& b = *board;
-    const int l = lines.cellLine[d][cell];
-    const int at = lines.cellBit[d][cell];
-    const std::uint32_t own = b.lineStones[colour][l] | (1u << at);
-    std::uint32_t other = b.lineStones[colour ^ 3][l];
-    if (foreign >= 0 && lines.cellLine[d][foreign] == l) other |= 1u << lines.cellBit[d][foreign];
-    const std::uint32_t empty = lines.lineBits[l] & ~own & ~other;
-    const int after = __builtin_ctz(~(own >> at)) - 1;
-    const int before = __builtin_clz(~(own << (31 - at))) - 1;
-    const std::int32_t run = before + 1 + after;
-    const std::int32_t step = DirRow[d] * BoardSize + DirCol[d];
-    const std::int32_t span = 5 * step;
-    const std::int32_t centre = windows.cellPoint[cell];
-    const bool exact = colour == Black;
-    std::int32_t count = 0;
-    const int low = at - before - 1;
-    if (low >= 0 && (empty >> low & 1) != 0) {
-      const int beyond = low == 0 ? 0 : __builtin_clz(~(own << (32 - low)));
-      const std::int32_t n = run + 1 + beyond;
-      if (exact ? n == 5 : n >= 5) {
-        StoreFourPoint(centre - (before + 1) * step, firstPoint, secondPoint);
-        if (*secondPoint - *firstPoint != span) ++count;
-      }
-    }
-    const int high = at + after + 1;
-    if ((empty >> high & 1) != 0) {
-      const int beyond = __builtin_ctz(~(own >> (high + 1)));
-      const std::int32_t n = run + 1 + beyond;
-      if (exact ? n == 5 : n >= 5) {
-        StoreFourPoint(centre + (after + 1) * step, firstPoint, secondPoint);
-        if (*secondPoint - *firstPoint != span) ++count;
-      }
-    }
-    return count;
-  }
-
-  static void StoreFourPoint(std::int32_t point, std::int32_t* firstPoint, std::int32_t* secondPoint) {
-    if (*firstPoint == -1) {
-      *firstPoint = point;
-    } else {
-      *secondPoint = point;
-    }
   }
 
   int TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step, bool* cut,
@@ -668,8 +612,8 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
         b.cells[blockCell] = defender;
         std::int32_t blockFirst = -1;
         std::int32_t blockSecond = -1;
-        if (FoursInHotLines(defender, blockRow, blockCol, blockCell, &blockFirst, &blockSecond,
-                            cell) != 0) {
+        if (FoursInHotLines(defender, blockRow, blockCol, blockCell, &blockFirst, &blockSecond) !=
+            0) {
           if (blockSecond != -1) {
             outcome = PassOver;  // the block made a four the attacker cannot stop
           } else if (defender == White) {
@@ -724,16 +668,22 @@ inline std::int32_t VcfSearcher::Tables::NextPlayable(std::int32_t from,
 // next moves), and the defender's it breaks (fewer counter-fours in the
 // way). The counts are the board's own, kept as stones come and go, so the
 // order costs next to nothing on a level that has no win.
+// The number of bits of each five-bit value.
+constexpr std::uint8_t FiveBitCount[32] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,
+                                           1, 2, 2, 3, 2, 3, 3, 4, 2, 3, 3, 4, 3, 4, 4, 5};
+
 std::int32_t VcfSearcher::Tables::Promise(std::int32_t point, const Fours& counted) const {
   if (counted.second != -1) return 1 << 30;
   const int cell = windows.pointCell[point];
   std::int32_t promise = 0;
   for (int d = 0; d < DirectionCount; ++d) {
     // The windows through the cell start at most four cells before it.
+    // (bits at - 4 .. at of the line's hot starts, shifted to 0 .. 4).
     const int l = lines.cellLine[d][cell];
-    const std::uint32_t through = (0x1fu << lines.cellBit[d][cell]) >> 4;
-    promise += 4 * __builtin_popcount(board->lineHot[attacker][l] & through) +
-               __builtin_popcount(board->lineHot[defender][l] & through);
+    const int at = lines.cellBit[d][cell];
+    const std::uint32_t own = ((board->lineHot[attacker][l] << 4) >> at) & 0x1fu;
+    const std::uint32_t theirs = ((board->lineHot[defender][l] << 4) >> at) & 0x1fu;
+    promise += 4 * FiveBitCount[own] + FiveBitCount[theirs];
   }
   return promise;
 }

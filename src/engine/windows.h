@@ -64,8 +64,9 @@ struct WindowTable {
 
 // The lines of the used square (see MaxLines): for each direction and board
 // cell, the line through it and the cell's bit on that line; for each line,
-// its cells by bit, its direction, the mask of its cells and the mask of the
-// bits where a window can start (none on a line shorter than a window).
+// its cells by bit (as board cells and as PointIndex values), its direction
+// and the mask of the bits where a window can start (none on a line shorter
+// than a window).
 struct LineTable {
   std::uint8_t cellLine[DirectionCount][BoardCells];
   std::uint8_t cellBit[DirectionCount][BoardCells];
@@ -73,7 +74,6 @@ struct LineTable {
   std::int16_t linePoints[MaxLines][MaxBoardSize];  // the same cells as PointIndex values
   std::uint8_t lineDirection[MaxLines];
   std::uint32_t lineStarts[MaxLines];
-  std::uint32_t lineBits[MaxLines];  // a bit for each cell of the line
   std::int32_t lineCount;
   std::int32_t builtFor;  // the board size of the table, 0 before the first Build
 
@@ -97,7 +97,6 @@ struct LineTable {
             lineCells[l][length++] = static_cast<std::int16_t>(cell);
           }
           lineDirection[l] = static_cast<std::uint8_t>(d);
-          lineBits[l] = (1u << length) - 1u;
           lineStarts[l] = length < WindowLength ? 0u : (1u << (length - WindowLength + 1)) - 1u;
           ++l;
         }
