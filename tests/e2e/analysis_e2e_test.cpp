@@ -132,22 +132,6 @@ class AnalysisEndToEnd : public ::testing::Test {
     return "";
   }
 
-  struct Geometry {
-    int x = -1, y = -1, width = -1, height = -1;
-  };
-  Geometry ClientGeometry(const std::string& id) {
-    std::istringstream lines(Capture(std::string(XWININFO_PROGRAM) + " -id " + id));
-    Geometry g;
-    for (std::string line; std::getline(lines, line);) {
-      auto value = [&line]() { return std::atoi(line.substr(line.rfind(' ') + 1).c_str()); };
-      if (line.find("Absolute upper-left X:") != std::string::npos) g.x = value();
-      if (line.find("Absolute upper-left Y:") != std::string::npos) g.y = value();
-      if (line.find("  Width:") != std::string::npos) g.width = value();
-      if (line.find("  Height:") != std::string::npos) g.height = value();
-    }
-    return g;
-  }
-
   // The board point whose cell holds the most of the colour, and how many.
   int BestCell(const Picture& p, Rgb colour, int* row, int* col) {
     int most = 0;

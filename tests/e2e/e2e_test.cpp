@@ -162,23 +162,6 @@ class EndToEnd : public ::testing::Test {
     EXPECT_EQ(code, 0);
   }
 
-  // A window's geometry inside any frame (xwininfo: absolute corner, size).
-  struct Geometry {
-    int x = -1, y = -1, width = -1, height = -1;
-  };
-  Geometry ClientGeometry(const std::string& id) {
-    std::istringstream lines(Capture(std::string(XWININFO_PROGRAM) + " -id " + id));
-    Geometry g;
-    for (std::string line; std::getline(lines, line);) {
-      auto value = [&line]() { return std::atoi(line.substr(line.rfind(' ') + 1).c_str()); };
-      if (line.find("Absolute upper-left X:") != std::string::npos) g.x = value();
-      if (line.find("Absolute upper-left Y:") != std::string::npos) g.y = value();
-      if (line.find("  Width:") != std::string::npos) g.width = value();
-      if (line.find("  Height:") != std::string::npos) g.height = value();
-    }
-    return g;
-  }
-
   // The numbers of a window property (xprop prints them after " = ").
   std::vector<long> Numbers(const std::string& id, const std::string& property) {
     std::string text = Capture(std::string(XPROP_PROGRAM) + " -id " + id + " " + property);

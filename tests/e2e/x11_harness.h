@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -67,6 +68,23 @@ inline std::string Capture(const std::string& command) {
   while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
   ::pclose(pipe);
   return out;
+}
+
+// A window's geometry inside any frame (xwininfo: absolute corner, size).
+struct Geometry {
+  int x = -1, y = -1, width = -1, height = -1;
+};
+inline Geometry ClientGeometry(const std::string& id) {
+  std::istringstream lines(Capture(std::string(XWININFO_PROGRAM) + " -id " + id));
+  Geometry g;
+  for (std::string line; std::getline(lines, line);) {
+    auto value = [&line]() { return std::atoi(line.substr(line.rfind(' ') + 1).c_str()); };
+    if (line.find("Absolute upper-left X:") != std::string::npos) g.x = value();
+    if (line.find("Absolute upper-left Y:") != std::string::npos) g.y = value();
+    if (line.find("  Width:") != std::string::npos) g.width = value();
+    if (line.find("  Height:") != std::string::npos) g.height = value();
+  }
+  return g;
 }
 
 // Waits up to the limit for the process to end; its exit status, or -1
