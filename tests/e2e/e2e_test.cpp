@@ -35,6 +35,10 @@ using namespace std::chrono_literals;
 using namespace e2e;
 
 
+// The menu bar's items and the rows of an open menu, from the client origin.
+constexpr int RecordMenuX = 73, HelpMenuX = 152, GameMenuX = 28, VcfMenuX = 80, MenuY = 8;
+constexpr int FirstItemY = 32, SecondItemY = 54, ThirdItemY = 76;
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,6 +166,17 @@ class EndToEnd : public ::testing::Test {
     EXPECT_EQ(code, 0);
   }
 
+  // ゲーム → 詰連珠 → 黒先, then 四追い → 自動解答, and Return answers its question.
+  void StartTheVcfAnswer() {
+    MenuClick(GameMenuX, MenuY);
+    MenuClick(GameMenuX + 22, SecondItemY);
+    MenuClick(GameMenuX + 112, SecondItemY);
+    MenuClick(VcfMenuX, MenuY);
+    MenuClick(VcfMenuX + 20, SecondItemY);
+    ASSERT_FALSE(WaitForBox().empty()) << "no question before the automatic answer";
+    Xdotool({"key", "Return"});
+  }
+
   // The numbers of a window property (xprop prints them after " = ").
   std::vector<long> Numbers(const std::string& id, const std::string& property) {
     std::string text = Capture(std::string(XPROP_PROGRAM) + " -id " + id + " " + property);
@@ -254,10 +269,6 @@ class EndToEnd : public ::testing::Test {
 constexpr long MwmFuncResize = 1 << 1, MwmFuncMove = 1 << 2, MwmFuncMinimize = 1 << 3,
                MwmFuncMaximize = 1 << 4, MwmFuncClose = 1 << 5;
 constexpr long MwmDecorTitle = 1 << 3, MwmDecorMinimize = 1 << 5, MwmDecorMaximize = 1 << 6;
-
-// The menu bar's items and the rows of an open menu, from the client origin.
-constexpr int RecordMenuX = 73, HelpMenuX = 152, GameMenuX = 28, VcfMenuX = 80, MenuY = 8;
-constexpr int FirstItemY = 32, SecondItemY = 54, ThirdItemY = 76;
 
 const std::string NoVcfRecord = std::string(BENCH_POSITIONS) + "/novcf01-black.txt";
 
@@ -456,15 +467,8 @@ TEST_F(EndToEnd, UnderAWindowManagerBoxesAskForACloseBoxAndTheWaitDialogForATitl
   Xdotool({"key", "Return"});
   ASSERT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the box";
 
-  // ゲーム → 詰連珠 → 黒先, then 四追い → 自動解答: the question, then the wait
-  // dialog while the search runs (no VCF: seconds).
-  MenuClick(GameMenuX, MenuY);
-  MenuClick(GameMenuX + 22, SecondItemY);
-  MenuClick(GameMenuX + 112, SecondItemY);
-  MenuClick(VcfMenuX, MenuY);
-  MenuClick(VcfMenuX + 20, SecondItemY);
-  ASSERT_FALSE(WaitForBox().empty()) << "no question before the automatic answer";
-  Xdotool({"key", "Return"});
+  // The question, then the wait dialog while the search runs (no VCF: seconds).
+  ASSERT_NO_FATAL_FAILURE(StartTheVcfAnswer());
   std::string dialog;
   for (int i = 0; i < 40 && dialog.empty(); ++i) {
     std::this_thread::sleep_for(50ms);
@@ -579,14 +583,7 @@ TEST_F(EndToEnd, UnderAWindowManagerClosingTheWindowDuringTheWaitStopsTheSearchA
   ASSERT_FALSE(WaitForBox().empty()) << "no box after opening the record";
   Xdotool({"key", "Return"});
   ASSERT_FALSE(WaitForWindows(1).empty()) << "Return did not answer the box";
-  // ゲーム → 詰連珠 → 黒先, then 四追い → 自動解答 and the question.
-  MenuClick(GameMenuX, MenuY);
-  MenuClick(GameMenuX + 22, SecondItemY);
-  MenuClick(GameMenuX + 112, SecondItemY);
-  MenuClick(VcfMenuX, MenuY);
-  MenuClick(VcfMenuX + 20, SecondItemY);
-  ASSERT_FALSE(WaitForBox().empty()) << "no question before the automatic answer";
-  Xdotool({"key", "Return"});
+  ASSERT_NO_FATAL_FAILURE(StartTheVcfAnswer());
   std::string dialog;
   for (int i = 0; i < 40 && dialog.empty(); ++i) {
     std::this_thread::sleep_for(50ms);
