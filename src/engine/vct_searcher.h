@@ -300,6 +300,22 @@ struct VctSearcher::Impl {
     key.check ^= Keys.stone[1][colour][cell];
   }
 
+  // A stone put down and lifted again around a test that reads only the
+  // cells and the windows' stone counts (MakesFive, HotThrough and the
+  // rules), never the window lists, the key or the VCF searcher's board:
+  // cheaper than Put and Lift, which keep all of those.
+  void PutForTest(std::int32_t point, std::int32_t colour) {
+    const int cell = windows.pointCell[point];
+    board.cells[cell] = colour;
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) ++windowStones[windows.cellWindows[cell][k]][colour];
+  }
+
+  void LiftAfterTest(std::int32_t point, std::int32_t colour) {
+    const int cell = windows.pointCell[point];
+    board.cells[cell] = Empty;
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) --windowStones[windows.cellWindows[cell][k]][colour];
+  }
+
   // Copies the board, the sides and the depth; a new table generation.
   void Start(const RenjuBoard& from, std::int32_t depthOfThreats) {
     size = BoardSize;
@@ -404,6 +420,26 @@ struct VctSearcher::Impl {
         if (n == 5 || (colour == White && n > 5)) return true;
       }
       return false;
+    }
+    return false;
+  }
+
+  // Whether colour has a five point in a window through point, its stone
+  // (put down for a test, see PutForTest): where colour had no five point
+  // before that stone, the same as asking for any five point, since a window
+  // without the stone is as it was, and a stone never turns a Black overline
+  // into a five.
+  bool FivePointThrough(std::int32_t colour, std::int32_t point) const {
+    const int cell = windows.pointCell[point];
+    const std::int32_t other = colour ^ 3;
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      const int w = windows.cellWindows[cell][k];
+      const std::uint8_t* stones = windowStones[w];
+      if (stones[colour] != 4 || stones[other] != 0) continue;
+      for (int j = 0; j < WindowLength; ++j) {
+        const int c = windows.windowCells[w][j];
+        if (board.cells[c] == Empty && MakesFive(colour, windows.cellPoint[c])) return true;
+      }
     }
     return false;
   }
@@ -740,10 +776,27 @@ struct VctSearcher::Impl {
   std::uint8_t marks[BoardCells] = {};
   std::uint8_t fiveMarks[BoardCells] = {};
 
+  // Only a point of a window hot for the attacker (three or more of its
+  // stones, none of the defender's) can be one; they are read from the
+  // window list, each once.
   void CollectSpecial(std::int32_t* out, std::int32_t* count) {
     *count = 0;
-    for (std::int32_t p = 0; p < points; ++p) {
-      if (At(p) != Empty) continue;
+    const int kind = HotKind(attacker);
+    std::int32_t candidates[BoardCells];
+    std::int32_t n = 0;
+    for (int i = 0; i < kindCount[kind]; ++i) {
+      const int w = kindList[kind][i];
+      for (int j = 0; j < WindowLength; ++j) {
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
+        if (At(p) == Empty && !fiveMarks[p]) {
+          fiveMarks[p] = 1;
+          candidates[n++] = p;
+        }
+      }
+    }
+    for (std::int32_t i = 0; i < n; ++i) fiveMarks[candidates[i]] = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int32_t p = candidates[i];
       std::int32_t other = -1;
       int others = 0;
       const int hot = HotThrough(p, &other, &others);
@@ -793,7 +846,7 @@ struct VctSearcher::Impl {
     for (std::int32_t i = 0; i < n; ++i) marks[candidates[i]] = 0;
     if (n == 0) return false;
     ++stats.threatTests;
-    Put(m, attacker);
+    PutForTest(m, attacker);
     std::int32_t bestFive = -1;
     std::int32_t bestShape = -1;
     for (std::int32_t i = 0; i < n; ++i) {
@@ -805,7 +858,7 @@ struct VctSearcher::Impl {
       if (bestFive != -1 || (bestShape != -1 && p > bestShape)) continue;
       if (WinningShapeAt(p)) bestShape = p;
     }
-    Lift(m);
+    LiftAfterTest(m, attacker);
     const std::int32_t w = bestFive != -1 ? bestFive : bestShape;
     if (w == -1) return false;
     line->move[0] = w;
@@ -920,11 +973,16 @@ struct VctSearcher::Impl {
         ++stats.cutReplies;
         return false;
       }
-      Put(p, defender);
-      std::int32_t none[1];
-      const bool works =
-          marked && filter.marks[p] == 2 ? FivePoints(defender, none, 1) == 0 : LineWorks(*filter.threat);
-      Lift(p);
+      bool works = false;
+      if (marked && filter.marks[p] == 2) {
+        PutForTest(p, defender);
+        works = !FivePointThrough(defender, p);
+        LiftAfterTest(p, defender);
+      } else {
+        Put(p, defender);
+        works = LineWorks(*filter.threat);
+        Lift(p);
+      }
       if (works) {
         ++stats.cutReplies;
         return false;
