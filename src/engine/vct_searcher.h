@@ -41,6 +41,7 @@
 // reference of the tests checks it.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/hashing.h"
@@ -442,6 +443,15 @@ struct VctSearcher::Impl {
       }
     }
     return false;
+  }
+
+  // Whether a stone of colour on the empty point gives colour a five point
+  // (colour has none before it).
+  bool MakesFourFor(std::int32_t colour, std::int32_t point) {
+    PutForTest(point, colour);
+    const bool four = FivePointThrough(colour, point);
+    LiftAfterTest(point, colour);
+    return four;
   }
 
   // The five points of colour in row-major order (at most capacity; the count
@@ -1119,8 +1129,38 @@ struct VctSearcher::Impl {
       w = ReplyWins(p, limit);
       refutation = p;
     }
+    // Then the defender's fours, in row-major order: the attacker's block
+    // spends one of its moves and gives the defender another, so a
+    // refutation among them leaves the smaller tree. Only a point of a
+    // window hot for the defender can make one.
+    std::uint8_t fourTried[BoardCells];
+    std::int32_t fours[BoardCells];
+    std::int32_t fourCount = 0;
+    if (w == 1) {
+      const int kind = HotKind(defender);
+      for (int i = 0; i < kindCount[kind]; ++i) {
+        const int win = kindList[kind][i];
+        for (int j = 0; j < WindowLength; ++j) {
+          const std::int32_t p = windows.cellPoint[windows.windowCells[win][j]];
+          if (At(p) != Empty || fiveMarks[p]) continue;
+          fiveMarks[p] = 1;
+          fours[fourCount++] = p;
+        }
+      }
+      for (std::int32_t i = 0; i < fourCount; ++i) fiveMarks[fours[i]] = 0;
+      std::sort(fours, fours + fourCount);
+      if (fourCount > 0) std::memset(fourTried, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
+    }
+    for (std::int32_t i = 0; i < fourCount && w == 1; ++i) {
+      const std::int32_t p = fours[i];
+      if (p == early[0] || p == early[1] || p == early[2] || !MakesFourFor(defender, p)) continue;
+      fourTried[p] = 1;
+      if (!IsReply(filter, p)) continue;
+      w = ReplyWins(p, limit);
+      refutation = p;
+    }
     for (std::int32_t p = 0; p < points && w == 1; ++p) {
-      if (p == early[0] || p == early[1] || p == early[2] || !IsReply(filter, p)) continue;
+      if (p == early[0] || p == early[1] || p == early[2] || (fourCount > 0 && fourTried[p]) || !IsReply(filter, p)) continue;
       w = ReplyWins(p, limit);
       refutation = p;
     }
