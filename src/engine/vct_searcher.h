@@ -445,6 +445,18 @@ struct VctSearcher::Impl {
     return false;
   }
 
+  // The windows through the empty point with two or more attacker stones
+  // and none of the defender's: those a defender's stone there spoils.
+  std::int32_t SpoiledWindows(std::int32_t point) const {
+    const int cell = windows.pointCell[point];
+    std::int32_t n = 0;
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      const std::uint8_t* stones = windowStones[windows.cellWindows[cell][k]];
+      n += stones[attacker] >= 2 && stones[defender] == 0 ? 1 : 0;
+    }
+    return n;
+  }
+
   // Whether a stone of colour on the empty point gives colour a five point
   // (colour has none before it).
   bool MakesFourFor(std::int32_t colour, std::int32_t point) {
@@ -1147,8 +1159,12 @@ struct VctSearcher::Impl {
           fours[fourCount++] = p;
         }
       }
-      for (std::int32_t i = 0; i < fourCount; ++i) fiveMarks[fours[i]] = 0;
-      std::sort(fours, fours + fourCount);
+      for (std::int32_t i = 0; i < fourCount; ++i) {
+        fiveMarks[fours[i]] = 0;
+        fours[i] = (SpoiledWindows(fours[i]) << 9) | (511 - fours[i]);
+      }
+      std::sort(fours, fours + fourCount, [](std::int32_t a, std::int32_t b) { return a > b; });
+      for (std::int32_t i = 0; i < fourCount; ++i) fours[i] = 511 - (fours[i] & 511);
       if (fourCount > 0) std::memset(fourTried, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
     }
     for (std::int32_t i = 0; i < fourCount && w == 1; ++i) {
@@ -1159,10 +1175,24 @@ struct VctSearcher::Impl {
       w = ReplyWins(p, limit);
       refutation = p;
     }
-    for (std::int32_t p = 0; p < points && w == 1; ++p) {
-      if (p == early[0] || p == early[1] || p == early[2] || (fourCount > 0 && fourTried[p]) || !IsReply(filter, p)) continue;
-      w = ReplyWins(p, limit);
-      refutation = p;
+    // Then the rest, those that spoil most of the attacker's windows of two
+    // or more stones first (row-major among equals).
+    if (w == 1) {
+      std::int32_t rest[BoardCells];
+      std::int32_t restCount = 0;
+      const bool marked = filter.threat != nullptr && !filter.everyReply;
+      for (std::int32_t p = 0; p < points; ++p) {
+        if (p == early[0] || p == early[1] || p == early[2] || (fourCount > 0 && fourTried[p])) continue;
+        if (At(p) != Empty || (marked && !filter.marks[p])) continue;
+        rest[restCount++] = (SpoiledWindows(p) << 9) | (511 - p);
+      }
+      std::sort(rest, rest + restCount, [](std::int32_t a, std::int32_t b) { return a > b; });
+      for (std::int32_t i = 0; i < restCount && w == 1; ++i) {
+        const std::int32_t p = 511 - (rest[i] & 511);
+        if (!IsReply(filter, p)) continue;
+        w = ReplyWins(p, limit);
+        refutation = p;
+      }
     }
     if (w == 0) *always = failAlways;
     if (w == 0 && !*always && ply == 0) {
