@@ -353,6 +353,7 @@ struct VctSearcher::Impl {
     for (std::int32_t i = 0; i < movedCount; ++i) isMoved[moved[i]] = 0;
     movedCount = 0;
     for (auto& pair : refuters) pair[0] = pair[1] = -1;
+    for (auto& pair : winners) pair[0] = pair[1] = -1;
     stats = {};
   }
 
@@ -1069,8 +1070,9 @@ struct VctSearcher::Impl {
   std::int32_t ply = 0;
 
   // The last two replies found to refute a move at each limit, the latest
-  // first.
+  // first; and the last two threats found to win at each limit.
   std::int32_t refuters[VctMaxLimit + 1][2];
+  std::int32_t winners[VctMaxLimit + 1][2];
 
   // The reply that refuted the move last time, by the position after the
   // move (the defender to move), so that the next limit of the deepening,
@@ -1176,20 +1178,52 @@ struct VctSearcher::Impl {
       refutation = p;
     }
     // Then the rest, those that spoil most of the attacker's windows of two
-    // or more stones first (row-major among equals).
+    // or more stones first (row-major among equals), then those that spoil
+    // none, row-major. Only a point of such a window spoils one.
     if (w == 1) {
-      std::int32_t rest[BoardCells];
-      std::int32_t restCount = 0;
       const bool marked = filter.threat != nullptr && !filter.everyReply;
-      for (std::int32_t p = 0; p < points; ++p) {
-        if (p == early[0] || p == early[1] || p == early[2] || (fourCount > 0 && fourTried[p])) continue;
-        if (At(p) != Empty || (marked && !filter.marks[p])) continue;
-        rest[restCount++] = (SpoiledWindows(p) << 9) | (511 - p);
+      auto skipped = [&](std::int32_t p) {
+        return p == early[0] || p == early[1] || p == early[2] || (fourCount > 0 && fourTried[p]) ||
+               At(p) != Empty || (marked && !filter.marks[p]);
+      };
+      std::int32_t spoiling[BoardCells];
+      std::int32_t spoilingCount = 0;
+      // Marked here, not in fiveMarks: the searches below use those.
+      std::uint8_t listed[BoardCells];
+      std::memset(listed, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
+      if (marked) {
+        // Few points are marked: each is scored (one that spoils nothing
+        // sorts last, row-major, as below).
+        for (std::int32_t p = 0; p < points; ++p) {
+          if (!filter.marks[p] || skipped(p)) continue;
+          listed[p] = 1;
+          spoiling[spoilingCount++] = p;
+        }
+      } else {
+        const int kind = TwoKind(attacker);
+        for (int i = 0; i < kindCount[kind]; ++i) {
+          const int win = kindList[kind][i];
+          for (int j = 0; j < WindowLength; ++j) {
+            const std::int32_t p = windows.cellPoint[windows.windowCells[win][j]];
+            if (listed[p] || skipped(p)) continue;
+            listed[p] = 1;
+            spoiling[spoilingCount++] = p;
+          }
+        }
       }
-      std::sort(rest, rest + restCount, [](std::int32_t a, std::int32_t b) { return a > b; });
-      for (std::int32_t i = 0; i < restCount && w == 1; ++i) {
-        const std::int32_t p = 511 - (rest[i] & 511);
+      for (std::int32_t i = 0; i < spoilingCount; ++i) {
+        const std::int32_t p = spoiling[i];
+        spoiling[i] = (SpoiledWindows(p) << 9) | (511 - p);
+      }
+      std::sort(spoiling, spoiling + spoilingCount, [](std::int32_t a, std::int32_t b) { return a > b; });
+      for (std::int32_t i = 0; i < spoilingCount && w == 1; ++i) {
+        const std::int32_t p = 511 - (spoiling[i] & 511);
         if (!IsReply(filter, p)) continue;
+        w = ReplyWins(p, limit);
+        refutation = p;
+      }
+      for (std::int32_t p = 0; p < points && w == 1; ++p) {
+        if (listed[p] || skipped(p) || !IsReply(filter, p)) continue;
         w = ReplyWins(p, limit);
         refutation = p;
       }
@@ -1360,8 +1394,31 @@ struct VctSearcher::Impl {
       }
     }
     bool allForGood = vcfNever && limit - 1 >= threatDepth;
+    // Where only the verdict is asked for, the threats that last won at this
+    // limit go first: any win decides it, and a failure needs every threat
+    // refuted in any order.
+    std::int32_t killers[2] = {-1, -1};
+    if (choice == nullptr && quick) {
+      for (int k = 0; k < 2; ++k) {
+        const std::int32_t m = winners[limit][k];
+        if (m < 0 || m >= points || (k == 1 && m == killers[0])) continue;
+        killers[k] = m;
+        if (At(m) != Empty || (filtered && !mayThreaten[m])) continue;
+        Line line;
+        if (!QuickThreat(m, &line, special, specialCount)) continue;
+        if (attacker == Black && IsForbidden(board, RowOf(m), ColOf(m))) continue;
+        Put(m, attacker);
+        bool refutedForGood = false;
+        const std::int32_t r = EveryReplyWins(&line, limit - 1, &refutedForGood);
+        Lift(m);
+        if (r < 0) return r;
+        if (r == 1) return 1;
+        allForGood = allForGood && refutedForGood;
+      }
+    }
     for (std::int32_t m = 0; m < points; ++m) {
       if (At(m) != Empty || (filtered && !mayThreaten[m])) continue;
+      if (m == killers[0] || m == killers[1]) continue;
       if (Cancelled()) return -1;
       Line line;
       if (quick) {
@@ -1384,6 +1441,10 @@ struct VctSearcher::Impl {
       if (r < 0) return r;
       if (r == 1) {
         if (choice) *choice = {m, VctByThreat, line, true};
+        if (winners[limit][0] != m) {
+          winners[limit][1] = winners[limit][0];
+          winners[limit][0] = m;
+        }
         return 1;
       }
       allForGood = allForGood && refutedForGood;
@@ -1433,5 +1494,7 @@ struct VctSearcher::Impl {
   // see VctMoveAnswer.
   // withReply false leaves out the reply that resists longest of a
   // winning move (reply -1), which only the partner needs.
-  VctMoveAnswer Answer(std::int32_t move, std::int32_t limit, bool withReply = true);
+  // anyRefutation (with withReply false): only wins is asked for, so the
+  // replies go in the search's order and reply is left -1.
+  VctMoveAnswer Answer(std::int32_t move, std::int32_t limit, bool withReply = true, bool anyRefutation = false);
 };
