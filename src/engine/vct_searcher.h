@@ -446,14 +446,20 @@ struct VctSearcher::Impl {
     return false;
   }
 
-  // The windows through the empty point with two or more attacker stones
-  // and none of the defender's: those a defender's stone there spoils.
-  std::int32_t SpoiledWindows(std::int32_t point) const {
+  // What a defender's stone on the empty point is worth, to order the
+  // replies: over the windows through it, the square of the attacker's
+  // stones in each that it spoils (none of the defender's there yet), and
+  // the square of the defender's in each that it adds to (none of the
+  // attacker's): a reply that takes the attacker's lines and builds the
+  // defender's own fours leaves the attacker the fewest threats.
+  std::int32_t ReplyWorth(std::int32_t point) const {
     const int cell = windows.pointCell[point];
     std::int32_t n = 0;
     for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
       const std::uint8_t* stones = windowStones[windows.cellWindows[cell][k]];
-      n += stones[attacker] >= 2 && stones[defender] == 0 ? 1 : 0;
+      const std::int32_t mine = stones[defender];
+      const std::int32_t theirs = stones[attacker];
+      n += (mine == 0 ? theirs * theirs : 0) + (theirs == 0 ? mine * mine : 0);
     }
     return n;
   }
@@ -1143,10 +1149,12 @@ struct VctSearcher::Impl {
       w = ReplyWins(p, limit);
       refutation = p;
     }
-    // Then the defender's fours, in row-major order: the attacker's block
-    // spends one of its moves and gives the defender another, so a
-    // refutation among them leaves the smaller tree. Only a point of a
-    // window hot for the defender can make one.
+    // Then the defender's fours, by their worth (ReplyWorth, below), most
+    // first, row-major among equals: the attacker's block spends one of its
+    // moves and gives the defender another, so a refutation among them
+    // leaves the smaller tree. Only a point of a window hot for the
+    // defender can make one. (A point is below 512: points are packed
+    // beside their worth for the sort.)
     std::uint8_t fourTried[BoardCells];
     std::int32_t fours[BoardCells];
     std::int32_t fourCount = 0;
@@ -1163,7 +1171,7 @@ struct VctSearcher::Impl {
       }
       for (std::int32_t i = 0; i < fourCount; ++i) {
         fiveMarks[fours[i]] = 0;
-        fours[i] = (SpoiledWindows(fours[i]) << 9) | (511 - fours[i]);
+        fours[i] = (ReplyWorth(fours[i]) << 9) | (511 - fours[i]);
       }
       std::sort(fours, fours + fourCount, [](std::int32_t a, std::int32_t b) { return a > b; });
       for (std::int32_t i = 0; i < fourCount; ++i) fours[i] = 511 - (fours[i] & 511);
@@ -1177,47 +1185,48 @@ struct VctSearcher::Impl {
       w = ReplyWins(p, limit);
       refutation = p;
     }
-    // Then the rest, those that spoil most of the attacker's windows of two
-    // or more stones first (row-major among equals), then those that spoil
-    // none, row-major. Only a point of such a window spoils one.
+    // Then the rest by their worth (ReplyWorth), most first, row-major
+    // among equals: where every empty point is a reply, those of the
+    // windows of two or more stones of either side, then the others
+    // row-major.
     if (w == 1) {
       const bool marked = filter.threat != nullptr && !filter.everyReply;
       auto skipped = [&](std::int32_t p) {
         return p == early[0] || p == early[1] || p == early[2] || (fourCount > 0 && fourTried[p]) ||
                At(p) != Empty || (marked && !filter.marks[p]);
       };
-      std::int32_t spoiling[BoardCells];
-      std::int32_t spoilingCount = 0;
+      std::int32_t scored[BoardCells];
+      std::int32_t scoredCount = 0;
       // Marked here, not in fiveMarks: the searches below use those.
       std::uint8_t listed[BoardCells];
       std::memset(listed, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
       if (marked) {
-        // Few points are marked: each is scored (one that spoils nothing
-        // sorts last, row-major, as below).
+        // Few points are marked: each is scored.
         for (std::int32_t p = 0; p < points; ++p) {
           if (!filter.marks[p] || skipped(p)) continue;
           listed[p] = 1;
-          spoiling[spoilingCount++] = p;
+          scored[scoredCount++] = p;
         }
       } else {
-        const int kind = TwoKind(attacker);
-        for (int i = 0; i < kindCount[kind]; ++i) {
-          const int win = kindList[kind][i];
-          for (int j = 0; j < WindowLength; ++j) {
-            const std::int32_t p = windows.cellPoint[windows.windowCells[win][j]];
-            if (listed[p] || skipped(p)) continue;
-            listed[p] = 1;
-            spoiling[spoilingCount++] = p;
+        for (const int kind : {TwoKind(attacker), TwoKind(defender)}) {
+          for (int i = 0; i < kindCount[kind]; ++i) {
+            const int win = kindList[kind][i];
+            for (int j = 0; j < WindowLength; ++j) {
+              const std::int32_t p = windows.cellPoint[windows.windowCells[win][j]];
+              if (listed[p] || skipped(p)) continue;
+              listed[p] = 1;
+              scored[scoredCount++] = p;
+            }
           }
         }
       }
-      for (std::int32_t i = 0; i < spoilingCount; ++i) {
-        const std::int32_t p = spoiling[i];
-        spoiling[i] = (SpoiledWindows(p) << 9) | (511 - p);
+      for (std::int32_t i = 0; i < scoredCount; ++i) {
+        const std::int32_t p = scored[i];
+        scored[i] = (ReplyWorth(p) << 9) | (511 - p);
       }
-      std::sort(spoiling, spoiling + spoilingCount, [](std::int32_t a, std::int32_t b) { return a > b; });
-      for (std::int32_t i = 0; i < spoilingCount && w == 1; ++i) {
-        const std::int32_t p = 511 - (spoiling[i] & 511);
+      std::sort(scored, scored + scoredCount, [](std::int32_t a, std::int32_t b) { return a > b; });
+      for (std::int32_t i = 0; i < scoredCount && w == 1; ++i) {
+        const std::int32_t p = 511 - (scored[i] & 511);
         if (!IsReply(filter, p)) continue;
         w = ReplyWins(p, limit);
         refutation = p;
