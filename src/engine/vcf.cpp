@@ -35,6 +35,7 @@
 // the board once.
 #include "engine/vcf.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -143,6 +144,11 @@ static_assert(sizeof(DeadEndBucket) == 64, "one bucket is one cache line");
 // and direction, the board's hot flags say whether a hot window passes
 // through the cell: a cell where all four are 0 cannot make a four.
 
+// The word of HotLines::any that holds line[d].
+constexpr std::uint32_t HotBit(int d) {
+  return std::endian::native == std::endian::little ? 1u << (8 * d) : 1u << (8 * (3 - d));
+}
+
 inline void SetPlayable(RenjuBoard& board, std::int32_t colour, int point, bool on) {
   const std::uint64_t bit = std::uint64_t{1} << (point & 63);
   if (on) {
@@ -180,6 +186,12 @@ struct Level {
   std::int32_t movesLeft;     // attacker moves the limit leaves, this one's included
   bool cut;                   // the limit has cut a line below it short
   std::uint64_t nodesBefore;  // stats.nodes on entry
+  // The row-major scan's batch: candidates counted and not yet judged,
+  // batch[batchNext .. batchCount). The board is the same when the search
+  // comes back to the level, so their counts still hold.
+  std::int32_t batchNext;
+  std::int32_t batchCount;
+  Fours batch[CandidateBatch];
 };
 
 // Level L's reply sits in entry 2L; a full 19 x 19 board reaches L = 180.
@@ -357,9 +369,12 @@ struct VcfSearcher::Tables {
     while (changed != 0) {
       const int bit = __builtin_ctz(changed);
       changed &= changed - 1;
+      // The four flags are read and written as one word: a byte written
+      // and the word read back at once would wait for the store.
       HotLines& flags = b.hot[colour][lines.lineCells[l][bit]];
-      flags.line[d] = static_cast<std::uint8_t>(flags.line[d] ^ 1);
-      if ((stones >> bit & 1) == 0) SetPlayable(b, colour, lines.linePoints[l][bit], flags.any != 0);
+      const std::uint32_t any = flags.any ^ HotBit(d);
+      flags.any = any;
+      if ((stones >> bit & 1) == 0) SetPlayable(b, colour, lines.linePoints[l][bit], any != 0);
     }
   }
 
@@ -738,7 +753,13 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
   std::int32_t level = 0;
   std::int32_t resume = 0;  // PointIndex from which this level's scan goes on
   std::int32_t pending = path[0];
-  levels[0] = {LevelKey(searched.key, pending), pending, movesLeft, false, 0};
+  levels[0].key = LevelKey(searched.key, pending);
+  levels[0].pending = pending;
+  levels[0].movesLeft = movesLeft;
+  levels[0].cut = false;
+  levels[0].nodesBefore = 0;
+  levels[0].batchNext = 0;
+  levels[0].batchCount = 0;
   stats.nodes = 1;
   if (movesLeft <= 0) {
     limitReached = true;
@@ -781,24 +802,28 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
     } else {
       // In batches: the fours of a few candidates are counted first, so
       // that the dead-end buckets of their children are fetched together
-      // instead of one after the other; then they are judged in order.
-      Fours batch[CandidateBatch];
-      std::int32_t next = NextPlayable(resume, points);
+      // instead of one after the other; then they are judged in order. What
+      // is left of a batch after a step down is judged on coming back.
+      Fours* const batch = current.batch;
+      int i = current.batchNext;
+      int n = current.batchCount;
+      std::int32_t next = NextPlayable(n == 0 ? resume : batch[n - 1].point + 1, points);
       point = -1;
-      while (next != -1 && outcome == PassOver) {
-        int n = 0;
-        for (; n < CandidateBatch && next != -1; ++n) {
-          CountCandidate(next, &batch[n]);
-          next = NextPlayable(next + 1, points);
-        }
-        for (int i = 0; i < n; ++i) {
-          outcome = TryCandidate(batch[i].point, current.movesLeft, &step, &current.cut, &batch[i]);
-          if (outcome != PassOver) {
-            point = batch[i].point;
-            break;
+      while (outcome == PassOver) {
+        if (i == n) {
+          if (next == -1) break;
+          for (n = 0; n < CandidateBatch && next != -1; ++n) {
+            CountCandidate(next, &batch[n]);
+            next = NextPlayable(next + 1, points);
           }
+          i = 0;
         }
+        outcome = TryCandidate(batch[i].point, current.movesLeft, &step, &current.cut, &batch[i]);
+        if (outcome != PassOver) point = batch[i].point;
+        ++i;
       }
+      current.batchNext = i;
+      current.batchCount = n;
     }
 
     if (outcome == Win) {
@@ -814,7 +839,14 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
       Put(windows.pointCell[step.block], defender);
       ++level;
       ++stats.nodes;
-      levels[level] = {step.key, step.pending, current.movesLeft - 1, false, stats.nodes};
+      Level& entered = levels[level];
+      entered.key = step.key;
+      entered.pending = step.pending;
+      entered.movesLeft = current.movesLeft - 1;
+      entered.cut = false;
+      entered.nodesBefore = stats.nodes;
+      entered.batchNext = 0;
+      entered.batchCount = 0;
       pending = step.pending;
       resume = 0;
       if (Cancelled()) return nullptr;
