@@ -520,18 +520,23 @@ struct VcfSearcher::Tables {
     return defenderFour;
   }
 
-  // CountFours of the stone at (row, col), leaving out the lines that had no
-  // hot window for colour before the stone came: they hold no completion
-  // point, so they would add nothing and leave the pair alone.
-  std::int32_t FoursInHotLines(std::int32_t colour, std::int32_t row, std::int32_t col, int cell,
-                               std::int32_t* firstPoint, std::int32_t* secondPoint) {
+  // CountFours of a stone of colour at cell, leaving out the lines that had
+  // no hot window for colour before the stone came: they hold no completion
+  // point, so they would add nothing and leave the pair alone. Read from the
+  // lines' masks, which do not hold the stone itself; foreign: a cell
+  // holding a stone of the other colour that the masks do not hold either
+  // (the attacker's four while its block is judged), or -1.
+  std::int32_t FoursInHotLines(std::int32_t colour, int cell, std::int32_t* firstPoint,
+                               std::int32_t* secondPoint, int foreign = -1) const {
     *firstPoint = -1;
     *secondPoint = -1;
     const HotLines& hot = board->hot[colour][cell];
+    const std::int32_t centre = windows.cellPoint[cell];
     std::int32_t total = 0;
     for (std::int32_t d = 0; d < DirectionCount; ++d) {
       if (hot.line[d] != 0) {
-        total += FourPointsInDirection(*board, colour, row, col, d, firstPoint, secondPoint);
+        total += FourPointsFromMasks(lines, *board, colour, cell, d, foreign, centre, BoardSize,
+                                     firstPoint, secondPoint);
       }
     }
     return total;
@@ -560,10 +565,8 @@ void VcfSearcher::Tables::CountCandidate(std::int32_t point, Fours* counted) {
   const std::int32_t row = windows.pointRow[point];
   const std::int32_t col = windows.pointCol[point];
   const int cell = row * MaxBoardSize + col;
-  b.cells[cell] = attacker;
   counted->point = point;
-  counted->count = FoursInHotLines(attacker, row, col, cell, &counted->first, &counted->second);
-  b.cells[cell] = Empty;
+  counted->count = FoursInHotLines(attacker, cell, &counted->first, &counted->second);
   if (counted->count != 0 && counted->second == -1) {
     PositionKey child = b.key;
     ToggleKey(&child, cell, attacker);
@@ -588,7 +591,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
     firstPoint = counted->first;
     secondPoint = counted->second;
   } else {
-    fours = FoursInHotLines(attacker, row, col, cell, &firstPoint, &secondPoint);
+    fours = FoursInHotLines(attacker, cell, &firstPoint, &secondPoint);
   }
   int outcome = PassOver;
   // A Black attacker's stone is tested for forbidden last, only where the
@@ -627,8 +630,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
         b.cells[blockCell] = defender;
         std::int32_t blockFirst = -1;
         std::int32_t blockSecond = -1;
-        if (FoursInHotLines(defender, blockRow, blockCol, blockCell, &blockFirst, &blockSecond) !=
-            0) {
+        if (FoursInHotLines(defender, blockCell, &blockFirst, &blockSecond, cell) != 0) {
           if (blockSecond != -1) {
             outcome = PassOver;  // the block made a four the attacker cannot stop
           } else if (defender == White) {

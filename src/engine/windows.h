@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/half_lines.h"
 #include "engine/rules.h"
 
 constexpr int MaxWindowsPerCell = DirectionCount * WindowLength;
@@ -74,6 +75,7 @@ struct LineTable {
   std::int16_t linePoints[MaxLines][MaxBoardSize];  // the same cells as PointIndex values
   std::uint8_t lineDirection[MaxLines];
   std::uint32_t lineStarts[MaxLines];
+  std::uint8_t lineLength[MaxLines];
   std::int32_t lineCount;
   std::int32_t builtFor;  // the board size of the table, 0 before the first Build
 
@@ -97,6 +99,7 @@ struct LineTable {
             lineCells[l][length++] = static_cast<std::int16_t>(cell);
           }
           lineDirection[l] = static_cast<std::uint8_t>(d);
+          lineLength[l] = static_cast<std::uint8_t>(length);
           lineStarts[l] = length < WindowLength ? 0u : (1u << (length - WindowLength + 1)) - 1u;
           ++l;
         }
@@ -144,4 +147,68 @@ inline std::uint32_t FourStarts(std::uint32_t own, std::uint32_t other, std::uin
 // The cells covered by the windows starting at the bits of starts.
 inline std::uint32_t WindowCover(std::uint32_t starts) {
   return starts | (starts << 1) | (starts << 2) | (starts << 3) | (starts << 4);
+}
+
+// Each five-bit value with its bits spread to the even bits of ten: the
+// cells of a half line as two-bit codes of one colour.
+struct SpreadFives {
+  std::uint16_t of[32];
+};
+
+constexpr SpreadFives MakeSpreadFives() {
+  SpreadFives t{};
+  for (int x = 0; x < 32; ++x) {
+    std::uint16_t v = 0;
+    for (int i = 0; i < 5; ++i) v = static_cast<std::uint16_t>(v | ((x >> i & 1) << (2 * i)));
+    t.of[x] = v;
+  }
+  return t;
+}
+
+inline constexpr SpreadFives Spread = MakeSpreadFives();
+
+// The rules' two halves of the line through bit at of a line of length
+// cells, from the line's stones as masks (the point's own bit is not read):
+// the five cells before it farthest first, the five after it nearest first,
+// cells past the line's ends off the board.
+inline half_lines::LineView HalvesFromMasks(std::uint32_t black, std::uint32_t white,
+                                            std::int32_t length, std::int32_t at,
+                                            std::int32_t colour) {
+  // Before: bits at - 5 .. at - 1, read from the masks moved up five.
+  const std::uint32_t blackBefore = static_cast<std::uint32_t>((std::uint64_t{black} << 5) >> at) & 0x1fu;
+  const std::uint32_t whiteBefore = static_cast<std::uint32_t>((std::uint64_t{white} << 5) >> at) & 0x1fu;
+  const std::uint32_t offBefore = 0x1fu >> at;
+  const std::uint32_t blackAfter = (black >> (at + 1)) & 0x1fu;
+  const std::uint32_t whiteAfter = (white >> (at + 1)) & 0x1fu;
+  const std::uint32_t offAfter = (~0u << (length - at - 1)) & 0x1fu;
+  const std::uint32_t before =
+      Spread.of[blackBefore] | Spread.of[whiteBefore] << 1 | Spread.of[offBefore] * 3u;
+  const std::uint32_t after =
+      Spread.of[blackAfter] | Spread.of[whiteAfter] << 1 | Spread.of[offAfter] * 3u;
+  return half_lines::ViewOfHalves(before, after, colour);
+}
+
+// FourPointsInDirection of a stone of colour at cell (PointIndex
+// centrePoint on a board of size lines) in direction d, from the board's
+// line masks rather than its cells: the masks need not hold the stone, and
+// foreign, a cell holding a stone of the other colour that they do not hold
+// either, is read as that stone where it lies on the line (-1: none).
+inline std::int32_t FourPointsFromMasks(const LineTable& lines, const RenjuBoard& board,
+                                        std::int32_t colour, int cell, std::int32_t d,
+                                        int foreign, std::int32_t centrePoint, std::int32_t size,
+                                        std::int32_t* firstPoint, std::int32_t* secondPoint) {
+  const int l = lines.cellLine[d][cell];
+  const int at = lines.cellBit[d][cell];
+  std::uint32_t black = board.lineStones[Black][l];
+  std::uint32_t white = board.lineStones[White][l];
+  if (foreign >= 0 && lines.cellLine[d][foreign] == l) {
+    const std::uint32_t bit = 1u << lines.cellBit[d][foreign];
+    if (colour == Black) {
+      white |= bit;
+    } else {
+      black |= bit;
+    }
+  }
+  return half_lines::FourPointsOnLine(HalvesFromMasks(black, white, lines.lineLength[l], at, colour),
+                                      centrePoint, d, size, firstPoint, secondPoint);
 }
