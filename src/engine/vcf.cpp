@@ -22,7 +22,8 @@
 //   in one run of c). The lines' stones are kept as bit masks as stones are
 //   put down and lifted, and the hot windows worked out from them; a point
 //   without such a window is passed over unjudged. The same windows skip the
-//   judgement of a block that cannot make a four.
+//   judgement of a block that cannot make a four. A candidate's fours are
+//   read from the masks exactly as the rules read them from the cells.
 // - Cheapest test first. A candidate is a four, its block judged and its
 //   child looked up in the dead-end table, before it is judged for Black's
 //   forbidden moves: a point that is no four, a refuted four, a known dead
@@ -140,23 +141,12 @@ static_assert(sizeof(DeadEndBucket) == 64, "one bucket is one cache line");
 // colour (engine/windows.h). A window of five cells is hot for a colour when
 // it holds at least three of its stones and none of the other's; each line
 // keeps a bit per hot window, at its first cell, worked out from the two
-// masks whenever a stone comes onto the line or leaves it. Per cell, colour
-// and direction, the board's hot flags say whether a hot window passes
-// through the cell: a cell where all four are 0 cannot make a four.
-
-// The word of HotLines::any that holds line[d].
-constexpr std::uint32_t HotBit(int d) {
-  return std::endian::native == std::endian::little ? 1u << (8 * d) : 1u << (8 * (3 - d));
-}
-
-inline void SetPlayable(RenjuBoard& board, std::int32_t colour, int point, bool on) {
-  const std::uint64_t bit = std::uint64_t{1} << (point & 63);
-  if (on) {
-    board.playable[colour][point >> 6] |= bit;
-  } else {
-    board.playable[colour][point >> 6] &= ~bit;
-  }
-}
+// masks whenever a stone comes onto the line or leaves it, and the board
+// keeps the set of lines with a hot window. A cell through which no hot
+// window passes cannot make a four: a level's scan tries only the empty
+// cells of the attacker's hot windows, found from that set on its first
+// visit, and a four is read only in the directions of its hot windows, in
+// the lines' masks (the rules' own half-line tables, engine/half_lines.h).
 
 // The outcome of one candidate.
 constexpr int PassOver = 0;  // no four, forbidden, refuted, or a known dead end
@@ -192,6 +182,8 @@ struct Level {
   std::int32_t batchNext;
   std::int32_t batchCount;
   Fours batch[CandidateBatch];
+  // The points the scan tries (see FindPlayable), found on the first visit.
+  std::uint64_t playable[PlayableWords];
 };
 
 // Level L's reply sits in entry 2L; a full 19 x 19 board reaches L = 180.
@@ -355,26 +347,16 @@ struct VcfSearcher::Tables {
     }
   }
 
-  // Line l's hot windows for colour are to be hot: the cells whose hot
-  // line of the line's direction came or went, with the playable bits of the
-  // empty ones.
+  // Line l's hot windows for colour are to be hot, and the line in the set
+  // of lines with hot windows when it has some.
   void SetHot(int l, std::int32_t colour, std::uint32_t hot) {
     RenjuBoard& b = *board;
-    const std::uint32_t before = b.lineHot[colour][l];
-    if (hot == before) return;
     b.lineHot[colour][l] = hot;
-    const int d = lines.lineDirection[l];
-    const std::uint32_t stones = b.lineStones[Black][l] | b.lineStones[White][l];
-    std::uint32_t changed = WindowCover(hot) ^ WindowCover(before);
-    while (changed != 0) {
-      const int bit = __builtin_ctz(changed);
-      changed &= changed - 1;
-      // The four flags are read and written as one word: a byte written
-      // and the word read back at once would wait for the store.
-      HotLines& flags = b.hot[colour][lines.lineCells[l][bit]];
-      const std::uint32_t any = flags.any ^ HotBit(d);
-      flags.any = any;
-      if ((stones >> bit & 1) == 0) SetPlayable(b, colour, lines.linePoints[l][bit], any != 0);
+    const std::uint64_t bit = std::uint64_t{1} << (l & 63);
+    if (hot != 0) {
+      b.hotLineSet[colour][l >> 6] |= bit;
+    } else {
+      b.hotLineSet[colour][l >> 6] &= ~bit;
     }
   }
 
@@ -434,8 +416,6 @@ struct VcfSearcher::Tables {
   void Put(int cell, std::int32_t colour) {
     RenjuBoard& b = *board;
     b.cells[cell] = colour;
-    SetPlayable(b, Black, windows.cellPoint[cell], false);
-    SetPlayable(b, White, windows.cellPoint[cell], false);
     CountStone(cell, colour, true);
     ToggleKey(&b.key, cell, colour);
   }
@@ -445,8 +425,6 @@ struct VcfSearcher::Tables {
     const std::int32_t colour = b.cells[cell];
     b.cells[cell] = Empty;
     CountStone(cell, colour, false);
-    SetPlayable(b, Black, windows.cellPoint[cell], b.hot[Black][cell].any != 0);
-    SetPlayable(b, White, windows.cellPoint[cell], b.hot[White][cell].any != 0);
     ToggleKey(&b.key, cell, colour);
   }
 
@@ -466,11 +444,7 @@ struct VcfSearcher::Tables {
   void Recount(std::int32_t size) {
     RenjuBoard& b = *board;
     std::memset(b.lineStones, 0, sizeof b.lineStones);
-    std::memset(b.lineHot, 0, sizeof b.lineHot);
-    for (auto& counts : b.hot) {
-      for (HotLines& hot : counts) hot.any = 0;
-    }
-    std::memset(b.playable, 0, sizeof b.playable);
+    std::memset(b.hotLineSet, 0, sizeof b.hotLineSet);
     b.key = {0, 0};
     for (std::int32_t row = 0; row < size; ++row) {
       for (std::int32_t col = 0; col < size; ++col) {
@@ -484,24 +458,10 @@ struct VcfSearcher::Tables {
       }
     }
     for (int l = 0; l < lines.lineCount; ++l) {
-      const int d = lines.lineDirection[l];
       for (std::int32_t colour = Black; colour <= White; ++colour) {
-        const std::uint32_t hot =
-            HotStarts(b.lineStones[colour][l], b.lineStones[colour ^ 3][l], lines.lineStarts[l]);
-        b.lineHot[colour][l] = hot;
-        std::uint32_t cover = WindowCover(hot);
-        while (cover != 0) {
-          const int bit = __builtin_ctz(cover);
-          cover &= cover - 1;
-          b.hot[colour][lines.lineCells[l][bit]].line[d] = 1;
-        }
+        SetHot(l, colour,
+               HotStarts(b.lineStones[colour][l], b.lineStones[colour ^ 3][l], lines.lineStarts[l]));
       }
-    }
-    for (std::int32_t point = 0; point < size * size; ++point) {
-      const int cell = windows.pointCell[point];
-      if (b.cells[cell] != Empty) continue;
-      SetPlayable(b, Black, point, b.hot[Black][cell].any != 0);
-      SetPlayable(b, White, point, b.hot[White][cell].any != 0);
     }
   }
 
@@ -530,11 +490,10 @@ struct VcfSearcher::Tables {
                                std::int32_t* secondPoint, int foreign = -1) const {
     *firstPoint = -1;
     *secondPoint = -1;
-    const HotLines& hot = board->hot[colour][cell];
     const std::int32_t centre = windows.cellPoint[cell];
     std::int32_t total = 0;
     for (std::int32_t d = 0; d < DirectionCount; ++d) {
-      if (hot.line[d] != 0) {
+      if (HotThrough(colour, cell, d)) {
         total += FourPointsFromMasks(lines, *board, colour, cell, d, foreign, centre, BoardSize,
                                      firstPoint, secondPoint);
       }
@@ -542,10 +501,39 @@ struct VcfSearcher::Tables {
     return total;
   }
 
+  // Whether a hot window of colour in direction d passes through the cell
+  // (the windows through it start at most four cells before it).
+  bool HotThrough(std::int32_t colour, int cell, std::int32_t d) const {
+    const int l = lines.cellLine[d][cell];
+    return (((board->lineHot[colour][l] << 4) >> lines.cellBit[d][cell]) & 0x1fu) != 0;
+  }
+
+  // The empty points through which a hot window of the attacker passes, as
+  // bits of PointIndex values: the points where a stone may make a four.
+  void FindPlayable(std::uint64_t* playable) const {
+    const RenjuBoard& b = *board;
+    for (int w = 0; w < PlayableWords; ++w) playable[w] = 0;
+    for (int word = 0; word < HotLineWords; ++word) {
+      std::uint64_t set = b.hotLineSet[attacker][word];
+      while (set != 0) {
+        const int l = word * 64 + __builtin_ctzll(set);
+        set &= set - 1;
+        std::uint32_t cover = WindowCover(b.lineHot[attacker][l]) &
+                              ~(b.lineStones[Black][l] | b.lineStones[White][l]);
+        while (cover != 0) {
+          const int point = lines.linePoints[l][__builtin_ctz(cover)];
+          cover &= cover - 1;
+          playable[point >> 6] |= std::uint64_t{1} << (point & 63);
+        }
+      }
+    }
+  }
+
   int TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step, bool* cut,
                    const Fours* counted = nullptr);
   void CountCandidate(std::int32_t point, Fours* counted);
-  std::int32_t NextPlayable(std::int32_t from, std::int32_t points) const;
+  static std::int32_t NextPlayable(const std::uint64_t* playable, std::int32_t from,
+                                   std::int32_t points);
   std::int32_t Promise(std::int32_t point, const Fours& counted) const;
   void OrderFours(std::int32_t level, std::int32_t points);
   const std::int32_t* Run(RenjuBoard& searched, std::int32_t limit, bool keep, bool any = false,
@@ -626,7 +614,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
       // is judged.
       __builtin_prefetch(&BucketOf(LevelKey(child, -1)));
       std::int32_t pending = -1;
-      if (b.hot[defender][blockCell].any != 0) {
+      {
         b.cells[blockCell] = defender;
         std::int32_t blockFirst = -1;
         std::int32_t blockSecond = -1;
@@ -661,10 +649,9 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
 
 // The first point from on (in row-major order) where the attacker's stone
 // could make a four, or -1.
-inline std::int32_t VcfSearcher::Tables::NextPlayable(std::int32_t from,
-                                                       std::int32_t points) const {
+inline std::int32_t VcfSearcher::Tables::NextPlayable(const std::uint64_t* words,
+                                                       std::int32_t from, std::int32_t points) {
   if (from >= points) return -1;
-  const std::uint64_t* words = board->playable[attacker];
   int w = from >> 6;
   std::uint64_t bits = words[w] & (~std::uint64_t{0} << (from & 63));
   for (;;) {
@@ -711,7 +698,10 @@ void VcfSearcher::Tables::OrderFours(std::int32_t level, std::int32_t points) {
   OrderedFour* out = order->fours[level];
   std::int32_t promise[BoardCells];
   int n = 0;
-  for (std::int32_t p = NextPlayable(0, points); p != -1; p = NextPlayable(p + 1, points)) {
+  std::uint64_t playable[PlayableWords];
+  FindPlayable(playable);
+  for (std::int32_t p = NextPlayable(playable, 0, points); p != -1;
+       p = NextPlayable(playable, p + 1, points)) {
     Fours counted;
     CountCandidate(p, &counted);
     if (counted.count == 0) continue;
@@ -809,14 +799,16 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
       Fours* const batch = current.batch;
       int i = current.batchNext;
       int n = current.batchCount;
-      std::int32_t next = NextPlayable(n == 0 ? resume : batch[n - 1].point + 1, points);
+      if (resume == 0 && n == 0) FindPlayable(current.playable);
+      std::int32_t next =
+          NextPlayable(current.playable, n == 0 ? resume : batch[n - 1].point + 1, points);
       point = -1;
       while (outcome == PassOver) {
         if (i == n) {
           if (next == -1) break;
           for (n = 0; n < CandidateBatch && next != -1; ++n) {
             CountCandidate(next, &batch[n]);
-            next = NextPlayable(next + 1, points);
+            next = NextPlayable(current.playable, next + 1, points);
           }
           i = 0;
         }
