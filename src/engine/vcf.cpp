@@ -508,6 +508,14 @@ struct VcfSearcher::Tables {
     return (((board->lineHot[colour][l] << 4) >> lines.cellBit[d][cell]) & 0x1fu) != 0;
   }
 
+  // Whether a Black stone at cell is forbidden (IsForbidden on the board's
+  // cells), the rules' test run only where the masks say it may be;
+  // extraBlack as MayBeForbidden takes it.
+  bool Forbidden(int cell, int extraBlack) {
+    return MayBeForbidden(lines, *board, cell, extraBlack) &&
+           IsForbidden(*board, cell / MaxBoardSize, cell % MaxBoardSize) != 0;
+  }
+
   // The empty points through which a hot window of the attacker passes, as
   // bits of PointIndex values: the points where a stone may make a four.
   void FindPlayable(std::uint64_t* playable) const {
@@ -594,7 +602,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
     const std::int32_t blockRow = windows.pointRow[firstPoint];
     const std::int32_t blockCol = windows.pointCol[firstPoint];
     const int blockCell = blockRow * MaxBoardSize + blockCol;
-    if (attacker == White && IsForbidden(b, blockRow, blockCol)) {
+    if (attacker == White && Forbidden(blockCell, -1)) {
       outcome = Win;  // Black may not block there
     } else if (movesLeft <= 1) {
       // No move left after this one: only a win counts. Whether the block
@@ -623,7 +631,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
             outcome = PassOver;  // the block made a four the attacker cannot stop
           } else if (defender == White) {
             // nor block it on a forbidden point
-            if (IsForbidden(b, windows.pointRow[blockFirst], windows.pointCol[blockFirst])) outcome = PassOver;
+            if (Forbidden(windows.pointCell[blockFirst], cell)) outcome = PassOver;
           }
           pending = blockFirst;
         }
@@ -642,7 +650,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
       }
     }
   }
-  if (outcome != PassOver && attacker == Black && IsForbidden(b, row, col)) outcome = PassOver;
+  if (outcome != PassOver && attacker == Black && Forbidden(cell, -1)) outcome = PassOver;
   b.cells[cell] = Empty;
   return outcome;
 }

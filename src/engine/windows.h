@@ -212,3 +212,55 @@ inline std::int32_t FourPointsFromMasks(const LineTable& lines, const RenjuBoard
   return half_lines::FourPointsOnLine(HalvesFromMasks(black, white, lines.lineLength[l], at, colour),
                                       centrePoint, d, size, firstPoint, secondPoint);
 }
+
+// For the nine cells of a line around a point (bit 4 the point, not
+// counted): the stones within three cells of it in the low four bits, those
+// within four cells in the high four.
+struct NearCountTable {
+  std::uint8_t of[512];
+};
+
+constexpr NearCountTable MakeNearCounts() {
+  NearCountTable t{};
+  for (int bits = 0; bits < 512; ++bits) {
+    int three = 0;
+    int four = 0;
+    for (int i = 0; i < 9; ++i) {
+      if (i == 4 || (bits >> i & 1) == 0) continue;
+      ++four;
+      if (i >= 1 && i <= 7) ++three;
+    }
+    t.of[bits] = static_cast<std::uint8_t>(three | four << 4);
+  }
+  return t;
+}
+
+inline constexpr NearCountTable NearCounts = MakeNearCounts();
+
+// Whether a Black stone at cell may be forbidden, from the Black stones
+// near it on its lines as the board's masks hold them: a double three
+// needs two lines with two Black stones within three cells of it, a double
+// four two lines with three within four cells or one line with four, an
+// overline five within four cells. False: IsForbidden would say no. The
+// cell's own bit is not read; extraBlack: a cell holding a Black stone the
+// masks do not hold (the attacker's four while its block is judged), or -1.
+inline bool MayBeForbidden(const LineTable& lines, const RenjuBoard& board, int cell,
+                           int extraBlack) {
+  int threeLines = 0;
+  int fourLines = 0;
+  bool doubleFourLine = false;
+  for (int d = 0; d < DirectionCount; ++d) {
+    const int l = lines.cellLine[d][cell];
+    std::uint32_t black = board.lineStones[Black][l];
+    if (extraBlack >= 0 && lines.cellLine[d][extraBlack] == l) {
+      black |= 1u << lines.cellBit[d][extraBlack];
+    }
+    // Bits 0..8: the cells four before it to four after it.
+    const std::uint32_t near = ((black << 4) >> lines.cellBit[d][cell]) & 0x1efu;
+    const std::uint8_t counts = NearCounts.of[near];
+    threeLines += (counts & 0xf) >= 2 ? 1 : 0;
+    fourLines += (counts >> 4) >= 3 ? 1 : 0;
+    doubleFourLine = doubleFourLine || (counts >> 4) >= 4;
+  }
+  return threeLines >= 2 || fourLines >= 2 || doubleFourLine;
+}

@@ -3,7 +3,9 @@
 // searches take another course: here the masks' reading is compared with
 // FourPointsInDirection and CountFours at every point of generated boards,
 // for both colours, near the edges, on Black's overlines and fives, with a
-// stone of the other colour the masks do not hold, and on the 19-line board.
+// stone of the other colour the masks do not hold, and on the 19-line board;
+// and the masks' first look at Black's forbidden points never passes over
+// one that IsForbidden finds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -218,6 +220,49 @@ TEST(FourMasksTest, StonesThatAlreadyMakeFiveReadAsTheRulesReadThem) {
     std::mt19937 random(7);
     ASSERT_TRUE(ReadAlike(lines, board, random, false)) << row;
   }
+}
+
+// Every point IsForbidden finds forbidden, the masks say may be, on boards
+// heavy with Black runs (double threes, double fours, overlines, fives that
+// lift the ban), at the edges, on both board sizes; also with a Black stone
+// on the cells that the masks do not hold and name as the extra one.
+TEST(FourMasksTest, EveryForbiddenPointIsOneTheMasksMayForbid) {
+  std::mt19937 random(20270103);
+  int forbidden = 0;
+  for (const std::int32_t size : {15, 19}) {
+    const BoardSizeScope scope(size);
+    static LineTable lines;
+    lines.builtFor = 0;
+    lines.Build(size);
+    static RenjuBoard board;
+    for (const BoardKind& kind : Kinds) {
+      for (int n = 0; n < (size == 15 ? 300 : 60); ++n) {
+        MakeBoard(random, kind, board);
+        // Half the boards with a Black stone the masks leave out.
+        int extra = -1;
+        if (n % 2 == 1) {
+          const int cell = static_cast<int>((random() % size) * MaxBoardSize + random() % size);
+          if (board.cells[cell] == Empty) {
+            extra = cell;
+            board.cells[cell] = Black;
+          }
+        }
+        FillMasks(lines, board, extra);
+        for (std::int32_t row = 0; row < size; ++row) {
+          for (std::int32_t col = 0; col < size; ++col) {
+            const int cell = row * MaxBoardSize + col;
+            if (board.cells[cell] != Empty) continue;
+            if (IsForbidden(board, row, col) == 0) continue;
+            ++forbidden;
+            ASSERT_TRUE(MayBeForbidden(lines, board, cell, extra))
+                << size << " lines, " << kind.name << " board " << n << ": row " << row
+                << ", column " << col << ", extra Black stone at cell " << extra;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(forbidden, 1000);
 }
 
 }  // namespace
