@@ -149,43 +149,57 @@ inline std::uint32_t WindowCover(std::uint32_t starts) {
   return starts | (starts << 1) | (starts << 2) | (starts << 3) | (starts << 4);
 }
 
-// Each five-bit value with its bits spread to the even bits of ten: the
-// cells of a half line as two-bit codes of one colour.
-struct SpreadFives {
-  std::uint16_t of[32];
+// The rules' half-line entries (engine/half_lines.h) indexed by a half's
+// cells as two five-bit masks: the stones of the colour, and the cells that
+// are neither those nor empty (the other colour's stones and the cells off
+// the board, which the entries tell apart nowhere), as own | blocked << 5.
+struct MaskHalfTables {
+  std::uint16_t before[3][1024];  // [colour][own | blocked << 5]; colour 0 unused
+  std::uint16_t after[3][1024];
 };
 
-constexpr SpreadFives MakeSpreadFives() {
-  SpreadFives t{};
-  for (int x = 0; x < 32; ++x) {
-    std::uint16_t v = 0;
-    for (int i = 0; i < 5; ++i) v = static_cast<std::uint16_t>(v | ((x >> i & 1) << (2 * i)));
-    t.of[x] = v;
+constexpr MaskHalfTables MakeMaskHalfTables() {
+  MaskHalfTables t{};
+  for (std::int32_t colour = Black; colour <= White; ++colour) {
+    for (std::uint32_t own = 0; own < 32; ++own) {
+      for (std::uint32_t blocked = 0; blocked < 32; ++blocked) {
+        if ((own & blocked) != 0) continue;
+        // The half code: two bits a cell, colour for own stones, 3 for
+        // blocked cells (as off the board).
+        std::uint32_t code = 0;
+        for (int i = 0; i < 5; ++i) {
+          const std::uint32_t cell = (own >> i & 1) != 0       ? static_cast<std::uint32_t>(colour)
+                                     : (blocked >> i & 1) != 0 ? 3u
+                                                               : 0u;
+          code |= cell << (2 * i);
+        }
+        t.before[colour][own | blocked << 5] = half_lines::Halves.before[colour][code];
+        t.after[colour][own | blocked << 5] = half_lines::Halves.after[colour][code];
+      }
+    }
   }
   return t;
 }
 
-inline constexpr SpreadFives Spread = MakeSpreadFives();
+inline constexpr MaskHalfTables MaskHalves = MakeMaskHalfTables();
 
 // The rules' two halves of the line through bit at of a line of length
-// cells, from the line's stones as masks (the point's own bit is not read):
-// the five cells before it farthest first, the five after it nearest first,
-// cells past the line's ends off the board.
-inline half_lines::LineView HalvesFromMasks(std::uint32_t black, std::uint32_t white,
+// cells, for a stone of colour there, from the line's stones as masks
+// (own: colour's, other: the other colour's; the point's own bit is not
+// read): the five cells before it farthest first, the five after it
+// nearest first, cells past the line's ends off the board.
+inline half_lines::LineView HalvesFromMasks(std::uint32_t own, std::uint32_t other,
                                             std::int32_t length, std::int32_t at,
                                             std::int32_t colour) {
-  // Before: bits at - 5 .. at - 1, read from the masks moved up five.
-  const std::uint32_t blackBefore = static_cast<std::uint32_t>((std::uint64_t{black} << 5) >> at) & 0x1fu;
-  const std::uint32_t whiteBefore = static_cast<std::uint32_t>((std::uint64_t{white} << 5) >> at) & 0x1fu;
-  const std::uint32_t offBefore = 0x1fu >> at;
-  const std::uint32_t blackAfter = (black >> (at + 1)) & 0x1fu;
-  const std::uint32_t whiteAfter = (white >> (at + 1)) & 0x1fu;
-  const std::uint32_t offAfter = (~0u << (length - at - 1)) & 0x1fu;
-  const std::uint32_t before =
-      Spread.of[blackBefore] | Spread.of[whiteBefore] << 1 | Spread.of[offBefore] * 3u;
-  const std::uint32_t after =
-      Spread.of[blackAfter] | Spread.of[whiteAfter] << 1 | Spread.of[offAfter] * 3u;
-  return half_lines::ViewOfHalves(before, after, colour);
+  // Moved up five, so that the cells before bit 0 are bits 0..4 (blocked).
+  const std::uint64_t ownWide = std::uint64_t{own} << 5;
+  const std::uint64_t blockedWide = (std::uint64_t{other | (~0u << length)} << 5) | 0x1fu;
+  const std::uint32_t ownBefore = static_cast<std::uint32_t>(ownWide >> at) & 0x1fu;
+  const std::uint32_t blockedBefore = static_cast<std::uint32_t>(blockedWide >> at) & 0x1fu;
+  const std::uint32_t ownAfter = static_cast<std::uint32_t>(ownWide >> (at + 6)) & 0x1fu;
+  const std::uint32_t blockedAfter = static_cast<std::uint32_t>(blockedWide >> (at + 6)) & 0x1fu;
+  return {MaskHalves.before[colour][ownBefore | blockedBefore << 5],
+          MaskHalves.after[colour][ownAfter | blockedAfter << 5]};
 }
 
 // FourPointsInDirection of a stone of colour at cell (PointIndex
@@ -199,17 +213,10 @@ inline std::int32_t FourPointsFromMasks(const LineTable& lines, const RenjuBoard
                                         std::int32_t* firstPoint, std::int32_t* secondPoint) {
   const int l = lines.cellLine[d][cell];
   const int at = lines.cellBit[d][cell];
-  std::uint32_t black = board.lineStones[Black][l];
-  std::uint32_t white = board.lineStones[White][l];
-  if (foreign >= 0 && lines.cellLine[d][foreign] == l) {
-    const std::uint32_t bit = 1u << lines.cellBit[d][foreign];
-    if (colour == Black) {
-      white |= bit;
-    } else {
-      black |= bit;
-    }
-  }
-  return half_lines::FourPointsOnLine(HalvesFromMasks(black, white, lines.lineLength[l], at, colour),
+  const std::uint32_t own = board.lineStones[colour][l];
+  std::uint32_t other = board.lineStones[colour ^ 3][l];
+  if (foreign >= 0 && lines.cellLine[d][foreign] == l) other |= 1u << lines.cellBit[d][foreign];
+  return half_lines::FourPointsOnLine(HalvesFromMasks(own, other, lines.lineLength[l], at, colour),
                                       centrePoint, d, size, firstPoint, secondPoint);
 }
 
