@@ -159,6 +159,12 @@ struct Fours {
   std::int32_t count;
   std::int32_t first;
   std::int32_t second;
+  // With a single completion point and keyed: the stones' key of the child
+  // (the four and its block on the board), and the bucket index of its
+  // level without a pending point in the largest table.
+  bool keyed;
+  PositionKey child;
+  std::uint64_t childIndex;
 };
 constexpr int CandidateBatch = 8;
 
@@ -241,8 +247,11 @@ struct VcfSearcher::Tables {
     return Mix(key.bucket) >> (64 - MaxDeadEndBucketBits);
   }
 
-  DeadEndBucket& BucketOf(const PositionKey& key) {
-    return deadEnds[FullIndex(key) >> (MaxDeadEndBucketBits - bucketBits)];
+  DeadEndBucket& BucketOf(const PositionKey& key) { return BucketAt(FullIndex(key)); }
+
+  // The bucket of a FullIndex in the table as large as it is now.
+  DeadEndBucket& BucketAt(std::uint64_t fullIndex) {
+    return deadEnds[fullIndex >> (MaxDeadEndBucketBits - bucketBits)];
   }
 
   // 2^bits empty buckets (every entry of generation 0) from zeroed pages,
@@ -284,7 +293,11 @@ struct VcfSearcher::Tables {
 
   // Whether the level is a dead end with movesLeft moves left.
   int DeadEndState(const PositionKey& key, std::int32_t movesLeft) {
-    const DeadEndBucket& bucket = BucketOf(key);
+    return DeadEndState(key, BucketOf(key), movesLeft);
+  }
+
+  // The same in the bucket of the key, found already.
+  int DeadEndState(const PositionKey& key, const DeadEndBucket& bucket, std::int32_t movesLeft) {
     for (const DeadEnd& e : bucket.way) {
       if (e.check == key.check && e.generation == generation) {
         if (e.movesLeft == AnyMoves) return DeadForAny;
@@ -491,12 +504,16 @@ struct VcfSearcher::Tables {
     *firstPoint = -1;
     *secondPoint = -1;
     const std::int32_t centre = windows.cellPoint[cell];
-    std::int32_t total = 0;
+    unsigned hot = 0;
     for (std::int32_t d = 0; d < DirectionCount; ++d) {
-      if (HotThrough(colour, cell, d)) {
-        total += FourPointsFromMasks(lines, *board, colour, cell, d, foreign, centre, BoardSize,
-                                     firstPoint, secondPoint);
-      }
+      hot |= static_cast<unsigned>(HotThrough(colour, cell, d)) << d;
+    }
+    std::int32_t total = 0;
+    while (hot != 0) {
+      const std::int32_t d = __builtin_ctz(hot);
+      hot &= hot - 1;
+      total += FourPointsFromMasks(lines, *board, colour, cell, d, foreign, centre, BoardSize,
+                                   firstPoint, secondPoint);
     }
     return total;
   }
@@ -509,11 +526,19 @@ struct VcfSearcher::Tables {
   }
 
   // Whether a Black stone at cell is forbidden (IsForbidden on the board's
-  // cells), the rules' test run only where the masks say it may be;
-  // extraBlack as MayBeForbidden takes it.
-  bool Forbidden(int cell, int extraBlack) {
-    return MayBeForbidden(lines, *board, cell, extraBlack) &&
-           IsForbidden(*board, cell / MaxBoardSize, cell % MaxBoardSize) != 0;
+  // cells, with a Black stone at extraBlack and a White one at extraWhite,
+  // -1 for none: the stones of a candidate and its block, which the cells
+  // and masks do not hold), the rules' test run only where the masks say it
+  // may be.
+  bool Forbidden(int cell, int extraBlack, int extraWhite) {
+    if (!MayBeForbidden(lines, *board, cell, extraBlack)) return false;
+    RenjuBoard& b = *board;
+    if (extraBlack >= 0) b.cells[extraBlack] = Black;
+    if (extraWhite >= 0) b.cells[extraWhite] = White;
+    const bool forbidden = IsForbidden(b, cell / MaxBoardSize, cell % MaxBoardSize) != 0;
+    if (extraBlack >= 0) b.cells[extraBlack] = Empty;
+    if (extraWhite >= 0) b.cells[extraWhite] = Empty;
+    return forbidden;
   }
 
   // The empty points through which a hot window of the attacker passes, as
@@ -563,11 +588,14 @@ void VcfSearcher::Tables::CountCandidate(std::int32_t point, Fours* counted) {
   const int cell = row * MaxBoardSize + col;
   counted->point = point;
   counted->count = FoursInHotLines(attacker, cell, &counted->first, &counted->second);
-  if (counted->count != 0 && counted->second == -1) {
+  counted->keyed = counted->count != 0 && counted->second == -1;
+  if (counted->keyed) {
     PositionKey child = b.key;
     ToggleKey(&child, cell, attacker);
     ToggleKey(&child, windows.pointCell[counted->first], defender);
-    __builtin_prefetch(&BucketOf(LevelKey(child, -1)));
+    counted->child = child;
+    counted->childIndex = FullIndex(LevelKey(child, -1));
+    __builtin_prefetch(&BucketAt(counted->childIndex));
   }
 }
 
@@ -578,7 +606,6 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
   const std::int32_t row = windows.pointRow[point];
   const std::int32_t col = windows.pointCol[point];
   const int cell = row * MaxBoardSize + col;
-  b.cells[cell] = attacker;
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
   std::int32_t fours = 0;
@@ -602,7 +629,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
     const std::int32_t blockRow = windows.pointRow[firstPoint];
     const std::int32_t blockCol = windows.pointCol[firstPoint];
     const int blockCell = blockRow * MaxBoardSize + blockCol;
-    if (attacker == White && Forbidden(blockCell, -1)) {
+    if (attacker == White && Forbidden(blockCell, -1, cell)) {
       outcome = Win;  // Black may not block there
     } else if (movesLeft <= 1) {
       // No move left after this one: only a win counts. Whether the block
@@ -615,33 +642,40 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
       // window through it was hot for the defender before the attacker's
       // stone came (that stone can only cool windows).
       outcome = StepDown;
+      const bool keyed = counted != nullptr && counted->keyed;
       PositionKey child = b.key;
-      ToggleKey(&child, cell, attacker);
-      ToggleKey(&child, blockCell, defender);
-      // Most blocks make no four: fetch that child's bucket while the block
-      // is judged.
-      __builtin_prefetch(&BucketOf(LevelKey(child, -1)));
+      std::uint64_t childIndex = 0;
+      if (keyed) {
+        // Counted ahead, its bucket fetched meanwhile.
+        child = counted->child;
+        childIndex = counted->childIndex;
+      } else {
+        ToggleKey(&child, cell, attacker);
+        ToggleKey(&child, blockCell, defender);
+        // Most blocks make no four: fetch that child's bucket while the
+        // block is judged.
+        childIndex = FullIndex(LevelKey(child, -1));
+        __builtin_prefetch(&BucketAt(childIndex));
+      }
       std::int32_t pending = -1;
-      {
-        b.cells[blockCell] = defender;
-        std::int32_t blockFirst = -1;
-        std::int32_t blockSecond = -1;
-        if (FoursInHotLines(defender, blockCell, &blockFirst, &blockSecond, cell) != 0) {
-          if (blockSecond != -1) {
-            outcome = PassOver;  // the block made a four the attacker cannot stop
-          } else if (defender == White) {
-            // nor block it on a forbidden point
-            if (Forbidden(windows.pointCell[blockFirst], cell)) outcome = PassOver;
-          }
-          pending = blockFirst;
+      std::int32_t blockFirst = -1;
+      std::int32_t blockSecond = -1;
+      if (FoursInHotLines(defender, blockCell, &blockFirst, &blockSecond, cell) != 0) {
+        if (blockSecond != -1) {
+          outcome = PassOver;  // the block made a four the attacker cannot stop
+        } else if (defender == White) {
+          // nor block it on a forbidden point
+          if (Forbidden(windows.pointCell[blockFirst], cell, blockCell)) outcome = PassOver;
         }
-        b.cells[blockCell] = Empty;
+        pending = blockFirst;
       }
       if (outcome == StepDown) {
         step->key = LevelKey(child, pending);
         step->block = firstPoint;
         step->pending = pending;
-        const int known = DeadEndState(step->key, movesLeft - 1);
+        const int known =
+            pending == -1 ? DeadEndState(step->key, BucketAt(childIndex), movesLeft - 1)
+                          : DeadEndState(step->key, movesLeft - 1);
         if (known != NotKnown) {
           ++stats.memoHits;
           outcome = PassOver;
@@ -650,8 +684,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
       }
     }
   }
-  if (outcome != PassOver && attacker == Black && Forbidden(cell, -1)) outcome = PassOver;
-  b.cells[cell] = Empty;
+  if (outcome != PassOver && attacker == Black && Forbidden(cell, -1, -1)) outcome = PassOver;
   return outcome;
 }
 
@@ -792,7 +825,7 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
       point = -1;
       while (order->next[level] < order->count[level]) {
         const OrderedFour& four = order->fours[level][order->next[level]++];
-        const Fours counted{four.point, four.count, four.first, four.second};
+        const Fours counted{four.point, four.count, four.first, four.second, false, {0, 0}, 0};
         outcome = TryCandidate(four.point, current.movesLeft, &step, &current.cut, &counted);
         if (outcome != PassOver) {
           point = four.point;
