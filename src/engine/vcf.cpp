@@ -504,16 +504,12 @@ struct VcfSearcher::Tables {
     *firstPoint = -1;
     *secondPoint = -1;
     const std::int32_t centre = windows.cellPoint[cell];
-    unsigned hot = 0;
-    for (std::int32_t d = 0; d < DirectionCount; ++d) {
-      hot |= static_cast<unsigned>(HotThrough(colour, cell, d)) << d;
-    }
     std::int32_t total = 0;
-    while (hot != 0) {
-      const std::int32_t d = __builtin_ctz(hot);
-      hot &= hot - 1;
-      total += FourPointsFromMasks(lines, *board, colour, cell, d, foreign, centre, BoardSize,
-                                   firstPoint, secondPoint);
+    for (std::int32_t d = 0; d < DirectionCount; ++d) {
+      if (HotThrough(colour, cell, d)) {
+        total += FourPointsFromMasks(lines, *board, colour, cell, d, foreign, centre, BoardSize,
+                                     firstPoint, secondPoint);
+      }
     }
     return total;
   }
