@@ -3,6 +3,7 @@
 // line, and the proof played into the record within the tree's limits.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,8 +11,10 @@
 #include "board_picture.h"
 #include "engine/rules.h"
 #include "engine/vct.h"
+#include "files/formats.h"
 #include "puzzle/judge.h"
 #include "puzzle/vct_record.h"
+#include "record/engine_board.h"
 #include "record/record.h"
 #include "vct_positions.h"
 
@@ -363,6 +366,46 @@ TEST_F(VctDepthsTest, TheLimitIsTheSmallestAtTheLargestDepthAndTheDepthTheSmalle
   // rare here: the puzzles above have them).
   EXPECT_GT(wins[0], 0);
   EXPECT_GT(wins[1], 0);
+}
+
+// Three real puzzles by threes (Black to play) whose defender answers each
+// three with fours of its own: by threes alone there is no win within 15
+// moves, which only a search that refutes well can prove; with threats of
+// four-three the win is short. The lines are the proofs' main lines.
+TEST(VctPuzzlesTest, RealPuzzlesByThreesWinOnlyWithDeeperThreats) {
+  struct Case {
+    const char* record;
+    std::int32_t moves;  // at threat depth 2
+    const char* line;
+  };
+  const Case cases[] = {
+      {"GRIDLET1.10->eFFggGGhgJHfhGHhHiIhjHjJ", 4, "J6 H5 G9 I7 J9 K10 I9"},
+      {"GRIDLET1.10->eGEiFeFffHfIGegFGigJhEhFHhHihJIfiGIhjEJg", 4, "H11 H10 I11 G7 F11 E12 G11"},
+      {"GRIDLET1.10->FffGFhgHHehGHhhIIfIjjFJhkGkI", 6, "H9 E4 F5 G10 F8 F7 G9 I9 E9 D9 G7"},
+  };
+  VctSearcher searcher(nullptr);
+  static VctProof proof;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    NewRecord();
+    ASSERT_EQ(LoadRecordBytes(c.record, std::strlen(c.record)), 1);
+    ASSERT_EQ(EnterPuzzleMode(White), 1);
+    RenjuBoard board;
+    CopyGridToBoard(board);
+    EXPECT_EQ(searcher.Solve(board, 15, 1), VctNone);
+    ASSERT_EQ(searcher.SolveWithProof(board, 15, 2, &proof), c.moves);
+    std::int32_t line[2 * VctMaxLimit + 2];
+    EXPECT_EQ(ProofMainLine(proof, line, 2 * VctMaxLimit + 2), c.moves);
+    std::string text;
+    for (std::int32_t i = 0; line[i] != -1; ++i) {
+      WCHAR name[PointNameSize];
+      FormatPointName(line[i], name);
+      if (!text.empty()) text += ' ';
+      for (const WCHAR* k = name; *k != 0; ++k) text += static_cast<char>(*k);
+    }
+    EXPECT_EQ(text, c.line);
+  }
+  NewRecord();
 }
 
 }  // namespace
