@@ -41,6 +41,7 @@
 // reference of the tests checks it.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/hashing.h"
@@ -644,6 +645,232 @@ struct VctSearcher::Impl {
     return best;
   }
 
+  // The VCF of at most two moves, as the VCF search finds it (no five point
+  // of the attacker, at most one of the defender's): its first line in
+  // row-major order. The first move is a winning shape (the line is that
+  // move), or a four whose block is answered by a winning shape; where the
+  // defender has a five point, or the block makes a four, only that point
+  // is tried. Only the empty points of windows with three attacker stones
+  // and no defender stone can make a four. *cut: some line of two moves
+  // ended on a four, so that a longer limit might find a VCF (false: none
+  // at any limit). The line goes to line when asked for; board unchanged.
+  bool VcfOfTwo(Line* line, bool* cut) {
+    *cut = false;
+    std::int32_t theirs[2];
+    const std::int32_t defenderFives = FivePoints(defender, theirs, 2);
+    if (defenderFives >= 2) return false;
+    const std::int32_t pending = defenderFives == 1 ? theirs[0] : -1;
+    std::int32_t candidates[BoardCells];
+    std::int32_t count = 0;
+    if (pending != -1) {
+      candidates[count++] = pending;
+    } else {
+      const int kind = HotKind(attacker);
+      for (int i = 0; i < kindCount[kind]; ++i) {
+        const int w = kindList[kind][i];
+        for (int j = 0; j < WindowLength; ++j) {
+          const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
+          if (At(p) == Empty && !fiveMarks[p]) {
+            fiveMarks[p] = 1;
+            candidates[count++] = p;
+          }
+        }
+      }
+      for (std::int32_t i = 0; i < count; ++i) fiveMarks[candidates[i]] = 0;
+      std::sort(candidates, candidates + count);
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::int32_t a = candidates[i];
+      std::int32_t first = -1;
+      std::int32_t second = -1;
+      const JudgeVerdict v = Judge(attacker, a, pending, &first, &second);
+      if (v == WinningShape) {
+        if (line != nullptr) {
+          line->move[0] = a;
+          line->count = 1;
+        }
+        return true;
+      }
+      if (v != CorrectFour) continue;
+      const std::int32_t b = first;
+      Put(a, attacker);
+      Put(b, defender);
+      std::int32_t blockFirst = b;
+      std::int32_t blockSecond = -1;
+      const JudgeVerdict g = JudgeStep(board, defender, RowOf(b), ColOf(b), &blockFirst, &blockSecond);
+      std::int32_t w = -1;
+      if (g < WinningShape) {
+        if (g == CorrectFour) {
+          std::int32_t f = -1;
+          std::int32_t s = -1;
+          const JudgeVerdict last = Judge(attacker, blockFirst, blockFirst, &f, &s);
+          if (last == WinningShape) {
+            w = blockFirst;
+          } else {
+            *cut = true;
+          }
+        } else {
+          w = FirstWinningShape(cut);
+        }
+      }
+      Lift(b);
+      Lift(a);
+      if (w != -1) {
+        if (line != nullptr) {
+          line->move[0] = a;
+          line->move[1] = b;
+          line->move[2] = w;
+          line->count = 3;
+        }
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The points that the search for a VCF of two moves (VcfOfTwo) reads on
+  // the board as it is, where it finds none, marked 1 in reads: every point
+  // it judges and every point on the lines within five cells of it (what
+  // JudgeStep and the forbidden test read, but for a Black double three),
+  // and the cells of the windows with two or more attacker stones and no
+  // defender stone (where an attacker stone makes a new window of three,
+  // and so new fours). An attacker stone elsewhere leaves every value that
+  // search reads as it was, so that search still finds none after it, and
+  // the move is no threat of depth 2. False, reads unset, where that does
+  // not hold: a point whose forbidden test may be a Black double three (it
+  // reads further), a defender's five point, or a VCF of two moves found.
+  bool TwoMoveReads(std::uint8_t* reads) {
+    std::memset(reads, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
+    std::int32_t theirs[1];
+    if (FivePoints(defender, theirs, 1) != 0 || FivePoints(attacker, theirs, 1) != 0) return false;
+    const int two = TwoKind(attacker);
+    for (int i = 0; i < kindCount[two]; ++i) {
+      const int w = kindList[two][i];
+      for (int j = 0; j < WindowLength; ++j) reads[windows.cellPoint[windows.windowCells[w][j]]] = 1;
+    }
+    bool local = true;
+    // A judged point: its lines, and whether its forbidden test may read
+    // further (a Black stone's, tested).
+    auto read = [&](std::int32_t p, bool blackTest) {
+      reads[p] = 1;
+      MarkLines(p, reads);
+      if (blackTest && MayDoubleThree(p)) local = false;
+    };
+    // The attacker's stone on p judged (its own forbidden test for Black,
+    // for White the test of a single completion point).
+    auto judged = [&](std::int32_t p, JudgeVerdict v, std::int32_t first, std::int32_t second) {
+      read(p, attacker == Black);
+      if (attacker == White && first != -1) read(first, second == -1);
+      return v;
+    };
+    const int kind = HotKind(attacker);
+    std::int32_t candidates[BoardCells];
+    std::int32_t count = 0;
+    for (int i = 0; i < kindCount[kind]; ++i) {
+      const int w = kindList[kind][i];
+      for (int j = 0; j < WindowLength; ++j) {
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
+        if (At(p) == Empty && !fiveMarks[p]) {
+          fiveMarks[p] = 1;
+          candidates[count++] = p;
+        }
+      }
+    }
+    for (std::int32_t i = 0; i < count; ++i) fiveMarks[candidates[i]] = 0;
+    bool found = false;
+    for (std::int32_t i = 0; i < count && local && !found; ++i) {
+      const std::int32_t a = candidates[i];
+      std::int32_t first = -1;
+      std::int32_t second = -1;
+      const JudgeVerdict v = judged(a, Judge(attacker, a, -1, &first, &second), first, second);
+      if (v == WinningShape) found = true;
+      if (v != CorrectFour) continue;
+      const std::int32_t b = first;
+      Put(a, attacker);
+      Put(b, defender);
+      std::int32_t blockFirst = b;
+      std::int32_t blockSecond = -1;
+      const JudgeVerdict g = JudgeStep(board, defender, RowOf(b), ColOf(b), &blockFirst, &blockSecond);
+      read(b, defender == Black);
+      if (g == CorrectFour) {
+        read(blockFirst, attacker == Black);
+        std::int32_t f = -1;
+        std::int32_t s = -1;
+        if (judged(blockFirst, Judge(attacker, blockFirst, blockFirst, &f, &s), f, s) == WinningShape) found = true;
+      } else if (g < WinningShape) {
+        // Every point FirstWinningShape judges, none skipped.
+        if (g != NotAFour) local = false;
+        const int hot = HotKind(attacker);
+        std::int32_t points2[BoardCells];
+        std::int32_t n = 0;
+        for (int k = 0; k < kindCount[hot]; ++k) {
+          const int w = kindList[hot][k];
+          for (int j = 0; j < WindowLength; ++j) {
+            const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
+            if (At(p) == Empty && !fiveMarks[p]) {
+              fiveMarks[p] = 1;
+              points2[n++] = p;
+            }
+          }
+        }
+        for (std::int32_t k = 0; k < n; ++k) {
+          const std::int32_t p = points2[k];
+          fiveMarks[p] = 0;
+          if (found || !local) continue;
+          read(p, attacker == Black);
+          std::int32_t other = -1;
+          int others = 0;
+          if (attacker == White && HotThrough(p, &other, &others) != 0 && others == 1) read(other, true);
+          if (WinningShapeAt(p)) found = true;
+        }
+      } else if (defender == White) {
+        // A White four wins where its completion point is forbidden for
+        // Black.
+        if (blockFirst == b) {
+          local = false;
+        } else {
+          read(blockFirst, blockSecond == -1);
+        }
+      }
+      Lift(b);
+      Lift(a);
+    }
+    return local && !found;
+  }
+
+  // The first point in row-major order where the attacker's stone is a
+  // winning shape (neither side has a five point), or -1; *cut set when some
+  // point makes a four that is none.
+  std::int32_t FirstWinningShape(bool* cut) {
+    const int kind = HotKind(attacker);
+    std::int32_t candidates[BoardCells];
+    std::int32_t count = 0;
+    for (int i = 0; i < kindCount[kind]; ++i) {
+      const int w = kindList[kind][i];
+      for (int j = 0; j < WindowLength; ++j) {
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
+        if (At(p) == Empty && !fiveMarks[p]) {
+          fiveMarks[p] = 1;
+          candidates[count++] = p;
+        }
+      }
+    }
+    std::int32_t best = -1;
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::int32_t p = candidates[i];
+      fiveMarks[p] = 0;
+      if (best != -1 && p > best) continue;
+      if (WinningShapeAt(p)) {
+        best = p;
+      } else if (!*cut) {
+        // A point of a hot window makes a four unless it is forbidden or
+        // the window's other cells block it: any such point may lead on.
+        *cut = true;
+      }
+    }
+    return best;
+  }
+
   // 1 when the attacker has a VCF of at most limit moves from the board (no
   // five point of the attacker, at most one of the defender's), 0 not, -1
   // stopped. The line is copied to line when asked for (and found).
@@ -685,6 +912,31 @@ struct VctSearcher::Impl {
       }
       if (useTable) Find(true)->vcfMin = 1;
       return 1;
+    }
+    if (limit == 2) {
+      // Two moves: searched here, on the searcher's own counts, rather than
+      // by the VCF searcher, whose set-up and dead ends would cost more than
+      // the search (the threat test of depth 2 asks this for every move).
+      bool cut = false;
+      Line found;
+      if (VcfOfTwo(&found, &cut)) {
+        if (line != nullptr) *line = found;
+        if (useTable) {
+          entry = Find(true);
+          const std::uint8_t moves = found.count == 1 ? 1 : 2;
+          if (entry->vcfMin == Unknown || moves < entry->vcfMin) entry->vcfMin = moves;
+        }
+        return 1;
+      }
+      if (useTable) {
+        entry = Find(true);
+        if (!cut) {
+          entry->vcfNone = Always;
+        } else if (entry->vcfNone != Always && entry->vcfNone < 2) {
+          entry->vcfNone = 2;
+        }
+      }
+      return 0;
     }
     ++stats.vcfSearches;
     board.lastColor = defender;
@@ -871,7 +1123,9 @@ struct VctSearcher::Impl {
     std::memset(marks, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
     bool everyReply = threat->count != 1;
     const std::int32_t w = threat->move[0];
-    if (!everyReply) {
+    if (everyReply) {
+      everyReply = !MarkLongLine(*threat, marks);
+    } else {
       std::int32_t first = -1;
       std::int32_t second = -1;
       Judge(attacker, w, -1, &first, &second);
@@ -897,17 +1151,68 @@ struct VctSearcher::Impl {
         everyReply = MayDoubleThree(first);
       }
       marks[w] = 1;
-      const int hot = HotKind(defender);
-      for (int i = 0; i < kindCount[hot] && !everyReply; ++i) {
-        const int win = kindList[hot][i];
-        for (int j = 0; j < WindowLength; ++j) {
-          std::uint8_t& mark = marks[windows.cellPoint[windows.windowCells[win][j]]];
-          if (mark == 0) mark = 2;
-        }
+    }
+    const int hot = HotKind(defender);
+    for (int i = 0; i < kindCount[hot] && !everyReply; ++i) {
+      const int win = kindList[hot][i];
+      for (int j = 0; j < WindowLength; ++j) {
+        std::uint8_t& mark = marks[windows.cellPoint[windows.windowCells[win][j]]];
+        if (mark == 0) mark = 2;
       }
     }
     filter->everyReply = everyReply;
     return ReplyKind::Scan;
+  }
+
+  // The replies that may break a line of more than one move (its fours, and
+  // its last move), marked 1 in marks: the empty points on the lines within
+  // five cells of each of its moves, and of the points whose forbidden test
+  // decides a move (a White four's completion point). A stone elsewhere
+  // changes nothing that the replay reads: JudgeStep reads five cells along
+  // each line, except where a Black double three is in question, whose
+  // test reads further; there, as where the line does not replay on the
+  // board as it is, false: every reply is to be replayed. The board is left
+  // as it was.
+  bool MarkLongLine(const Line& line, std::uint8_t* marks) {
+    if (!LineWorks(line)) return false;
+    bool local = true;
+    std::int32_t placed = 0;
+    std::int32_t pending = -1;
+    for (std::int32_t i = 0; i < line.count && local; i += 2) {
+      const std::int32_t a = line.move[i];
+      marks[a] = 1;
+      MarkLines(a, marks);
+      if (attacker == Black && MayDoubleThree(a)) local = false;
+      std::int32_t first = -1;
+      std::int32_t second = -1;
+      const JudgeVerdict v = Judge(attacker, a, pending, &first, &second);
+      if (attacker == White && first != -1) {
+        // A White four wins where its completion point is forbidden.
+        marks[first] = 1;
+        MarkLines(first, marks);
+        if (second == -1 && MayDoubleThree(first)) local = false;
+      }
+      if (i + 1 >= line.count || v != CorrectFour) break;
+      const std::int32_t b = line.move[i + 1];
+      marks[b] = 1;
+      MarkLines(b, marks);
+      Put(a, attacker);
+      Put(b, defender);
+      placed += 2;
+      std::int32_t blockFirst = b;
+      std::int32_t blockSecond = -1;
+      const JudgeVerdict g = JudgeStep(board, defender, RowOf(b), ColOf(b), &blockFirst, &blockSecond);
+      pending = g == CorrectFour ? blockFirst : -1;
+      if (pending != -1) {
+        // The block's four: its completion point, forbidden for a Black
+        // attacker, would make it a win of the defender's.
+        marks[pending] = 1;
+        MarkLines(pending, marks);
+        if (attacker == Black && MayDoubleThree(pending)) local = false;
+      }
+    }
+    for (std::int32_t i = placed - 1; i >= 0; --i) Lift(line.move[i]);
+    return local;
   }
 
   // 1 when the empty or occupied point p is a reply of a Scan that does not
@@ -1222,8 +1527,13 @@ struct VctSearcher::Impl {
     // or more attacker stones and no defender stone (QuickThreat finds no
     // candidate for any other move): only those moves are tried.
     std::uint8_t mayThreaten[BoardCells];
-    const bool filtered = quick && specialCount == 0;
-    if (filtered) {
+    bool filtered = quick && specialCount == 0;
+    if (depthLimit == 2) {
+      // Threats of depth 2: only a move on a point that the search for a VCF
+      // of two moves reads (it finds none before the move) can change what
+      // that search finds.
+      filtered = TwoMoveReads(mayThreaten);
+    } else if (filtered) {
       std::memset(mayThreaten, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
       const int kind = TwoKind(attacker);
       for (int i = 0; i < kindCount[kind]; ++i) {
