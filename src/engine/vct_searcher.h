@@ -524,7 +524,14 @@ struct VctSearcher::Impl {
     std::int32_t fives[2];
     const std::int32_t n = FivePoints(defender, fives, 2);
     if (n >= 2) return false;
-    std::int32_t pending = n == 1 ? fives[0] : -1;
+    return LineReplays(line, n == 1 ? fives[0] : -1);
+  }
+
+  // The line's moves replayed, with pending the defender's five point (-1
+  // none): the same fours with the same blocks, ending in the winning
+  // shape. The stones go onto the cells alone (JudgeStep reads nothing
+  // else), and off again.
+  bool LineReplays(const Line& line, std::int32_t pending) {
     std::int32_t placed = 0;
     bool works = false;
     for (std::int32_t i = 0; i < line.count; i += 2) {
@@ -539,8 +546,8 @@ struct VctSearcher::Impl {
       }
       const std::int32_t b = line.move[i + 1];
       if (v != CorrectFour || first != b) break;
-      Put(a, attacker);
-      Put(b, defender);
+      board.cells[windows.pointCell[a]] = attacker;
+      board.cells[windows.pointCell[b]] = defender;
       placed += 2;
       std::int32_t blockFirst = b;
       std::int32_t blockSecond = -1;
@@ -549,8 +556,19 @@ struct VctSearcher::Impl {
       if (g >= WinningShape) break;
       pending = g == CorrectFour ? blockFirst : -1;
     }
-    for (std::int32_t i = placed - 1; i >= 0; --i) Lift(line.move[i]);
+    for (std::int32_t i = placed - 1; i >= 0; --i) board.cells[windows.pointCell[line.move[i]]] = Empty;
     return works;
+  }
+
+  // 1 when a stone of colour on the empty point would make a window of four
+  // of its own (so perhaps a five point).
+  bool InHotWindow(std::int32_t colour, std::int32_t point) const {
+    const int cell = windows.pointCell[point];
+    const int bit = colour == Black ? 1 : 2;
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      if ((HotBits(windowStones[windows.cellWindows[cell][k]]) & bit) != 0) return true;
+    }
+    return false;
   }
 
   // The windows through the empty point with three or more attacker stones
@@ -1225,11 +1243,20 @@ struct VctSearcher::Impl {
         ++stats.cutReplies;
         return false;
       }
-      Put(p, defender);
-      std::int32_t none[1];
-      const bool works =
-          marked && filter.marks[p] == 2 ? FivePoints(defender, none, 1) == 0 : LineWorks(*filter.threat);
-      Lift(p);
+      bool works = false;
+      if (!InHotWindow(defender, p)) {
+        // No five point of the defender's comes (it had none), and the line
+        // is no five point (that is no Scan): only the replay can fail.
+        const int cell = windows.pointCell[p];
+        board.cells[cell] = defender;
+        works = LineReplays(*filter.threat, -1);
+        board.cells[cell] = Empty;
+      } else {
+        Put(p, defender);
+        std::int32_t none[1];
+        works = marked && filter.marks[p] == 2 ? FivePoints(defender, none, 1) == 0 : LineWorks(*filter.threat);
+        Lift(p);
+      }
       if (works) {
         ++stats.cutReplies;
         return false;
@@ -1301,8 +1328,10 @@ struct VctSearcher::Impl {
   // move (the defender to move), so that the next limit of the deepening,
   // and a transposition, try it first. Only an order: a stale or colliding
   // hint is tested like any other point.
-  HintEntry& Hint() { return hints[Mix(key.bucket ^ salt.bucket) >> (64 - HintBits)]; }
-  std::uint32_t HintCheck() const { return static_cast<std::uint32_t>((key.check ^ salt.check) >> 32); }
+  // The hints of the threat depths are one: the reply that refuted a move
+  // at depth 1 is the likeliest to refute it at depth 2.
+  HintEntry& Hint() { return hints[Mix(key.bucket ^ Keys.side[0][attacker]) >> (64 - HintBits)]; }
+  std::uint32_t HintCheck() const { return static_cast<std::uint32_t>((key.check ^ Keys.side[1][attacker]) >> 32); }
 
   // 1 when every reply after the attacker's move (on the board) that does not
   // lose at once leaves a win within limit, 0 not, -1 stopped; threat as for
@@ -1416,16 +1445,41 @@ struct VctSearcher::Impl {
       failAlways = result == 0 && always;
       return result;
     }
+    if (acrossDepths && limit - 1 < threatDepth) {
+      // Within limit L <= T the threats of depth T are those of depth
+      // L - 1, here and below: the question is that depth's, and so is the
+      // entry, read and written (every bound of depth T within such a limit
+      // holds for the shallower depth, and a failure for good at depth T
+      // fails for good there too). A failure for good read from it may
+      // hold only at the shallower depth: it is taken for this limit alone.
+      const PositionKey own = salt;
+      salt = SaltOf(limit - 1);
+      const std::int32_t result = TabledWin(limit, false);
+      salt = own;
+      return result;
+    }
+    return TabledWin(limit, true);
+  }
+
+  // The entry's salt of the searcher's attacker at threat depth d.
+  PositionKey SaltOf(std::int32_t d) const {
+    return {Keys.side[0][attacker] ^ Keys.depth[0][d], Keys.side[1][attacker] ^ Keys.depth[1][d]};
+  }
+
+  // Win at a limit of 2 or more, through the table (the entry of salt).
+  // ownDepth: the entry is the searcher's depth's, so that a failure for
+  // good read from it holds for good here.
+  std::int32_t TabledWin(std::int32_t limit, bool ownDepth) {
     if (TableEntry* e = Find(false)) {
       if ((e->winMin != Unknown && limit >= e->winMin) || e->failMax == Always ||
           limit <= e->failMax) {
         ++stats.tableHits;
         const bool wins = e->winMin != Unknown && limit >= e->winMin;
-        failAlways = !wins && e->failMax == Always;
+        failAlways = !wins && e->failMax == Always && ownDepth;
         return wins ? 1 : 0;
       }
     }
-    if (acrossDepths) {
+    if (acrossDepths && ownDepth) {
       if (threatDepth > 1) {
         const TableEntry* e = FindSalted(shallowerSalt, false);
         if (e != nullptr && e->winMin != Unknown && limit >= e->winMin) {
