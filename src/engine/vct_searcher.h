@@ -1596,6 +1596,17 @@ struct VctSearcher::Impl {
       }
     }
     bool allForGood = vcfNever && limit - 1 >= threatDepth;
+    // Within limit 3 at depth 2, where the search of depth 1 failed: a
+    // threat of depth 1 is refuted at depth 2 too (the reply that refuted
+    // it leaves a position of limit 2, where both depths ask the same
+    // question, and no line of two moves works after it, or the attacker
+    // would win there at once), so only the threats of depth 2 alone are
+    // searched. For the verdict alone: the proof takes the first threat.
+    bool deeperOnly = false;
+    if (choice == nullptr && acrossDepths && threatDepth == 2 && limit == 3) {
+      const TableEntry* e = FindSalted(SaltOf(1), false);
+      deeperOnly = e != nullptr && (e->failMax == Always || e->failMax >= 3);
+    }
     for (std::int32_t m = 0; m < points; ++m) {
       if (At(m) != Empty || (filtered && !mayThreaten[m])) continue;
       if (Cancelled()) return -1;
@@ -1611,6 +1622,11 @@ struct VctSearcher::Impl {
         if (t != 1) {
           Lift(m);
           if (t < 0) return t;
+          continue;
+        }
+        if (deeperOnly && (line.count == 1 || OneMoveWin() != -1)) {
+          Lift(m);
+          allForGood = false;
           continue;
         }
       }
