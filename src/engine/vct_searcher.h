@@ -1104,11 +1104,61 @@ struct VctSearcher::Impl {
   // refutation tests no more points than it searches. The marks live in the
   // filter, not in the searcher: the searches between two questions use the
   // searcher's own.
+  static constexpr int MaxBlackTests = 8;
   struct ReplyFilter {
     const Line* threat;  // the move's line, or null (the block of rule 2)
     bool everyReply;     // every legal point is replayed against the line
     std::uint8_t marks[BoardCells];
+    // The forbidden tests of Black stones in the replay that may read past
+    // the marks (a double three is in question): each point, the number of
+    // the line's stones on the board when it is tested, and its answer
+    // without a reply. A point outside the marks is replayed only where one
+    // of them answers otherwise with its stone.
+    int testCount;
+    std::int16_t testPoint[MaxBlackTests];
+    std::int8_t testPlaced[MaxBlackTests];
+    bool testForbidden[MaxBlackTests];
   };
+
+  // Adds a forbidden test of the replay to the filter where it may read past
+  // the marks; false when there is no room for it.
+  bool AddBlackTest(ReplyFilter* filter, std::int32_t point, std::int32_t placed) {
+    if (!MayDoubleThree(point)) return true;
+    if (filter->testCount == MaxBlackTests) return false;
+    filter->testPoint[filter->testCount] = static_cast<std::int16_t>(point);
+    filter->testPlaced[filter->testCount] = static_cast<std::int8_t>(placed);
+    ++filter->testCount;
+    return true;
+  }
+
+  // The answer of a forbidden test of the replay: the point tested with the
+  // line's first placed stones on the board (the cells alone).
+  bool BlackTestAnswer(const Line& line, std::int32_t point, std::int32_t placed) {
+    for (std::int32_t j = 0; j < placed; ++j) board.cells[windows.pointCell[line.move[j]]] = j % 2 == 0 ? attacker : defender;
+    const bool forbidden = IsForbidden(board, RowOf(point), ColOf(point)) != 0;
+    for (std::int32_t j = 0; j < placed; ++j) board.cells[windows.pointCell[line.move[j]]] = Empty;
+    return forbidden;
+  }
+
+  // The answers of the filter's tests without a reply.
+  void AnswerBlackTests(ReplyFilter* filter) {
+    for (int k = 0; k < filter->testCount; ++k) {
+      filter->testForbidden[k] = BlackTestAnswer(*filter->threat, filter->testPoint[k], filter->testPlaced[k]);
+    }
+  }
+
+  // 1 when the defender's stone on the empty point p changes the answer of
+  // one of the filter's tests.
+  bool ChangesBlackTest(const ReplyFilter& filter, std::int32_t p) {
+    const int cell = windows.pointCell[p];
+    board.cells[cell] = defender;
+    bool changed = false;
+    for (int k = 0; k < filter.testCount && !changed; ++k) {
+      changed = BlackTestAnswer(*filter.threat, filter.testPoint[k], filter.testPlaced[k]) != filter.testForbidden[k];
+    }
+    board.cells[cell] = Empty;
+    return changed;
+  }
 
   // What the replies are: the defender makes five (*point its first five
   // point), none is left (every one leaves a five point or more), exactly
@@ -1133,6 +1183,7 @@ struct VctSearcher::Impl {
     }
     filter->threat = threat;
     filter->everyReply = false;
+    filter->testCount = 0;
     if (threat == nullptr) return ReplyKind::Scan;
     // Marks: 1, the reply may break the winning move itself (replayed); 2,
     // it may only make a four of the defender's (then the line fails on the
@@ -1142,16 +1193,20 @@ struct VctSearcher::Impl {
     bool everyReply = threat->count != 1;
     const std::int32_t w = threat->move[0];
     if (everyReply) {
-      everyReply = !MarkLongLine(*threat, marks);
+      everyReply = !MarkLongLine(*threat, filter);
     } else {
       std::int32_t first = -1;
       std::int32_t second = -1;
       Judge(attacker, w, -1, &first, &second);
       if (attacker == Black) {
         // An open four: only its two ends and the move's own point break it,
-        // unless a White stone could make the point a double three.
-        everyReply = MayDoubleThree(w);
+        // or a White stone that turns the point's own test (where it may be
+        // a double three, that test is asked again with each reply).
+        everyReply = !AddBlackTest(filter, w, 1);
         marks[first] = marks[second] = 1;
+        // Asked again, the test reads the point's lines: a stone there is
+        // replayed (as every reply was without the test).
+        if (filter->testCount != 0) MarkLines(w, marks);
       } else if (second != -1) {
         // Two completion points or more: each one's window, through w.
         const int cell = windows.pointCell[w];
@@ -1166,7 +1221,8 @@ struct VctSearcher::Impl {
         // A four that wins because Black may not block it.
         marks[first] = 1;
         MarkLines(first, marks);
-        everyReply = MayDoubleThree(first);
+        everyReply = !AddBlackTest(filter, first, 1);
+        if (filter->testCount != 0) MarkLines(w, marks);
       }
       marks[w] = 1;
     }
@@ -1179,6 +1235,11 @@ struct VctSearcher::Impl {
       }
     }
     filter->everyReply = everyReply;
+    if (everyReply) {
+      filter->testCount = 0;
+    } else {
+      AnswerBlackTests(filter);
+    }
     return ReplyKind::Scan;
   }
 
@@ -1191,8 +1252,9 @@ struct VctSearcher::Impl {
   // test reads further; there, as where the line does not replay on the
   // board as it is, false: every reply is to be replayed. The board is left
   // as it was.
-  bool MarkLongLine(const Line& line, std::uint8_t* marks) {
+  bool MarkLongLine(const Line& line, ReplyFilter* filter) {
     if (!LineWorks(line)) return false;
+    std::uint8_t* marks = filter->marks;
     bool local = true;
     std::int32_t placed = 0;
     std::int32_t pending = -1;
@@ -1200,15 +1262,18 @@ struct VctSearcher::Impl {
       const std::int32_t a = line.move[i];
       marks[a] = 1;
       MarkLines(a, marks);
-      if (attacker == Black && MayDoubleThree(a)) local = false;
+      // A Black move's own test, with its stone on the board.
+      if (attacker == Black && !AddBlackTest(filter, a, i + 1)) local = false;
       std::int32_t first = -1;
       std::int32_t second = -1;
       const JudgeVerdict v = Judge(attacker, a, pending, &first, &second);
       if (attacker == White && first != -1) {
-        // A White four wins where its completion point is forbidden.
+        // A White four wins where its completion point is forbidden; the
+        // block there is a Black move tested again with its stone.
         marks[first] = 1;
         MarkLines(first, marks);
-        if (second == -1 && MayDoubleThree(first)) local = false;
+        if (second == -1 && !AddBlackTest(filter, first, i + 1)) local = false;
+        if (second == -1 && i + 1 < line.count && !AddBlackTest(filter, first, i + 2)) local = false;
       }
       if (i + 1 >= line.count || v != CorrectFour) break;
       const std::int32_t b = line.move[i + 1];
@@ -1226,7 +1291,7 @@ struct VctSearcher::Impl {
         // attacker, would make it a win of the defender's.
         marks[pending] = 1;
         MarkLines(pending, marks);
-        if (attacker == Black && MayDoubleThree(pending)) local = false;
+        if (attacker == Black && !AddBlackTest(filter, pending, i + 2)) local = false;
       }
     }
     for (std::int32_t i = placed - 1; i >= 0; --i) Lift(line.move[i]);
@@ -1239,7 +1304,7 @@ struct VctSearcher::Impl {
     if (At(p) != Empty) return false;
     if (filter.threat != nullptr) {
       const bool marked = !filter.everyReply;
-      if (marked && !filter.marks[p]) {
+      if (marked && !filter.marks[p] && (filter.testCount == 0 || !ChangesBlackTest(filter, p))) {
         ++stats.cutReplies;
         return false;
       }
@@ -1252,9 +1317,14 @@ struct VctSearcher::Impl {
         works = LineReplays(*filter.threat, -1);
         board.cells[cell] = Empty;
       } else {
+        // A stone of a window of the defender's three and not near the
+        // line's moves can only make a five point, unless it turns one of
+        // the tests.
+        const bool onlyFives =
+            marked && filter.marks[p] == 2 && (filter.testCount == 0 || !ChangesBlackTest(filter, p));
         Put(p, defender);
         std::int32_t none[1];
-        works = marked && filter.marks[p] == 2 ? FivePoints(defender, none, 1) == 0 : LineWorks(*filter.threat);
+        works = onlyFives ? FivePoints(defender, none, 1) == 0 : LineWorks(*filter.threat);
         Lift(p);
       }
       if (works) {
