@@ -27,6 +27,9 @@
 //                    once: the whole run's
 //                    time, and the slowest position (slowest, its number)
 //                    with its time (slowestMs).
+//   VctThrees/<n>/15 three real puzzles by threes that win only at threat
+//                    depth 2, Solve up to 15 at depth 1 ("none"), stopped
+//                    as the twos are. The goal: within 5 s each.
 //   VctTwos/<n>/15   generated boards of the attacker's twos against the
 //                    defender's threes (tests/support/twos_positions.h,
 //                    a fixed seed, the attackers in turn), Solve up to 15
@@ -45,7 +48,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -303,6 +308,28 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(1);
   }
+  // Three real puzzles by threes, Black to play, that win only at threat
+  // depth 2: at depth 1 the search proves "none" within 15, timed as the
+  // twos are.
+  static const char* const Threes[] = {
+      "GRIDLET1.10->eFFggGGhgJHfhGHhHiIhjHjJ",
+      "GRIDLET1.10->eGEiFeFffHfIGegFGigJhEhFHhHihJIfiGIhjEJg",
+      "GRIDLET1.10->FffGFhgHHehGHhhIIfIjjFJhkGkI",
+  };
+  static std::vector<RenjuBoard> threes(std::size(Threes));
+  for (std::size_t i = 0; i < threes.size(); ++i) {
+    if (LoadRecordBytes(Threes[i], std::strlen(Threes[i])) != 1 || EnterPuzzleMode(White) != 1) {
+      std::fprintf(stderr, "cannot set up the puzzle %s\n", Threes[i]);
+      return 1;
+    }
+    CopyGridToBoard(threes[i]);
+    benchmark::RegisterBenchmark(("VctThrees/" + std::to_string(i) + "/" + std::to_string(TwosLimit)).c_str(),
+                                 BM_VctTwos, &threes[i])
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
+  }
+  NewRecord();
   for (const VctPosition& position : Suite) {
     benchmark::RegisterBenchmark(("Vcf/" + position.file).c_str(), BM_VcfQuestion, &position, false)
         ->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,8 @@
 // within the limit, and the defender's reply.
 #include "engine/vct_searcher.h"
 
-VctMoveAnswer VctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit, bool withReply) {
+VctMoveAnswer VctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit, bool withReply,
+                                        bool anyRefutation) {
   VctMoveAnswer a{VctMoveNeither, 0, -1, 0};
   if (move < 0 || move >= points || At(move) != Empty) return a;
   if (MakesFive(attacker, move)) return {VctMoveWinningShape, 1, -1, 0};
@@ -76,6 +77,14 @@ VctMoveAnswer VctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit, b
       if (w == 0) a.reply = replies[i];
     }
     if (a.kind == VctMoveFour && a.reply == -1) a.reply = first;
+  } else if (anyRefutation && !withReply && n > 0) {
+    // The same replies as the search meets them (those it cuts lose at once).
+    bool always = false;
+    verdict = EveryReplyWins(hasLine ? &line : nullptr, limit - 1, &always);
+    if (verdict < 0) {
+      Lift(move);
+      return {a.kind, -1, -1, 0};
+    }
   } else {
     verdict = n == 0 ? 1 : AllWin(replies, n, limit - 1, &refute);
     if (verdict < 0) {

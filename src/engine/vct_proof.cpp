@@ -129,7 +129,7 @@ bool VctSearcher::Impl::IsDefence(const Line* threat, std::int32_t reply) {
 
 std::int32_t VctSearcher::Impl::AnswerWins(std::int32_t move, std::int32_t limit) {
   if (At(move) != Empty) return 0;
-  const VctMoveAnswer a = Answer(move, limit, false);
+  const VctMoveAnswer a = Answer(move, limit, false, true);
   return a.wins;
 }
 

@@ -301,6 +301,22 @@ struct VctSearcher::Impl {
     key.check ^= Keys.stone[1][colour][cell];
   }
 
+  // A stone put down and lifted again around a test that reads only the
+  // cells and the windows' stone counts (MakesFive, HotThrough and the
+  // rules), never the window lists, the key or the VCF searcher's board:
+  // cheaper than Put and Lift, which keep all of those.
+  void PutForTest(std::int32_t point, std::int32_t colour) {
+    const int cell = windows.pointCell[point];
+    board.cells[cell] = colour;
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) ++windowStones[windows.cellWindows[cell][k]][colour];
+  }
+
+  void LiftAfterTest(std::int32_t point, std::int32_t colour) {
+    const int cell = windows.pointCell[point];
+    board.cells[cell] = Empty;
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) --windowStones[windows.cellWindows[cell][k]][colour];
+  }
+
   // Copies the board, the sides and the depth; a new table generation.
   void Start(const RenjuBoard& from, std::int32_t depthOfThreats) {
     size = BoardSize;
@@ -337,6 +353,7 @@ struct VctSearcher::Impl {
     for (std::int32_t i = 0; i < movedCount; ++i) isMoved[moved[i]] = 0;
     movedCount = 0;
     for (auto& pair : refuters) pair[0] = pair[1] = -1;
+    for (auto& pair : winners) pair[0] = pair[1] = -1;
     stats = {};
   }
 
@@ -407,6 +424,53 @@ struct VctSearcher::Impl {
       return false;
     }
     return false;
+  }
+
+  // Whether colour has a five point in a window through point, its stone
+  // (put down for a test, see PutForTest): where colour had no five point
+  // before that stone, the same as asking for any five point, since a window
+  // without the stone is as it was, and a stone never turns a Black overline
+  // into a five.
+  bool FivePointThrough(std::int32_t colour, std::int32_t point) const {
+    const int cell = windows.pointCell[point];
+    const std::int32_t other = colour ^ 3;
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      const int w = windows.cellWindows[cell][k];
+      const std::uint8_t* stones = windowStones[w];
+      if (stones[colour] != 4 || stones[other] != 0) continue;
+      for (int j = 0; j < WindowLength; ++j) {
+        const int c = windows.windowCells[w][j];
+        if (board.cells[c] == Empty && MakesFive(colour, windows.cellPoint[c])) return true;
+      }
+    }
+    return false;
+  }
+
+  // What a defender's stone on the empty point is worth, to order the
+  // replies: over the windows through it, the square of the attacker's
+  // stones in each that it spoils (none of the defender's there yet), and
+  // the square of the defender's in each that it adds to (none of the
+  // attacker's): a reply that takes the attacker's lines and builds the
+  // defender's own fours leaves the attacker the fewest threats.
+  std::int32_t ReplyWorth(std::int32_t point) const {
+    const int cell = windows.pointCell[point];
+    std::int32_t n = 0;
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      const std::uint8_t* stones = windowStones[windows.cellWindows[cell][k]];
+      const std::int32_t mine = stones[defender];
+      const std::int32_t theirs = stones[attacker];
+      n += (mine == 0 ? theirs * theirs : 0) + (theirs == 0 ? mine * mine : 0);
+    }
+    return n;
+  }
+
+  // Whether a stone of colour on the empty point gives colour a five point
+  // (colour has none before it).
+  bool MakesFourFor(std::int32_t colour, std::int32_t point) {
+    PutForTest(point, colour);
+    const bool four = FivePointThrough(colour, point);
+    LiftAfterTest(point, colour);
+    return four;
   }
 
   // The five points of colour in row-major order (at most capacity; the count
@@ -1010,10 +1074,27 @@ struct VctSearcher::Impl {
   std::uint8_t marks[BoardCells] = {};
   std::uint8_t fiveMarks[BoardCells] = {};
 
+  // Only a point of a window hot for the attacker (three or more of its
+  // stones, none of the defender's) can be one; they are read from the
+  // window list, each once.
   void CollectSpecial(std::int32_t* out, std::int32_t* count) {
     *count = 0;
-    for (std::int32_t p = 0; p < points; ++p) {
-      if (At(p) != Empty) continue;
+    const int kind = HotKind(attacker);
+    std::int32_t candidates[BoardCells];
+    std::int32_t n = 0;
+    for (int i = 0; i < kindCount[kind]; ++i) {
+      const int w = kindList[kind][i];
+      for (int j = 0; j < WindowLength; ++j) {
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
+        if (At(p) == Empty && !fiveMarks[p]) {
+          fiveMarks[p] = 1;
+          candidates[n++] = p;
+        }
+      }
+    }
+    for (std::int32_t i = 0; i < n; ++i) fiveMarks[candidates[i]] = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::int32_t p = candidates[i];
       std::int32_t other = -1;
       int others = 0;
       const int hot = HotThrough(p, &other, &others);
@@ -1063,7 +1144,7 @@ struct VctSearcher::Impl {
     for (std::int32_t i = 0; i < n; ++i) marks[candidates[i]] = 0;
     if (n == 0) return false;
     ++stats.threatTests;
-    Put(m, attacker);
+    PutForTest(m, attacker);
     std::int32_t bestFive = -1;
     std::int32_t bestShape = -1;
     for (std::int32_t i = 0; i < n; ++i) {
@@ -1075,7 +1156,7 @@ struct VctSearcher::Impl {
       if (bestFive != -1 || (bestShape != -1 && p > bestShape)) continue;
       if (WinningShapeAt(p)) bestShape = p;
     }
-    Lift(m);
+    LiftAfterTest(m, attacker);
     const std::int32_t w = bestFive != -1 ? bestFive : bestShape;
     if (w == -1) return false;
     line->move[0] = w;
@@ -1316,15 +1397,16 @@ struct VctSearcher::Impl {
         board.cells[cell] = defender;
         works = LineReplays(*filter.threat, -1);
         board.cells[cell] = Empty;
-      } else {
+      } else if (marked && filter.marks[p] == 2 && (filter.testCount == 0 || !ChangesBlackTest(filter, p))) {
         // A stone of a window of the defender's three and not near the
         // line's moves can only make a five point, unless it turns one of
         // the tests.
-        const bool onlyFives =
-            marked && filter.marks[p] == 2 && (filter.testCount == 0 || !ChangesBlackTest(filter, p));
+        PutForTest(p, defender);
+        works = !FivePointThrough(defender, p);
+        LiftAfterTest(p, defender);
+      } else {
         Put(p, defender);
-        std::int32_t none[1];
-        works = onlyFives ? FivePoints(defender, none, 1) == 0 : LineWorks(*filter.threat);
+        works = LineWorks(*filter.threat);
         Lift(p);
       }
       if (works) {
@@ -1391,8 +1473,9 @@ struct VctSearcher::Impl {
   std::int32_t ply = 0;
 
   // The last two replies found to refute a move at each limit, the latest
-  // first.
+  // first; and the last two threats found to win at each limit.
   std::int32_t refuters[VctMaxLimit + 1][2];
+  std::int32_t winners[VctMaxLimit + 1][2];
 
   // The reply that refuted the move last time, by the position after the
   // move (the defender to move), so that the next limit of the deepening,
@@ -1465,10 +1548,93 @@ struct VctSearcher::Impl {
       w = ReplyWins(p, limit);
       refutation = p;
     }
-    for (std::int32_t p = 0; p < points && w == 1; ++p) {
-      if (p == early[0] || p == early[1] || p == early[2] || !IsReply(filter, p)) continue;
+    // Then the defender's fours, by their worth (ReplyWorth, below), most
+    // first, row-major among equals: the attacker's block spends one of its
+    // moves and gives the defender another, so a refutation among them
+    // leaves the smaller tree. Only a point of a window hot for the
+    // defender can make one. (A point is below 512: points are packed
+    // beside their worth for the sort.)
+    std::uint8_t fourTried[BoardCells];
+    std::int32_t fours[BoardCells];
+    std::int32_t fourCount = 0;
+    if (w == 1) {
+      const int kind = HotKind(defender);
+      for (int i = 0; i < kindCount[kind]; ++i) {
+        const int win = kindList[kind][i];
+        for (int j = 0; j < WindowLength; ++j) {
+          const std::int32_t p = windows.cellPoint[windows.windowCells[win][j]];
+          if (At(p) != Empty || fiveMarks[p]) continue;
+          fiveMarks[p] = 1;
+          fours[fourCount++] = p;
+        }
+      }
+      for (std::int32_t i = 0; i < fourCount; ++i) {
+        fiveMarks[fours[i]] = 0;
+        fours[i] = (ReplyWorth(fours[i]) << 9) | (511 - fours[i]);
+      }
+      std::sort(fours, fours + fourCount, [](std::int32_t a, std::int32_t b) { return a > b; });
+      for (std::int32_t i = 0; i < fourCount; ++i) fours[i] = 511 - (fours[i] & 511);
+      if (fourCount > 0) std::memset(fourTried, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
+    }
+    for (std::int32_t i = 0; i < fourCount && w == 1; ++i) {
+      const std::int32_t p = fours[i];
+      if (p == early[0] || p == early[1] || p == early[2] || !MakesFourFor(defender, p)) continue;
+      fourTried[p] = 1;
+      if (!IsReply(filter, p)) continue;
       w = ReplyWins(p, limit);
       refutation = p;
+    }
+    // Then the rest by their worth (ReplyWorth), most first, row-major
+    // among equals: where every empty point is a reply, those of the
+    // windows of two or more stones of either side, then the others
+    // row-major.
+    if (w == 1) {
+      const bool marked = filter.threat != nullptr && !filter.everyReply;
+      auto skipped = [&](std::int32_t p) {
+        return p == early[0] || p == early[1] || p == early[2] || (fourCount > 0 && fourTried[p]) ||
+               At(p) != Empty || (marked && !filter.marks[p]);
+      };
+      std::int32_t scored[BoardCells];
+      std::int32_t scoredCount = 0;
+      // Marked here, not in fiveMarks: the searches below use those.
+      std::uint8_t listed[BoardCells];
+      std::memset(listed, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
+      if (marked) {
+        // Few points are marked: each is scored.
+        for (std::int32_t p = 0; p < points; ++p) {
+          if (!filter.marks[p] || skipped(p)) continue;
+          listed[p] = 1;
+          scored[scoredCount++] = p;
+        }
+      } else {
+        for (const int kind : {TwoKind(attacker), TwoKind(defender)}) {
+          for (int i = 0; i < kindCount[kind]; ++i) {
+            const int win = kindList[kind][i];
+            for (int j = 0; j < WindowLength; ++j) {
+              const std::int32_t p = windows.cellPoint[windows.windowCells[win][j]];
+              if (listed[p] || skipped(p)) continue;
+              listed[p] = 1;
+              scored[scoredCount++] = p;
+            }
+          }
+        }
+      }
+      for (std::int32_t i = 0; i < scoredCount; ++i) {
+        const std::int32_t p = scored[i];
+        scored[i] = (ReplyWorth(p) << 9) | (511 - p);
+      }
+      std::sort(scored, scored + scoredCount, [](std::int32_t a, std::int32_t b) { return a > b; });
+      for (std::int32_t i = 0; i < scoredCount && w == 1; ++i) {
+        const std::int32_t p = 511 - (scored[i] & 511);
+        if (!IsReply(filter, p)) continue;
+        w = ReplyWins(p, limit);
+        refutation = p;
+      }
+      for (std::int32_t p = 0; p < points && w == 1; ++p) {
+        if (listed[p] || skipped(p) || !IsReply(filter, p)) continue;
+        w = ReplyWins(p, limit);
+        refutation = p;
+      }
     }
     if (w == 0) *always = failAlways;
     if (w == 0 && !*always && ply == 0) {
@@ -1677,8 +1843,31 @@ struct VctSearcher::Impl {
       const TableEntry* e = FindSalted(SaltOf(1), false);
       deeperOnly = e != nullptr && (e->failMax == Always || e->failMax >= 3);
     }
+    // Where only the verdict is asked for, the threats that last won at this
+    // limit go first: any win decides it, and a failure needs every threat
+    // refuted in any order.
+    std::int32_t killers[2] = {-1, -1};
+    if (choice == nullptr && quick) {
+      for (int k = 0; k < 2; ++k) {
+        const std::int32_t m = winners[limit][k];
+        if (m < 0 || m >= points || (k == 1 && m == killers[0])) continue;
+        killers[k] = m;
+        if (At(m) != Empty || (filtered && !mayThreaten[m])) continue;
+        Line line;
+        if (!QuickThreat(m, &line, special, specialCount)) continue;
+        if (attacker == Black && IsForbidden(board, RowOf(m), ColOf(m))) continue;
+        Put(m, attacker);
+        bool refutedForGood = false;
+        const std::int32_t r = EveryReplyWins(&line, limit - 1, &refutedForGood);
+        Lift(m);
+        if (r < 0) return r;
+        if (r == 1) return 1;
+        allForGood = allForGood && refutedForGood;
+      }
+    }
     for (std::int32_t m = 0; m < points; ++m) {
       if (At(m) != Empty || (filtered && !mayThreaten[m])) continue;
+      if (m == killers[0] || m == killers[1]) continue;
       if (Cancelled()) return -1;
       Line line;
       if (quick) {
@@ -1706,6 +1895,10 @@ struct VctSearcher::Impl {
       if (r < 0) return r;
       if (r == 1) {
         if (choice) *choice = {m, VctByThreat, line, true};
+        if (winners[limit][0] != m) {
+          winners[limit][1] = winners[limit][0];
+          winners[limit][0] = m;
+        }
         return 1;
       }
       allForGood = allForGood && refutedForGood;
@@ -1755,5 +1948,7 @@ struct VctSearcher::Impl {
   // see VctMoveAnswer.
   // withReply false leaves out the reply that resists longest of a
   // winning move (reply -1), which only the partner needs.
-  VctMoveAnswer Answer(std::int32_t move, std::int32_t limit, bool withReply = true);
+  // anyRefutation (with withReply false): only wins is asked for, so the
+  // replies go in the search's order and reply is left -1.
+  VctMoveAnswer Answer(std::int32_t move, std::int32_t limit, bool withReply = true, bool anyRefutation = false);
 };
