@@ -1589,7 +1589,9 @@ struct VctSearcher::Impl {
     // windows of two or more stones of either side, then the others
     // row-major.
     if (w == 1) {
-      const bool marked = filter.threat != nullptr && !filter.everyReply;
+      // Only the marked points can be replies, unless a forbidden test is
+      // asked again with each stone (see ReplyFilter).
+      const bool marked = filter.threat != nullptr && !filter.everyReply && filter.testCount == 0;
       auto skipped = [&](std::int32_t p) {
         return p == early[0] || p == early[1] || p == early[2] || (fourCount > 0 && fourTried[p]) ||
                At(p) != Empty || (marked && !filter.marks[p]);
