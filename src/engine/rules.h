@@ -54,15 +54,8 @@ constexpr std::int32_t PlayableWords = (BoardCells + 63) / 64;
 // the end a step of -DirRow/-DirCol leaves.
 constexpr std::int32_t MaxLines = 2 * MaxBoardSize + 2 * (2 * MaxBoardSize - 1);
 
-// Per cell and colour, line[d] is 1 when some window of direction d through
-// the cell holds at least three stones of the colour and none of the other
-// (a hot window), else 0: a four of that colour through the cell lies in a
-// line where it is 1. any is not 0 when some line is.
-union HotLines {
-  std::uint8_t line[DirectionCount];
-  std::uint32_t any;
-};
-static_assert(sizeof(HotLines) == DirectionCount, "four counts read as one word");
+// The words of a set of lines, one bit a line.
+constexpr std::int32_t HotLineWords = (MaxLines + 63) / 64;
 
 // Two independent 64-bit Zobrist keys of a position: the first picks the
 // bucket of a search table, the second is stored there as the check.
@@ -71,7 +64,7 @@ struct PositionKey {
   std::uint64_t check;
 };
 
-// A position for the rules and the searches, in fixed arrays (about 9 KiB,
+// A position for the rules and the searches, in fixed arrays (about 4 KiB,
 // no pointers: a board is copied by assignment).
 // - cells: StoneColor of cell (row, col) at row * 19 + col (row stride
 //   MaxBoardSize, like BoardGrid). Only the BoardSize square is ever written;
@@ -82,11 +75,10 @@ struct PositionKey {
 //   down and lifts them: valid only from the set-up of a search on this board
 //   to its end, stale after any other write to cells. lineStones[colour][l]
 //   holds the stones of colour on line l as bits, lineHot[colour][l] a bit
-//   for each hot window of the line, at its first cell (colour 0 unused);
-//   hot[colour][cell] as
-//   HotLines says; bit p of playable[colour] (p a PointIndex) is set when
-//   point p is empty and has a hot line for colour; key is the Zobrist key of
-//   the stones.
+//   for each hot window of the line (at least three stones of colour and
+//   none of the other), at its first cell (colour 0 unused); bit l of
+//   hotLineSet[colour] is set when line l has a hot window of colour; key
+//   is the Zobrist key of the stones.
 // The rules read cells only. The board reads as its cell array: board[cell]
 // and a range loop over the cells.
 struct RenjuBoard {
@@ -94,8 +86,7 @@ struct RenjuBoard {
   std::int32_t lastColor;
   std::uint32_t lineStones[3][MaxLines];
   std::uint32_t lineHot[3][MaxLines];
-  HotLines hot[3][BoardCells];
-  std::uint64_t playable[3][PlayableWords];
+  std::uint64_t hotLineSet[3][HotLineWords];
   PositionKey key;
 
   std::int32_t& operator[](std::int32_t cell) { return cells[cell]; }

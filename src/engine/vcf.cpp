@@ -22,7 +22,8 @@
 //   in one run of c). The lines' stones are kept as bit masks as stones are
 //   put down and lifted, and the hot windows worked out from them; a point
 //   without such a window is passed over unjudged. The same windows skip the
-//   judgement of a block that cannot make a four.
+//   judgement of a block that cannot make a four. A candidate's fours are
+//   read from the masks exactly as the rules read them from the cells.
 // - Cheapest test first. A candidate is a four, its block judged and its
 //   child looked up in the dead-end table, before it is judged for Black's
 //   forbidden moves: a point that is no four, a refuted four, a known dead
@@ -35,6 +36,7 @@
 // the board once.
 #include "engine/vcf.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -139,18 +141,12 @@ static_assert(sizeof(DeadEndBucket) == 64, "one bucket is one cache line");
 // colour (engine/windows.h). A window of five cells is hot for a colour when
 // it holds at least three of its stones and none of the other's; each line
 // keeps a bit per hot window, at its first cell, worked out from the two
-// masks whenever a stone comes onto the line or leaves it. Per cell, colour
-// and direction, the board's hot flags say whether a hot window passes
-// through the cell: a cell where all four are 0 cannot make a four.
-
-inline void SetPlayable(RenjuBoard& board, std::int32_t colour, int point, bool on) {
-  const std::uint64_t bit = std::uint64_t{1} << (point & 63);
-  if (on) {
-    board.playable[colour][point >> 6] |= bit;
-  } else {
-    board.playable[colour][point >> 6] &= ~bit;
-  }
-}
+// masks whenever a stone comes onto the line or leaves it, and the board
+// keeps the set of lines with a hot window. A cell through which no hot
+// window passes cannot make a four: a level's scan tries only the empty
+// cells of the attacker's hot windows, found from that set on its first
+// visit, and a four is read only in the directions of its hot windows, in
+// the lines' masks (the rules' own half-line tables, engine/half_lines.h).
 
 // The outcome of one candidate.
 constexpr int PassOver = 0;  // no four, forbidden, refuted, or a known dead end
@@ -163,6 +159,12 @@ struct Fours {
   std::int32_t count;
   std::int32_t first;
   std::int32_t second;
+  // With a single completion point and keyed: the stones' key of the child
+  // (the four and its block on the board), and the bucket index of its
+  // level without a pending point in the largest table.
+  bool keyed;
+  PositionKey child;
+  std::uint64_t childIndex;
 };
 constexpr int CandidateBatch = 8;
 
@@ -180,7 +182,31 @@ struct Level {
   std::int32_t movesLeft;     // attacker moves the limit leaves, this one's included
   bool cut;                   // the limit has cut a line below it short
   std::uint64_t nodesBefore;  // stats.nodes on entry
+  // The row-major scan's batch: candidates counted and not yet judged,
+  // batch[batchNext .. batchCount). The board is the same when the search
+  // comes back to the level, so their counts still hold.
+  std::int32_t batchNext;
+  std::int32_t batchCount;
+  Fours batch[CandidateBatch];
+  // The points the scan is still to try (see FindPlayable), found on the
+  // first visit; the words before scanWord are empty.
+  std::uint64_t playable[PlayableWords];
+  std::int32_t scanWord;
 };
+
+// The level's first point still to try, taken off its set, or -1.
+inline std::int32_t TakePlayable(Level& level) {
+  for (int w = level.scanWord; w < PlayableWords; ++w) {
+    const std::uint64_t bits = level.playable[w];
+    if (bits != 0) {
+      level.playable[w] = bits & (bits - 1);
+      level.scanWord = w;
+      return (w << 6) + __builtin_ctzll(bits);
+    }
+  }
+  level.scanWord = PlayableWords;
+  return -1;
+}
 
 // Level L's reply sits in entry 2L; a full 19 x 19 board reaches L = 180.
 constexpr int MaxLevels = SolverStackSize / 2 + 1;
@@ -237,8 +263,11 @@ struct VcfSearcher::Tables {
     return Mix(key.bucket) >> (64 - MaxDeadEndBucketBits);
   }
 
-  DeadEndBucket& BucketOf(const PositionKey& key) {
-    return deadEnds[FullIndex(key) >> (MaxDeadEndBucketBits - bucketBits)];
+  DeadEndBucket& BucketOf(const PositionKey& key) { return BucketAt(FullIndex(key)); }
+
+  // The bucket of a FullIndex in the table as large as it is now.
+  DeadEndBucket& BucketAt(std::uint64_t fullIndex) {
+    return deadEnds[fullIndex >> (MaxDeadEndBucketBits - bucketBits)];
   }
 
   // 2^bits empty buckets (every entry of generation 0) from zeroed pages,
@@ -280,7 +309,11 @@ struct VcfSearcher::Tables {
 
   // Whether the level is a dead end with movesLeft moves left.
   int DeadEndState(const PositionKey& key, std::int32_t movesLeft) {
-    const DeadEndBucket& bucket = BucketOf(key);
+    return DeadEndState(key, BucketOf(key), movesLeft);
+  }
+
+  // The same in the bucket of the key, found already.
+  int DeadEndState(const PositionKey& key, const DeadEndBucket& bucket, std::int32_t movesLeft) {
     for (const DeadEnd& e : bucket.way) {
       if (e.check == key.check && e.generation == generation) {
         if (e.movesLeft == AnyMoves) return DeadForAny;
@@ -343,23 +376,16 @@ struct VcfSearcher::Tables {
     }
   }
 
-  // Line l's hot windows for colour are to be hot: the cells whose hot
-  // line of the line's direction came or went, with the playable bits of the
-  // empty ones.
+  // Line l's hot windows for colour are to be hot, and the line in the set
+  // of lines with hot windows when it has some.
   void SetHot(int l, std::int32_t colour, std::uint32_t hot) {
     RenjuBoard& b = *board;
-    const std::uint32_t before = b.lineHot[colour][l];
-    if (hot == before) return;
     b.lineHot[colour][l] = hot;
-    const int d = lines.lineDirection[l];
-    const std::uint32_t stones = b.lineStones[Black][l] | b.lineStones[White][l];
-    std::uint32_t changed = WindowCover(hot) ^ WindowCover(before);
-    while (changed != 0) {
-      const int bit = __builtin_ctz(changed);
-      changed &= changed - 1;
-      HotLines& flags = b.hot[colour][lines.lineCells[l][bit]];
-      flags.line[d] = static_cast<std::uint8_t>(flags.line[d] ^ 1);
-      if ((stones >> bit & 1) == 0) SetPlayable(b, colour, lines.linePoints[l][bit], flags.any != 0);
+    const std::uint64_t bit = std::uint64_t{1} << (l & 63);
+    if (hot != 0) {
+      b.hotLineSet[colour][l >> 6] |= bit;
+    } else {
+      b.hotLineSet[colour][l >> 6] &= ~bit;
     }
   }
 
@@ -419,8 +445,6 @@ struct VcfSearcher::Tables {
   void Put(int cell, std::int32_t colour) {
     RenjuBoard& b = *board;
     b.cells[cell] = colour;
-    SetPlayable(b, Black, windows.cellPoint[cell], false);
-    SetPlayable(b, White, windows.cellPoint[cell], false);
     CountStone(cell, colour, true);
     ToggleKey(&b.key, cell, colour);
   }
@@ -430,8 +454,6 @@ struct VcfSearcher::Tables {
     const std::int32_t colour = b.cells[cell];
     b.cells[cell] = Empty;
     CountStone(cell, colour, false);
-    SetPlayable(b, Black, windows.cellPoint[cell], b.hot[Black][cell].any != 0);
-    SetPlayable(b, White, windows.cellPoint[cell], b.hot[White][cell].any != 0);
     ToggleKey(&b.key, cell, colour);
   }
 
@@ -451,11 +473,7 @@ struct VcfSearcher::Tables {
   void Recount(std::int32_t size) {
     RenjuBoard& b = *board;
     std::memset(b.lineStones, 0, sizeof b.lineStones);
-    std::memset(b.lineHot, 0, sizeof b.lineHot);
-    for (auto& counts : b.hot) {
-      for (HotLines& hot : counts) hot.any = 0;
-    }
-    std::memset(b.playable, 0, sizeof b.playable);
+    std::memset(b.hotLineSet, 0, sizeof b.hotLineSet);
     b.key = {0, 0};
     for (std::int32_t row = 0; row < size; ++row) {
       for (std::int32_t col = 0; col < size; ++col) {
@@ -469,24 +487,10 @@ struct VcfSearcher::Tables {
       }
     }
     for (int l = 0; l < lines.lineCount; ++l) {
-      const int d = lines.lineDirection[l];
       for (std::int32_t colour = Black; colour <= White; ++colour) {
-        const std::uint32_t hot =
-            HotStarts(b.lineStones[colour][l], b.lineStones[colour ^ 3][l], lines.lineStarts[l]);
-        b.lineHot[colour][l] = hot;
-        std::uint32_t cover = WindowCover(hot);
-        while (cover != 0) {
-          const int bit = __builtin_ctz(cover);
-          cover &= cover - 1;
-          b.hot[colour][lines.lineCells[l][bit]].line[d] = 1;
-        }
+        SetHot(l, colour,
+               HotStarts(b.lineStones[colour][l], b.lineStones[colour ^ 3][l], lines.lineStarts[l]));
       }
-    }
-    for (std::int32_t point = 0; point < size * size; ++point) {
-      const int cell = windows.pointCell[point];
-      if (b.cells[cell] != Empty) continue;
-      SetPlayable(b, Black, point, b.hot[Black][cell].any != 0);
-      SetPlayable(b, White, point, b.hot[White][cell].any != 0);
     }
   }
 
@@ -505,27 +509,76 @@ struct VcfSearcher::Tables {
     return defenderFour;
   }
 
-  // CountFours of the stone at (row, col), leaving out the lines that had no
-  // hot window for colour before the stone came: they hold no completion
-  // point, so they would add nothing and leave the pair alone.
-  std::int32_t FoursInHotLines(std::int32_t colour, std::int32_t row, std::int32_t col, int cell,
-                               std::int32_t* firstPoint, std::int32_t* secondPoint) {
+  // CountFours of a stone of colour at cell, leaving out the lines that had
+  // no hot window for colour before the stone came: they hold no completion
+  // point, so they would add nothing and leave the pair alone. Read from the
+  // lines' masks, which do not hold the stone itself; foreign: a cell
+  // holding a stone of the other colour that the masks do not hold either
+  // (the attacker's four while its block is judged), or -1.
+  std::int32_t FoursInHotLines(std::int32_t colour, int cell, std::int32_t* firstPoint,
+                               std::int32_t* secondPoint, int foreign = -1) const {
     *firstPoint = -1;
     *secondPoint = -1;
-    const HotLines& hot = board->hot[colour][cell];
+    const std::int32_t centre = windows.cellPoint[cell];
     std::int32_t total = 0;
     for (std::int32_t d = 0; d < DirectionCount; ++d) {
-      if (hot.line[d] != 0) {
-        total += FourPointsInDirection(*board, colour, row, col, d, firstPoint, secondPoint);
+      if (HotThrough(colour, cell, d)) {
+        total += FourPointsFromMasks(lines, *board, colour, cell, d, foreign, centre, BoardSize,
+                                     firstPoint, secondPoint);
       }
     }
     return total;
   }
 
+  // Whether a hot window of colour in direction d passes through the cell
+  // (the windows through it start at most four cells before it).
+  bool HotThrough(std::int32_t colour, int cell, std::int32_t d) const {
+    const int l = lines.cellLine[d][cell];
+    return (((board->lineHot[colour][l] << 4) >> lines.cellBit[d][cell]) & 0x1fu) != 0;
+  }
+
+  // Whether a Black stone at cell is forbidden (IsForbidden on the board's
+  // cells, with a Black stone at extraBlack and a White one at extraWhite,
+  // -1 for none: the stones of a candidate and its block, which the cells
+  // and masks do not hold), the rules' test run only where the masks say it
+  // may be.
+  bool Forbidden(int cell, int extraBlack, int extraWhite) {
+    if (!MayBeForbidden(lines, *board, cell, extraBlack)) return false;
+    RenjuBoard& b = *board;
+    if (extraBlack >= 0) b.cells[extraBlack] = Black;
+    if (extraWhite >= 0) b.cells[extraWhite] = White;
+    const bool forbidden = IsForbidden(b, cell / MaxBoardSize, cell % MaxBoardSize) != 0;
+    if (extraBlack >= 0) b.cells[extraBlack] = Empty;
+    if (extraWhite >= 0) b.cells[extraWhite] = Empty;
+    return forbidden;
+  }
+
+  // The empty points through which a hot window of the attacker passes, as
+  // bits of PointIndex values: the points where a stone may make a four.
+  void FindPlayable(std::uint64_t* playable) const {
+    const RenjuBoard& b = *board;
+    for (int w = 0; w < PlayableWords; ++w) playable[w] = 0;
+    for (int word = 0; word < HotLineWords; ++word) {
+      std::uint64_t set = b.hotLineSet[attacker][word];
+      while (set != 0) {
+        const int l = word * 64 + __builtin_ctzll(set);
+        set &= set - 1;
+        std::uint32_t cover = WindowCover(b.lineHot[attacker][l]) &
+                              ~(b.lineStones[Black][l] | b.lineStones[White][l]);
+        while (cover != 0) {
+          const int point = lines.linePoints[l][__builtin_ctz(cover)];
+          cover &= cover - 1;
+          playable[point >> 6] |= std::uint64_t{1} << (point & 63);
+        }
+      }
+    }
+  }
+
   int TryCandidate(std::int32_t point, std::int32_t movesLeft, Step* step, bool* cut,
                    const Fours* counted = nullptr);
   void CountCandidate(std::int32_t point, Fours* counted);
-  std::int32_t NextPlayable(std::int32_t from, std::int32_t points) const;
+  static std::int32_t NextPlayable(const std::uint64_t* playable, std::int32_t from,
+                                   std::int32_t points);
   std::int32_t Promise(std::int32_t point, const Fours& counted) const;
   void OrderFours(std::int32_t level, std::int32_t points);
   const std::int32_t* Run(RenjuBoard& searched, std::int32_t limit, bool keep, bool any = false,
@@ -545,15 +598,16 @@ void VcfSearcher::Tables::CountCandidate(std::int32_t point, Fours* counted) {
   const std::int32_t row = windows.pointRow[point];
   const std::int32_t col = windows.pointCol[point];
   const int cell = row * MaxBoardSize + col;
-  b.cells[cell] = attacker;
   counted->point = point;
-  counted->count = FoursInHotLines(attacker, row, col, cell, &counted->first, &counted->second);
-  b.cells[cell] = Empty;
-  if (counted->count != 0 && counted->second == -1) {
+  counted->count = FoursInHotLines(attacker, cell, &counted->first, &counted->second);
+  counted->keyed = counted->count != 0 && counted->second == -1;
+  if (counted->keyed) {
     PositionKey child = b.key;
     ToggleKey(&child, cell, attacker);
     ToggleKey(&child, windows.pointCell[counted->first], defender);
-    __builtin_prefetch(&BucketOf(LevelKey(child, -1)));
+    counted->child = child;
+    counted->childIndex = FullIndex(LevelKey(child, -1));
+    __builtin_prefetch(&BucketAt(counted->childIndex));
   }
 }
 
@@ -564,7 +618,6 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
   const std::int32_t row = windows.pointRow[point];
   const std::int32_t col = windows.pointCol[point];
   const int cell = row * MaxBoardSize + col;
-  b.cells[cell] = attacker;
   std::int32_t firstPoint = -1;
   std::int32_t secondPoint = -1;
   std::int32_t fours = 0;
@@ -573,7 +626,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
     firstPoint = counted->first;
     secondPoint = counted->second;
   } else {
-    fours = FoursInHotLines(attacker, row, col, cell, &firstPoint, &secondPoint);
+    fours = FoursInHotLines(attacker, cell, &firstPoint, &secondPoint);
   }
   int outcome = PassOver;
   // A Black attacker's stone is tested for forbidden last, only where the
@@ -588,7 +641,7 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
     const std::int32_t blockRow = windows.pointRow[firstPoint];
     const std::int32_t blockCol = windows.pointCol[firstPoint];
     const int blockCell = blockRow * MaxBoardSize + blockCol;
-    if (attacker == White && IsForbidden(b, blockRow, blockCol)) {
+    if (attacker == White && Forbidden(blockCell, -1, cell)) {
       outcome = Win;  // Black may not block there
     } else if (movesLeft <= 1) {
       // No move left after this one: only a win counts. Whether the block
@@ -601,34 +654,40 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
       // window through it was hot for the defender before the attacker's
       // stone came (that stone can only cool windows).
       outcome = StepDown;
+      const bool keyed = counted != nullptr && counted->keyed;
       PositionKey child = b.key;
-      ToggleKey(&child, cell, attacker);
-      ToggleKey(&child, blockCell, defender);
-      // Most blocks make no four: fetch that child's bucket while the block
-      // is judged.
-      __builtin_prefetch(&BucketOf(LevelKey(child, -1)));
+      std::uint64_t childIndex = 0;
+      if (keyed) {
+        // Counted ahead, its bucket fetched meanwhile.
+        child = counted->child;
+        childIndex = counted->childIndex;
+      } else {
+        ToggleKey(&child, cell, attacker);
+        ToggleKey(&child, blockCell, defender);
+        // Most blocks make no four: fetch that child's bucket while the
+        // block is judged.
+        childIndex = FullIndex(LevelKey(child, -1));
+        __builtin_prefetch(&BucketAt(childIndex));
+      }
       std::int32_t pending = -1;
-      if (b.hot[defender][blockCell].any != 0) {
-        b.cells[blockCell] = defender;
-        std::int32_t blockFirst = -1;
-        std::int32_t blockSecond = -1;
-        if (FoursInHotLines(defender, blockRow, blockCol, blockCell, &blockFirst, &blockSecond) !=
-            0) {
-          if (blockSecond != -1) {
-            outcome = PassOver;  // the block made a four the attacker cannot stop
-          } else if (defender == White) {
-            // nor block it on a forbidden point
-            if (IsForbidden(b, windows.pointRow[blockFirst], windows.pointCol[blockFirst])) outcome = PassOver;
-          }
-          pending = blockFirst;
+      std::int32_t blockFirst = -1;
+      std::int32_t blockSecond = -1;
+      if (FoursInHotLines(defender, blockCell, &blockFirst, &blockSecond, cell) != 0) {
+        if (blockSecond != -1) {
+          outcome = PassOver;  // the block made a four the attacker cannot stop
+        } else if (defender == White) {
+          // nor block it on a forbidden point
+          if (Forbidden(windows.pointCell[blockFirst], cell, blockCell)) outcome = PassOver;
         }
-        b.cells[blockCell] = Empty;
+        pending = blockFirst;
       }
       if (outcome == StepDown) {
         step->key = LevelKey(child, pending);
         step->block = firstPoint;
         step->pending = pending;
-        const int known = DeadEndState(step->key, movesLeft - 1);
+        const int known =
+            pending == -1 ? DeadEndState(step->key, BucketAt(childIndex), movesLeft - 1)
+                          : DeadEndState(step->key, movesLeft - 1);
         if (known != NotKnown) {
           ++stats.memoHits;
           outcome = PassOver;
@@ -637,17 +696,15 @@ int VcfSearcher::Tables::TryCandidate(std::int32_t point, std::int32_t movesLeft
       }
     }
   }
-  if (outcome != PassOver && attacker == Black && IsForbidden(b, row, col)) outcome = PassOver;
-  b.cells[cell] = Empty;
+  if (outcome != PassOver && attacker == Black && Forbidden(cell, -1, -1)) outcome = PassOver;
   return outcome;
 }
 
 // The first point from on (in row-major order) where the attacker's stone
 // could make a four, or -1.
-inline std::int32_t VcfSearcher::Tables::NextPlayable(std::int32_t from,
-                                                       std::int32_t points) const {
+inline std::int32_t VcfSearcher::Tables::NextPlayable(const std::uint64_t* words,
+                                                       std::int32_t from, std::int32_t points) {
   if (from >= points) return -1;
-  const std::uint64_t* words = board->playable[attacker];
   int w = from >> 6;
   std::uint64_t bits = words[w] & (~std::uint64_t{0} << (from & 63));
   for (;;) {
@@ -694,7 +751,10 @@ void VcfSearcher::Tables::OrderFours(std::int32_t level, std::int32_t points) {
   OrderedFour* out = order->fours[level];
   std::int32_t promise[BoardCells];
   int n = 0;
-  for (std::int32_t p = NextPlayable(0, points); p != -1; p = NextPlayable(p + 1, points)) {
+  std::uint64_t playable[PlayableWords];
+  FindPlayable(playable);
+  for (std::int32_t p = NextPlayable(playable, 0, points); p != -1;
+       p = NextPlayable(playable, p + 1, points)) {
     Fours counted;
     CountCandidate(p, &counted);
     if (counted.count == 0) continue;
@@ -738,7 +798,13 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
   std::int32_t level = 0;
   std::int32_t resume = 0;  // PointIndex from which this level's scan goes on
   std::int32_t pending = path[0];
-  levels[0] = {LevelKey(searched.key, pending), pending, movesLeft, false, 0};
+  levels[0].key = LevelKey(searched.key, pending);
+  levels[0].pending = pending;
+  levels[0].movesLeft = movesLeft;
+  levels[0].cut = false;
+  levels[0].nodesBefore = 0;
+  levels[0].batchNext = 0;
+  levels[0].batchCount = 0;
   stats.nodes = 1;
   if (movesLeft <= 0) {
     limitReached = true;
@@ -771,7 +837,7 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
       point = -1;
       while (order->next[level] < order->count[level]) {
         const OrderedFour& four = order->fours[level][order->next[level]++];
-        const Fours counted{four.point, four.count, four.first, four.second};
+        const Fours counted{four.point, four.count, four.first, four.second, false, {0, 0}, 0};
         outcome = TryCandidate(four.point, current.movesLeft, &step, &current.cut, &counted);
         if (outcome != PassOver) {
           point = four.point;
@@ -781,24 +847,34 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
     } else {
       // In batches: the fours of a few candidates are counted first, so
       // that the dead-end buckets of their children are fetched together
-      // instead of one after the other; then they are judged in order.
-      Fours batch[CandidateBatch];
-      std::int32_t next = NextPlayable(resume, points);
-      point = -1;
-      while (next != -1 && outcome == PassOver) {
-        int n = 0;
-        for (; n < CandidateBatch && next != -1; ++n) {
-          CountCandidate(next, &batch[n]);
-          next = NextPlayable(next + 1, points);
-        }
-        for (int i = 0; i < n; ++i) {
-          outcome = TryCandidate(batch[i].point, current.movesLeft, &step, &current.cut, &batch[i]);
-          if (outcome != PassOver) {
-            point = batch[i].point;
-            break;
-          }
-        }
+      // instead of one after the other; then they are judged in order. What
+      // is left of a batch after a step down is judged on coming back.
+      // The level's points are taken from its set as they are counted.
+      Fours* const batch = current.batch;
+      int i = current.batchNext;
+      int n = current.batchCount;
+      if (resume == 0 && n == 0) {
+        FindPlayable(current.playable);
+        current.scanWord = 0;
       }
+      point = -1;
+      while (outcome == PassOver) {
+        if (i == n) {
+          n = 0;
+          for (std::int32_t next = TakePlayable(current); next != -1;) {
+            CountCandidate(next, &batch[n]);
+            if (++n == CandidateBatch) break;
+            next = TakePlayable(current);
+          }
+          i = 0;
+          if (n == 0) break;
+        }
+        outcome = TryCandidate(batch[i].point, current.movesLeft, &step, &current.cut, &batch[i]);
+        if (outcome != PassOver) point = batch[i].point;
+        ++i;
+      }
+      current.batchNext = i;
+      current.batchCount = n;
     }
 
     if (outcome == Win) {
@@ -814,7 +890,14 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
       Put(windows.pointCell[step.block], defender);
       ++level;
       ++stats.nodes;
-      levels[level] = {step.key, step.pending, current.movesLeft - 1, false, stats.nodes};
+      Level& entered = levels[level];
+      entered.key = step.key;
+      entered.pending = step.pending;
+      entered.movesLeft = current.movesLeft - 1;
+      entered.cut = false;
+      entered.nodesBefore = stats.nodes;
+      entered.batchNext = 0;
+      entered.batchCount = 0;
       pending = step.pending;
       resume = 0;
       if (Cancelled()) return nullptr;

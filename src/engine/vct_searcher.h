@@ -29,9 +29,13 @@
 //   the others lose at once.
 // - Most moves tried are refuted, and one refutation is enough: where only
 //   the verdict is asked for, each reply is tested (replayed) just before it
-//   is searched, and the one that last refuted a move at the same limit
-//   goes first. A refuted move then costs about one reply's search. The
-//   proof and the partner list the replies in row-major order as before.
+//   is searched, the one that refuted the same move last time goes first,
+//   then the defender's fours, then the replies that take most from the
+//   attacker's lines and add most to the defender's. A refuted move then
+//   costs about one reply's search, and the refutations chosen leave the
+//   attacker few threats, so that a proof of "none" stays small as the limit
+//   grows. Likewise the threats that last won at a limit are tried first.
+//   The proof and the partner list the replies in row-major order as before.
 // - A win within limit 1 (a five or a one-move win) is decided directly:
 //   it costs less than a look-up in the table, which holds limits of 2 and
 //   more only.
@@ -352,7 +356,6 @@ struct VctSearcher::Impl {
     vcfInStep = false;
     for (std::int32_t i = 0; i < movedCount; ++i) isMoved[moved[i]] = 0;
     movedCount = 0;
-    for (auto& pair : refuters) pair[0] = pair[1] = -1;
     for (auto& pair : winners) pair[0] = pair[1] = -1;
     stats = {};
   }
@@ -1472,9 +1475,7 @@ struct VctSearcher::Impl {
   // Defender replies between the call's start and the node being searched.
   std::int32_t ply = 0;
 
-  // The last two replies found to refute a move at each limit, the latest
-  // first; and the last two threats found to win at each limit.
-  std::int32_t refuters[VctMaxLimit + 1][2];
+  // The last two threats found to win at each limit, the latest first.
   std::int32_t winners[VctMaxLimit + 1][2];
 
   // The reply that refuted the move last time, by the position after the
@@ -1490,10 +1491,12 @@ struct VctSearcher::Impl {
   // lose at once leaves a win within limit, 0 not, -1 stopped; threat as for
   // Replies. Only the verdict is asked for, and it is the same in any order of
   // the replies (any refutation decides it; a win needs all), so the likely
-  // refutations go first: the last two that refuted a move at this limit,
-  // then the one this move met last time (Hint); then the rest in row-major
-  // order, each tested as it comes. (Measured on the suite: this order
-  // enters fewer nodes than the hint first or either alone.)
+  // refutations go first: the one this move met last time (Hint), then the
+  // defender's fours, then the rest by their worth (ReplyWorth), each tested
+  // as it comes. (Measured on real puzzles by threes and on generated
+  // positions of twos: the replies that last refuted a move at the same
+  // limit, tried before the hint, made a refutation proof that grows faster
+  // with the limit, up to ten times the nodes.)
   //
   // After the block of rule 2 (threat null) the defender may play anywhere,
   // but where the attacker then has a one-move win, a reply that leaves it
@@ -1537,16 +1540,12 @@ struct VctSearcher::Impl {
     }
     HintEntry& hint = Hint();
     const std::uint32_t check = HintCheck();
-    std::int32_t early[3] = {refuters[limit][0], refuters[limit][1], -1};
-    if (hint.generation == generation && hint.check == check) early[2] = hint.point;
+    const std::int32_t hinted = hint.generation == generation && hint.check == check ? hint.point : -1;
     std::int32_t refutation = -1;
     std::int32_t w = 1;
-    for (int i = 0; i < 3 && w == 1; ++i) {
-      const std::int32_t p = early[i];
-      if (p < 0 || p >= points || (i >= 1 && p == early[0]) || (i == 2 && p == early[1])) continue;
-      if (!IsReply(filter, p)) continue;
-      w = ReplyWins(p, limit);
-      refutation = p;
+    if (hinted >= 0 && hinted < points && IsReply(filter, hinted)) {
+      w = ReplyWins(hinted, limit);
+      refutation = hinted;
     }
     // Then the defender's fours, by their worth (ReplyWorth, below), most
     // first, row-major among equals: the attacker's block spends one of its
@@ -1578,7 +1577,7 @@ struct VctSearcher::Impl {
     }
     for (std::int32_t i = 0; i < fourCount && w == 1; ++i) {
       const std::int32_t p = fours[i];
-      if (p == early[0] || p == early[1] || p == early[2] || !MakesFourFor(defender, p)) continue;
+      if (p == hinted || !MakesFourFor(defender, p)) continue;
       fourTried[p] = 1;
       if (!IsReply(filter, p)) continue;
       w = ReplyWins(p, limit);
@@ -1593,7 +1592,7 @@ struct VctSearcher::Impl {
       // asked again with each stone (see ReplyFilter).
       const bool marked = filter.threat != nullptr && !filter.everyReply && filter.testCount == 0;
       auto skipped = [&](std::int32_t p) {
-        return p == early[0] || p == early[1] || p == early[2] || (fourCount > 0 && fourTried[p]) ||
+        return p == hinted || (fourCount > 0 && fourTried[p]) ||
                At(p) != Empty || (marked && !filter.marks[p]);
       };
       std::int32_t scored[BoardCells];
@@ -1654,13 +1653,7 @@ struct VctSearcher::Impl {
         }
       }
     }
-    if (w == 0) {
-      hint = {check, generation, static_cast<std::int16_t>(refutation)};
-      if (refuters[limit][0] != refutation) {
-        refuters[limit][1] = refuters[limit][0];
-        refuters[limit][0] = refutation;
-      }
-    }
+    if (w == 0) hint = {check, generation, static_cast<std::int16_t>(refutation)};
     return w;
   }
 

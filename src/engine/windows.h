@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/half_lines.h"
 #include "engine/rules.h"
 
 constexpr int MaxWindowsPerCell = DirectionCount * WindowLength;
@@ -74,6 +75,7 @@ struct LineTable {
   std::int16_t linePoints[MaxLines][MaxBoardSize];  // the same cells as PointIndex values
   std::uint8_t lineDirection[MaxLines];
   std::uint32_t lineStarts[MaxLines];
+  std::uint8_t lineLength[MaxLines];
   std::int32_t lineCount;
   std::int32_t builtFor;  // the board size of the table, 0 before the first Build
 
@@ -97,6 +99,7 @@ struct LineTable {
             lineCells[l][length++] = static_cast<std::int16_t>(cell);
           }
           lineDirection[l] = static_cast<std::uint8_t>(d);
+          lineLength[l] = static_cast<std::uint8_t>(length);
           lineStarts[l] = length < WindowLength ? 0u : (1u << (length - WindowLength + 1)) - 1u;
           ++l;
         }
@@ -144,4 +147,127 @@ inline std::uint32_t FourStarts(std::uint32_t own, std::uint32_t other, std::uin
 // The cells covered by the windows starting at the bits of starts.
 inline std::uint32_t WindowCover(std::uint32_t starts) {
   return starts | (starts << 1) | (starts << 2) | (starts << 3) | (starts << 4);
+}
+
+// The rules' half-line entries (engine/half_lines.h) indexed by a half's
+// cells as two five-bit masks: the stones of the colour, and the cells that
+// are neither those nor empty (the other colour's stones and the cells off
+// the board, which the entries tell apart nowhere), as own | blocked << 5.
+struct MaskHalfTables {
+  std::uint16_t before[3][1024];  // [colour][own | blocked << 5]; colour 0 unused
+  std::uint16_t after[3][1024];
+};
+
+constexpr MaskHalfTables MakeMaskHalfTables() {
+  MaskHalfTables t{};
+  for (std::int32_t colour = Black; colour <= White; ++colour) {
+    for (std::uint32_t own = 0; own < 32; ++own) {
+      for (std::uint32_t blocked = 0; blocked < 32; ++blocked) {
+        if ((own & blocked) != 0) continue;
+        // The half code: two bits a cell, colour for own stones, 3 for
+        // blocked cells (as off the board).
+        std::uint32_t code = 0;
+        for (int i = 0; i < 5; ++i) {
+          const std::uint32_t cell = (own >> i & 1) != 0       ? static_cast<std::uint32_t>(colour)
+                                     : (blocked >> i & 1) != 0 ? 3u
+                                                               : 0u;
+          code |= cell << (2 * i);
+        }
+        t.before[colour][own | blocked << 5] = half_lines::Halves.before[colour][code];
+        t.after[colour][own | blocked << 5] = half_lines::Halves.after[colour][code];
+      }
+    }
+  }
+  return t;
+}
+
+inline constexpr MaskHalfTables MaskHalves = MakeMaskHalfTables();
+
+// The rules' two halves of the line through bit at of a line of length
+// cells, for a stone of colour there, from the line's stones as masks
+// (own: colour's, other: the other colour's; the point's own bit is not
+// read): the five cells before it farthest first, the five after it
+// nearest first, cells past the line's ends off the board.
+inline half_lines::LineView HalvesFromMasks(std::uint32_t own, std::uint32_t other,
+                                            std::int32_t length, std::int32_t at,
+                                            std::int32_t colour) {
+  // Moved up five, so that the cells before bit 0 are bits 0..4 (blocked).
+  const std::uint64_t ownWide = std::uint64_t{own} << 5;
+  const std::uint64_t blockedWide = (std::uint64_t{other | (~0u << length)} << 5) | 0x1fu;
+  const std::uint32_t ownBefore = static_cast<std::uint32_t>(ownWide >> at) & 0x1fu;
+  const std::uint32_t blockedBefore = static_cast<std::uint32_t>(blockedWide >> at) & 0x1fu;
+  const std::uint32_t ownAfter = static_cast<std::uint32_t>(ownWide >> (at + 6)) & 0x1fu;
+  const std::uint32_t blockedAfter = static_cast<std::uint32_t>(blockedWide >> (at + 6)) & 0x1fu;
+  return {MaskHalves.before[colour][ownBefore | blockedBefore << 5],
+          MaskHalves.after[colour][ownAfter | blockedAfter << 5]};
+}
+
+// FourPointsInDirection of a stone of colour at cell (PointIndex
+// centrePoint on a board of size lines) in direction d, from the board's
+// line masks rather than its cells: the masks need not hold the stone, and
+// foreign, a cell holding a stone of the other colour that they do not hold
+// either, is read as that stone where it lies on the line (-1: none).
+inline std::int32_t FourPointsFromMasks(const LineTable& lines, const RenjuBoard& board,
+                                        std::int32_t colour, int cell, std::int32_t d,
+                                        int foreign, std::int32_t centrePoint, std::int32_t size,
+                                        std::int32_t* firstPoint, std::int32_t* secondPoint) {
+  const int l = lines.cellLine[d][cell];
+  const int at = lines.cellBit[d][cell];
+  const std::uint32_t own = board.lineStones[colour][l];
+  std::uint32_t other = board.lineStones[colour ^ 3][l];
+  if (foreign >= 0 && lines.cellLine[d][foreign] == l) other |= 1u << lines.cellBit[d][foreign];
+  return half_lines::FourPointsOnLine(HalvesFromMasks(own, other, lines.lineLength[l], at, colour),
+                                      centrePoint, d, size, firstPoint, secondPoint);
+}
+
+// For the nine cells of a line around a point (bit 4 the point, not
+// counted) holding Black stones, what the line allows a Black stone there
+// to make, as fields of four bits that add up over the four lines: bit 0,
+// two stones or more within three cells (a three); bit 4, three or more
+// within four cells (a four); bit 8, four or more within four cells (two
+// fours, or with five an overline).
+struct NearShapeTable {
+  std::uint16_t of[512];
+};
+
+constexpr NearShapeTable MakeNearShapes() {
+  NearShapeTable t{};
+  for (int bits = 0; bits < 512; ++bits) {
+    int three = 0;
+    int four = 0;
+    for (int i = 0; i < 9; ++i) {
+      if (i == 4 || (bits >> i & 1) == 0) continue;
+      ++four;
+      if (i >= 1 && i <= 7) ++three;
+    }
+    t.of[bits] = static_cast<std::uint16_t>((three >= 2 ? 1 : 0) | (four >= 3 ? 1 << 4 : 0) |
+                                            (four >= 4 ? 1 << 8 : 0));
+  }
+  return t;
+}
+
+inline constexpr NearShapeTable NearShapes = MakeNearShapes();
+
+// Whether a Black stone at cell may be forbidden, from the Black stones
+// near it on its lines as the board's masks hold them: a double three
+// needs two lines with two Black stones within three cells of it, a double
+// four two lines with three within four cells or one line with four, an
+// overline five within four cells. False: IsForbidden would say no. The
+// cell's own bit is not read; extraBlack: a cell holding a Black stone the
+// masks do not hold (the attacker's four while its block is judged), or -1.
+inline bool MayBeForbidden(const LineTable& lines, const RenjuBoard& board, int cell,
+                           int extraBlack) {
+  std::uint32_t shapes = 0;
+  for (int d = 0; d < DirectionCount; ++d) {
+    const int l = lines.cellLine[d][cell];
+    std::uint32_t black = board.lineStones[Black][l];
+    if (extraBlack >= 0 && lines.cellLine[d][extraBlack] == l) {
+      black |= 1u << lines.cellBit[d][extraBlack];
+    }
+    // Bits 0..8: the cells four before it to four after it.
+    shapes += NearShapes.of[((black << 4) >> lines.cellBit[d][cell]) & 0x1efu];
+  }
+  // Two lines with a three or two with a four (each field, 0..4, plus six
+  // reaches its bit 3), or a line with four.
+  return ((shapes + 0x66u) & 0x788u) != 0;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/rules.h"
 #include "engine/vcf.h"
+#include "engine/windows.h"
 #include "puzzle/job.h"
 #include "puzzle/judge.h"
 #include "puzzle/vcf_job.h"
@@ -512,52 +513,51 @@ TEST(VcfInStepTest, AKeptBoardAnswersAsAFreshOne) {
 
 namespace {
 
-// Whether the board's hot flags and playable bits are those a plain count
-// of every five-cell window's stones gives from the cells: per cell, colour
-// and direction, a window through the cell with three stones of the colour
-// or more and none of the other; a point is playable for a colour when it
-// is empty and has such a window.
+// Whether the board's line masks, hot windows and set of hot lines are
+// those a plain count gives from the cells: per line and colour, the
+// line's stones, and a bit at the first cell of every five-cell window with
+// three stones of the colour or more and none of the other.
 ::testing::AssertionResult KeptAsRecounted(const RenjuBoard& board) {
-  const std::int32_t size = BoardSize;
-  for (std::int32_t row = 0; row < size; ++row) {
-    for (std::int32_t col = 0; col < size; ++col) {
-      const int cell = row * MaxBoardSize + col;
-      for (std::int32_t colour = Black; colour <= White; ++colour) {
-        bool any = false;
-        for (std::int32_t d = 0; d < DirectionCount; ++d) {
-          bool hot = false;
-          for (int k = 0; k < WindowLength && !hot; ++k) {
-            const std::int32_t r0 = row - k * DirRow[d];
-            const std::int32_t c0 = col - k * DirCol[d];
-            const std::int32_t r4 = r0 + (WindowLength - 1) * DirRow[d];
-            const std::int32_t c4 = c0 + (WindowLength - 1) * DirCol[d];
-            if (r0 < 0 || r0 >= size || c0 < 0 || c0 >= size || r4 < 0 || r4 >= size || c4 < 0 ||
-                c4 >= size) {
-              continue;
-            }
-            int own = 0;
-            int other = 0;
-            for (int i = 0; i < WindowLength; ++i) {
-              const std::int32_t stone =
-                  board.cells[(r0 + i * DirRow[d]) * MaxBoardSize + c0 + i * DirCol[d]];
-              own += stone == colour ? 1 : 0;
-              other += stone == (colour ^ 3) ? 1 : 0;
-            }
-            hot = own >= 3 && other == 0;
-          }
-          any = any || hot;
-          if ((board.hot[colour][cell].line[d] != 0) != hot) {
-            return ::testing::AssertionFailure()
-                   << "hot line of colour " << colour << ", direction " << d << " at row " << row
-                   << ", column " << col << ": " << int{board.hot[colour][cell].line[d]};
-          }
+  static LineTable lines;
+  lines.Build(BoardSize);
+  for (int l = 0; l < lines.lineCount; ++l) {
+    const int length = lines.lineLength[l];
+    for (std::int32_t colour = Black; colour <= White; ++colour) {
+      std::uint32_t stones = 0;
+      for (int i = 0; i < length; ++i) {
+        if (board.cells[lines.lineCells[l][i]] == colour) stones |= 1u << i;
+      }
+      std::uint32_t hot = 0;
+      for (int first = 0; first + WindowLength <= length; ++first) {
+        int own = 0;
+        int other = 0;
+        for (int i = first; i < first + WindowLength; ++i) {
+          const std::int32_t stone = board.cells[lines.lineCells[l][i]];
+          own += stone == colour ? 1 : 0;
+          other += stone == (colour ^ 3) ? 1 : 0;
         }
-        const std::int32_t point = row * size + col;
-        const bool playable = (board.playable[colour][point >> 6] >> (point & 63) & 1) != 0;
-        if (playable != (any && board.cells[cell] == Empty)) {
-          return ::testing::AssertionFailure() << "playable bit of colour " << colour << " at row "
-                                               << row << ", column " << col << ": " << playable;
-        }
+        if (own >= 3 && other == 0) hot |= 1u << first;
+      }
+      const int row = lines.lineCells[l][0] / MaxBoardSize;
+      const int col = lines.lineCells[l][0] % MaxBoardSize;
+      if (board.lineStones[colour][l] != stones) {
+        return ::testing::AssertionFailure()
+               << "stones of colour " << colour << " on the line of direction "
+               << int{lines.lineDirection[l]} << " from row " << row << ", column " << col
+               << ": " << board.lineStones[colour][l] << ", counted " << stones;
+      }
+      if (board.lineHot[colour][l] != hot) {
+        return ::testing::AssertionFailure()
+               << "hot windows of colour " << colour << " on the line of direction "
+               << int{lines.lineDirection[l]} << " from row " << row << ", column " << col
+               << ": " << board.lineHot[colour][l] << ", counted " << hot;
+      }
+      const bool listed = (board.hotLineSet[colour][l >> 6] >> (l & 63) & 1) != 0;
+      if (listed != (hot != 0)) {
+        return ::testing::AssertionFailure()
+               << "line of direction " << int{lines.lineDirection[l]} << " from row " << row
+               << ", column " << col << (listed ? " listed" : " not listed")
+               << " as hot for colour " << colour;
       }
     }
   }
