@@ -19,6 +19,14 @@
 //   VctByDepths/<file>/8  the puzzle window's search: at each limit up to 8
 //                    threat depth 1, then 2 (SolveByDepths); reports the
 //                    depth the win needed.
+//   VctLong/<L>/2    generated long-game positions (random games of 40 to
+//                    120 moves near the centre, as the VCF bench's
+//                    AnyVsExact; GRIDLET_BENCH_GENERATED sets how many,
+//                    157 by default), SolveWithProof up to limit L (6 and
+//                    8) at threat depth 2, as the tool's vct, each position
+//                    once: the whole run's
+//                    time, and the slowest position (slowest, its number)
+//                    with its time (slowestMs).
 //   VctThrees/<n>/15 three real puzzles by threes that win only at threat
 //                    depth 2, Solve up to 15 at depth 1 ("none"), stopped
 //                    as the twos are. The goal: within 5 s each.
@@ -132,6 +140,64 @@ void BM_VctByDepths(benchmark::State& state, const VctPosition* position, std::i
   state.counters["nodes"] = static_cast<double>(Searcher->Stats().nodes);
 }
 
+// A position of a long game: random moves near the centre, each side in
+// turn, none making five; the attacker is the side to move, and the
+// position is kept only when it is a puzzle (no four of the attacker's, at
+// most one simple four of the defender's). The VCF bench's generator.
+bool MakeLongGame(std::mt19937& random, RenjuBoard* board) {
+  for (std::int32_t& cell : WorkBoard.cells) cell = Empty;
+  const int moves = 40 + static_cast<int>(random() % 81);
+  std::normal_distribution<double> around(7.0, 2.8);
+  std::int32_t colour = Black;
+  for (int placed = 0, tries = 0; placed < moves && tries < 20000; ++tries) {
+    const int row = static_cast<int>(around(random) + 0.5);
+    const int col = static_cast<int>(around(random) + 0.5);
+    if (IsOffBoard(row, col) || WorkBoard.cells[row * MaxBoardSize + col] != Empty) continue;
+    if (colour == Black && IsForbidden(row, col)) continue;
+    WorkBoard.cells[row * MaxBoardSize + col] = colour;
+    if (LongestLine(colour, row, col) >= 5) {
+      WorkBoard.cells[row * MaxBoardSize + col] = Empty;
+      continue;
+    }
+    colour ^= 3;
+    ++placed;
+  }
+  std::int32_t first = -1;
+  std::int32_t second = -1;
+  if (CountFoursOnBoard(colour, &first, &second) != 0) return false;
+  if (CountFoursOnBoard(colour ^ 3, &first, &second) >= 2 || second != -1) return false;
+  *board = WorkBoard;
+  board->lastColor = colour ^ 3;
+  return true;
+}
+
+std::vector<RenjuBoard> LongGames;
+
+void BM_VctLong(benchmark::State& state, std::int32_t limit) {
+  static VctProof proof;
+  double slowest = 0;
+  int slowestAt = -1;
+  std::uint64_t nodes = 0;
+  for (auto _ : state) {
+    slowest = 0;
+    nodes = 0;
+    for (std::size_t i = 0; i < LongGames.size(); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(Searcher->SolveWithProof(LongGames[i], limit, 2, &proof));
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      nodes += Searcher->Stats().nodes;
+      if (seconds > slowest) {
+        slowest = seconds;
+        slowestAt = static_cast<int>(i);
+      }
+    }
+  }
+  state.counters["positions"] = static_cast<double>(LongGames.size());
+  state.counters["slowest"] = slowestAt;
+  state.counters["slowestMs"] = slowest * 1000;
+  state.counters["nodes"] = static_cast<double>(nodes);
+}
+
 constexpr std::int32_t TwosLimit = 15;
 constexpr int TwosPositions = 40;
 constexpr double TwosStopSeconds = 60;
@@ -216,6 +282,21 @@ int main(int argc, char** argv) {
   for (const VctPosition& position : Suite) {
     benchmark::RegisterBenchmark(("VctByDepths/" + position.file + "/8").c_str(), BM_VctByDepths, &position, 8)
         ->Unit(benchmark::kMillisecond);
+  }
+  {
+    const char* count = std::getenv("GRIDLET_BENCH_GENERATED");
+    const int wanted = count != nullptr ? std::atoi(count) : 157;
+    std::mt19937 random(20270102);
+    RenjuBoard board;
+    for (int tries = 0; static_cast<int>(LongGames.size()) < wanted && tries < 100 * wanted + 100; ++tries) {
+      if (MakeLongGame(random, &board)) LongGames.push_back(board);
+    }
+    NewRecord();
+  }
+  for (std::int32_t limit : {6, 8}) {
+    benchmark::RegisterBenchmark(("VctLong/" + std::to_string(limit) + "/2").c_str(), BM_VctLong, limit)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
   }
   static std::vector<RenjuBoard> twos(TwosPositions);
   std::mt19937 random(100);

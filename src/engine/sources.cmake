@@ -15,3 +15,9 @@ list(APPEND GRIDLET_ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/vct_judge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/forbidden_points.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zeroed_pages.cpp)
+# The VCF search's inner loops (the candidates' fours read from the line
+# masks, the masks kept as stones come and go) run about a tenth faster
+# optimised at -O3 (Solve/suite of gridlet_bench); a debugging build keeps
+# its own level.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/vcf.cpp PROPERTIES
+  COMPILE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3>")

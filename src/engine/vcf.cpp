@@ -188,9 +188,25 @@ struct Level {
   std::int32_t batchNext;
   std::int32_t batchCount;
   Fours batch[CandidateBatch];
-  // The points the scan tries (see FindPlayable), found on the first visit.
+  // The points the scan is still to try (see FindPlayable), found on the
+  // first visit; the words before scanWord are empty.
   std::uint64_t playable[PlayableWords];
+  std::int32_t scanWord;
 };
+
+// The level's first point still to try, taken off its set, or -1.
+inline std::int32_t TakePlayable(Level& level) {
+  for (int w = level.scanWord; w < PlayableWords; ++w) {
+    const std::uint64_t bits = level.playable[w];
+    if (bits != 0) {
+      level.playable[w] = bits & (bits - 1);
+      level.scanWord = w;
+      return (w << 6) + __builtin_ctzll(bits);
+    }
+  }
+  level.scanWord = PlayableWords;
+  return -1;
+}
 
 // Level L's reply sits in entry 2L; a full 19 x 19 board reaches L = 180.
 constexpr int MaxLevels = SolverStackSize / 2 + 1;
@@ -833,21 +849,25 @@ const std::int32_t* VcfSearcher::Tables::Run(RenjuBoard& searched, std::int32_t 
       // that the dead-end buckets of their children are fetched together
       // instead of one after the other; then they are judged in order. What
       // is left of a batch after a step down is judged on coming back.
+      // The level's points are taken from its set as they are counted.
       Fours* const batch = current.batch;
       int i = current.batchNext;
       int n = current.batchCount;
-      if (resume == 0 && n == 0) FindPlayable(current.playable);
-      std::int32_t next =
-          NextPlayable(current.playable, n == 0 ? resume : batch[n - 1].point + 1, points);
+      if (resume == 0 && n == 0) {
+        FindPlayable(current.playable);
+        current.scanWord = 0;
+      }
       point = -1;
       while (outcome == PassOver) {
         if (i == n) {
-          if (next == -1) break;
-          for (n = 0; n < CandidateBatch && next != -1; ++n) {
+          n = 0;
+          for (std::int32_t next = TakePlayable(current); next != -1;) {
             CountCandidate(next, &batch[n]);
-            next = NextPlayable(current.playable, next + 1, points);
+            if (++n == CandidateBatch) break;
+            next = TakePlayable(current);
           }
           i = 0;
+          if (n == 0) break;
         }
         outcome = TryCandidate(batch[i].point, current.movesLeft, &step, &current.cut, &batch[i]);
         if (outcome != PassOver) point = batch[i].point;

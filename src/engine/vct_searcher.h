@@ -591,7 +591,14 @@ struct VctSearcher::Impl {
     std::int32_t fives[2];
     const std::int32_t n = FivePoints(defender, fives, 2);
     if (n >= 2) return false;
-    std::int32_t pending = n == 1 ? fives[0] : -1;
+    return LineReplays(line, n == 1 ? fives[0] : -1);
+  }
+
+  // The line's moves replayed, with pending the defender's five point (-1
+  // none): the same fours with the same blocks, ending in the winning
+  // shape. The stones go onto the cells alone (JudgeStep reads nothing
+  // else), and off again.
+  bool LineReplays(const Line& line, std::int32_t pending) {
     std::int32_t placed = 0;
     bool works = false;
     for (std::int32_t i = 0; i < line.count; i += 2) {
@@ -606,8 +613,8 @@ struct VctSearcher::Impl {
       }
       const std::int32_t b = line.move[i + 1];
       if (v != CorrectFour || first != b) break;
-      Put(a, attacker);
-      Put(b, defender);
+      board.cells[windows.pointCell[a]] = attacker;
+      board.cells[windows.pointCell[b]] = defender;
       placed += 2;
       std::int32_t blockFirst = b;
       std::int32_t blockSecond = -1;
@@ -616,8 +623,19 @@ struct VctSearcher::Impl {
       if (g >= WinningShape) break;
       pending = g == CorrectFour ? blockFirst : -1;
     }
-    for (std::int32_t i = placed - 1; i >= 0; --i) Lift(line.move[i]);
+    for (std::int32_t i = placed - 1; i >= 0; --i) board.cells[windows.pointCell[line.move[i]]] = Empty;
     return works;
+  }
+
+  // 1 when a stone of colour on the empty point would make a window of four
+  // of its own (so perhaps a five point).
+  bool InHotWindow(std::int32_t colour, std::int32_t point) const {
+    const int cell = windows.pointCell[point];
+    const int bit = colour == Black ? 1 : 2;
+    for (int k = 0; k < windows.cellWindowCount[cell]; ++k) {
+      if ((HotBits(windowStones[windows.cellWindows[cell][k]]) & bit) != 0) return true;
+    }
+    return false;
   }
 
   // The windows through the empty point with three or more attacker stones
@@ -712,6 +730,232 @@ struct VctSearcher::Impl {
     return best;
   }
 
+  // The VCF of at most two moves, as the VCF search finds it (no five point
+  // of the attacker, at most one of the defender's): its first line in
+  // row-major order. The first move is a winning shape (the line is that
+  // move), or a four whose block is answered by a winning shape; where the
+  // defender has a five point, or the block makes a four, only that point
+  // is tried. Only the empty points of windows with three attacker stones
+  // and no defender stone can make a four. *cut: some line of two moves
+  // ended on a four, so that a longer limit might find a VCF (false: none
+  // at any limit). The line goes to line when asked for; board unchanged.
+  bool VcfOfTwo(Line* line, bool* cut) {
+    *cut = false;
+    std::int32_t theirs[2];
+    const std::int32_t defenderFives = FivePoints(defender, theirs, 2);
+    if (defenderFives >= 2) return false;
+    const std::int32_t pending = defenderFives == 1 ? theirs[0] : -1;
+    std::int32_t candidates[BoardCells];
+    std::int32_t count = 0;
+    if (pending != -1) {
+      candidates[count++] = pending;
+    } else {
+      const int kind = HotKind(attacker);
+      for (int i = 0; i < kindCount[kind]; ++i) {
+        const int w = kindList[kind][i];
+        for (int j = 0; j < WindowLength; ++j) {
+          const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
+          if (At(p) == Empty && !fiveMarks[p]) {
+            fiveMarks[p] = 1;
+            candidates[count++] = p;
+          }
+        }
+      }
+      for (std::int32_t i = 0; i < count; ++i) fiveMarks[candidates[i]] = 0;
+      std::sort(candidates, candidates + count);
+    }
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::int32_t a = candidates[i];
+      std::int32_t first = -1;
+      std::int32_t second = -1;
+      const JudgeVerdict v = Judge(attacker, a, pending, &first, &second);
+      if (v == WinningShape) {
+        if (line != nullptr) {
+          line->move[0] = a;
+          line->count = 1;
+        }
+        return true;
+      }
+      if (v != CorrectFour) continue;
+      const std::int32_t b = first;
+      Put(a, attacker);
+      Put(b, defender);
+      std::int32_t blockFirst = b;
+      std::int32_t blockSecond = -1;
+      const JudgeVerdict g = JudgeStep(board, defender, RowOf(b), ColOf(b), &blockFirst, &blockSecond);
+      std::int32_t w = -1;
+      if (g < WinningShape) {
+        if (g == CorrectFour) {
+          std::int32_t f = -1;
+          std::int32_t s = -1;
+          const JudgeVerdict last = Judge(attacker, blockFirst, blockFirst, &f, &s);
+          if (last == WinningShape) {
+            w = blockFirst;
+          } else {
+            *cut = true;
+          }
+        } else {
+          w = FirstWinningShape(cut);
+        }
+      }
+      Lift(b);
+      Lift(a);
+      if (w != -1) {
+        if (line != nullptr) {
+          line->move[0] = a;
+          line->move[1] = b;
+          line->move[2] = w;
+          line->count = 3;
+        }
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The points that the search for a VCF of two moves (VcfOfTwo) reads on
+  // the board as it is, where it finds none, marked 1 in reads: every point
+  // it judges and every point on the lines within five cells of it (what
+  // JudgeStep and the forbidden test read, but for a Black double three),
+  // and the cells of the windows with two or more attacker stones and no
+  // defender stone (where an attacker stone makes a new window of three,
+  // and so new fours). An attacker stone elsewhere leaves every value that
+  // search reads as it was, so that search still finds none after it, and
+  // the move is no threat of depth 2. False, reads unset, where that does
+  // not hold: a point whose forbidden test may be a Black double three (it
+  // reads further), a defender's five point, or a VCF of two moves found.
+  bool TwoMoveReads(std::uint8_t* reads) {
+    std::memset(reads, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
+    std::int32_t theirs[1];
+    if (FivePoints(defender, theirs, 1) != 0 || FivePoints(attacker, theirs, 1) != 0) return false;
+    const int two = TwoKind(attacker);
+    for (int i = 0; i < kindCount[two]; ++i) {
+      const int w = kindList[two][i];
+      for (int j = 0; j < WindowLength; ++j) reads[windows.cellPoint[windows.windowCells[w][j]]] = 1;
+    }
+    bool local = true;
+    // A judged point: its lines, and whether its forbidden test may read
+    // further (a Black stone's, tested).
+    auto read = [&](std::int32_t p, bool blackTest) {
+      reads[p] = 1;
+      MarkLines(p, reads);
+      if (blackTest && MayDoubleThree(p)) local = false;
+    };
+    // The attacker's stone on p judged (its own forbidden test for Black,
+    // for White the test of a single completion point).
+    auto judged = [&](std::int32_t p, JudgeVerdict v, std::int32_t first, std::int32_t second) {
+      read(p, attacker == Black);
+      if (attacker == White && first != -1) read(first, second == -1);
+      return v;
+    };
+    const int kind = HotKind(attacker);
+    std::int32_t candidates[BoardCells];
+    std::int32_t count = 0;
+    for (int i = 0; i < kindCount[kind]; ++i) {
+      const int w = kindList[kind][i];
+      for (int j = 0; j < WindowLength; ++j) {
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
+        if (At(p) == Empty && !fiveMarks[p]) {
+          fiveMarks[p] = 1;
+          candidates[count++] = p;
+        }
+      }
+    }
+    for (std::int32_t i = 0; i < count; ++i) fiveMarks[candidates[i]] = 0;
+    bool found = false;
+    for (std::int32_t i = 0; i < count && local && !found; ++i) {
+      const std::int32_t a = candidates[i];
+      std::int32_t first = -1;
+      std::int32_t second = -1;
+      const JudgeVerdict v = judged(a, Judge(attacker, a, -1, &first, &second), first, second);
+      if (v == WinningShape) found = true;
+      if (v != CorrectFour) continue;
+      const std::int32_t b = first;
+      Put(a, attacker);
+      Put(b, defender);
+      std::int32_t blockFirst = b;
+      std::int32_t blockSecond = -1;
+      const JudgeVerdict g = JudgeStep(board, defender, RowOf(b), ColOf(b), &blockFirst, &blockSecond);
+      read(b, defender == Black);
+      if (g == CorrectFour) {
+        read(blockFirst, attacker == Black);
+        std::int32_t f = -1;
+        std::int32_t s = -1;
+        if (judged(blockFirst, Judge(attacker, blockFirst, blockFirst, &f, &s), f, s) == WinningShape) found = true;
+      } else if (g < WinningShape) {
+        // Every point FirstWinningShape judges, none skipped.
+        if (g != NotAFour) local = false;
+        const int hot = HotKind(attacker);
+        std::int32_t points2[BoardCells];
+        std::int32_t n = 0;
+        for (int k = 0; k < kindCount[hot]; ++k) {
+          const int w = kindList[hot][k];
+          for (int j = 0; j < WindowLength; ++j) {
+            const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
+            if (At(p) == Empty && !fiveMarks[p]) {
+              fiveMarks[p] = 1;
+              points2[n++] = p;
+            }
+          }
+        }
+        for (std::int32_t k = 0; k < n; ++k) {
+          const std::int32_t p = points2[k];
+          fiveMarks[p] = 0;
+          if (found || !local) continue;
+          read(p, attacker == Black);
+          std::int32_t other = -1;
+          int others = 0;
+          if (attacker == White && HotThrough(p, &other, &others) != 0 && others == 1) read(other, true);
+          if (WinningShapeAt(p)) found = true;
+        }
+      } else if (defender == White) {
+        // A White four wins where its completion point is forbidden for
+        // Black.
+        if (blockFirst == b) {
+          local = false;
+        } else {
+          read(blockFirst, blockSecond == -1);
+        }
+      }
+      Lift(b);
+      Lift(a);
+    }
+    return local && !found;
+  }
+
+  // The first point in row-major order where the attacker's stone is a
+  // winning shape (neither side has a five point), or -1; *cut set when some
+  // point makes a four that is none.
+  std::int32_t FirstWinningShape(bool* cut) {
+    const int kind = HotKind(attacker);
+    std::int32_t candidates[BoardCells];
+    std::int32_t count = 0;
+    for (int i = 0; i < kindCount[kind]; ++i) {
+      const int w = kindList[kind][i];
+      for (int j = 0; j < WindowLength; ++j) {
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
+        if (At(p) == Empty && !fiveMarks[p]) {
+          fiveMarks[p] = 1;
+          candidates[count++] = p;
+        }
+      }
+    }
+    std::int32_t best = -1;
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::int32_t p = candidates[i];
+      fiveMarks[p] = 0;
+      if (best != -1 && p > best) continue;
+      if (WinningShapeAt(p)) {
+        best = p;
+      } else if (!*cut) {
+        // A point of a hot window makes a four unless it is forbidden or
+        // the window's other cells block it: any such point may lead on.
+        *cut = true;
+      }
+    }
+    return best;
+  }
+
   // 1 when the attacker has a VCF of at most limit moves from the board (no
   // five point of the attacker, at most one of the defender's), 0 not, -1
   // stopped. The line is copied to line when asked for (and found).
@@ -753,6 +997,31 @@ struct VctSearcher::Impl {
       }
       if (useTable) Find(true)->vcfMin = 1;
       return 1;
+    }
+    if (limit == 2) {
+      // Two moves: searched here, on the searcher's own counts, rather than
+      // by the VCF searcher, whose set-up and dead ends would cost more than
+      // the search (the threat test of depth 2 asks this for every move).
+      bool cut = false;
+      Line found;
+      if (VcfOfTwo(&found, &cut)) {
+        if (line != nullptr) *line = found;
+        if (useTable) {
+          entry = Find(true);
+          const std::uint8_t moves = found.count == 1 ? 1 : 2;
+          if (entry->vcfMin == Unknown || moves < entry->vcfMin) entry->vcfMin = moves;
+        }
+        return 1;
+      }
+      if (useTable) {
+        entry = Find(true);
+        if (!cut) {
+          entry->vcfNone = Always;
+        } else if (entry->vcfNone != Always && entry->vcfNone < 2) {
+          entry->vcfNone = 2;
+        }
+      }
+      return 0;
     }
     ++stats.vcfSearches;
     board.lastColor = defender;
@@ -919,11 +1188,61 @@ struct VctSearcher::Impl {
   // refutation tests no more points than it searches. The marks live in the
   // filter, not in the searcher: the searches between two questions use the
   // searcher's own.
+  static constexpr int MaxBlackTests = 8;
   struct ReplyFilter {
     const Line* threat;  // the move's line, or null (the block of rule 2)
     bool everyReply;     // every legal point is replayed against the line
     std::uint8_t marks[BoardCells];
+    // The forbidden tests of Black stones in the replay that may read past
+    // the marks (a double three is in question): each point, the number of
+    // the line's stones on the board when it is tested, and its answer
+    // without a reply. A point outside the marks is replayed only where one
+    // of them answers otherwise with its stone.
+    int testCount;
+    std::int16_t testPoint[MaxBlackTests];
+    std::int8_t testPlaced[MaxBlackTests];
+    bool testForbidden[MaxBlackTests];
   };
+
+  // Adds a forbidden test of the replay to the filter where it may read past
+  // the marks; false when there is no room for it.
+  bool AddBlackTest(ReplyFilter* filter, std::int32_t point, std::int32_t placed) {
+    if (!MayDoubleThree(point)) return true;
+    if (filter->testCount == MaxBlackTests) return false;
+    filter->testPoint[filter->testCount] = static_cast<std::int16_t>(point);
+    filter->testPlaced[filter->testCount] = static_cast<std::int8_t>(placed);
+    ++filter->testCount;
+    return true;
+  }
+
+  // The answer of a forbidden test of the replay: the point tested with the
+  // line's first placed stones on the board (the cells alone).
+  bool BlackTestAnswer(const Line& line, std::int32_t point, std::int32_t placed) {
+    for (std::int32_t j = 0; j < placed; ++j) board.cells[windows.pointCell[line.move[j]]] = j % 2 == 0 ? attacker : defender;
+    const bool forbidden = IsForbidden(board, RowOf(point), ColOf(point)) != 0;
+    for (std::int32_t j = 0; j < placed; ++j) board.cells[windows.pointCell[line.move[j]]] = Empty;
+    return forbidden;
+  }
+
+  // The answers of the filter's tests without a reply.
+  void AnswerBlackTests(ReplyFilter* filter) {
+    for (int k = 0; k < filter->testCount; ++k) {
+      filter->testForbidden[k] = BlackTestAnswer(*filter->threat, filter->testPoint[k], filter->testPlaced[k]);
+    }
+  }
+
+  // 1 when the defender's stone on the empty point p changes the answer of
+  // one of the filter's tests.
+  bool ChangesBlackTest(const ReplyFilter& filter, std::int32_t p) {
+    const int cell = windows.pointCell[p];
+    board.cells[cell] = defender;
+    bool changed = false;
+    for (int k = 0; k < filter.testCount && !changed; ++k) {
+      changed = BlackTestAnswer(*filter.threat, filter.testPoint[k], filter.testPlaced[k]) != filter.testForbidden[k];
+    }
+    board.cells[cell] = Empty;
+    return changed;
+  }
 
   // What the replies are: the defender makes five (*point its first five
   // point), none is left (every one leaves a five point or more), exactly
@@ -948,6 +1267,7 @@ struct VctSearcher::Impl {
     }
     filter->threat = threat;
     filter->everyReply = false;
+    filter->testCount = 0;
     if (threat == nullptr) return ReplyKind::Scan;
     // Marks: 1, the reply may break the winning move itself (replayed); 2,
     // it may only make a four of the defender's (then the line fails on the
@@ -956,15 +1276,21 @@ struct VctSearcher::Impl {
     std::memset(marks, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
     bool everyReply = threat->count != 1;
     const std::int32_t w = threat->move[0];
-    if (!everyReply) {
+    if (everyReply) {
+      everyReply = !MarkLongLine(*threat, filter);
+    } else {
       std::int32_t first = -1;
       std::int32_t second = -1;
       Judge(attacker, w, -1, &first, &second);
       if (attacker == Black) {
         // An open four: only its two ends and the move's own point break it,
-        // unless a White stone could make the point a double three.
-        everyReply = MayDoubleThree(w);
+        // or a White stone that turns the point's own test (where it may be
+        // a double three, that test is asked again with each reply).
+        everyReply = !AddBlackTest(filter, w, 1);
         marks[first] = marks[second] = 1;
+        // Asked again, the test reads the point's lines: a stone there is
+        // replayed (as every reply was without the test).
+        if (filter->testCount != 0) MarkLines(w, marks);
       } else if (second != -1) {
         // Two completion points or more: each one's window, through w.
         const int cell = windows.pointCell[w];
@@ -979,20 +1305,81 @@ struct VctSearcher::Impl {
         // A four that wins because Black may not block it.
         marks[first] = 1;
         MarkLines(first, marks);
-        everyReply = MayDoubleThree(first);
+        everyReply = !AddBlackTest(filter, first, 1);
+        if (filter->testCount != 0) MarkLines(w, marks);
       }
       marks[w] = 1;
-      const int hot = HotKind(defender);
-      for (int i = 0; i < kindCount[hot] && !everyReply; ++i) {
-        const int win = kindList[hot][i];
-        for (int j = 0; j < WindowLength; ++j) {
-          std::uint8_t& mark = marks[windows.cellPoint[windows.windowCells[win][j]]];
-          if (mark == 0) mark = 2;
-        }
+    }
+    const int hot = HotKind(defender);
+    for (int i = 0; i < kindCount[hot] && !everyReply; ++i) {
+      const int win = kindList[hot][i];
+      for (int j = 0; j < WindowLength; ++j) {
+        std::uint8_t& mark = marks[windows.cellPoint[windows.windowCells[win][j]]];
+        if (mark == 0) mark = 2;
       }
     }
     filter->everyReply = everyReply;
+    if (everyReply) {
+      filter->testCount = 0;
+    } else {
+      AnswerBlackTests(filter);
+    }
     return ReplyKind::Scan;
+  }
+
+  // The replies that may break a line of more than one move (its fours, and
+  // its last move), marked 1 in marks: the empty points on the lines within
+  // five cells of each of its moves, and of the points whose forbidden test
+  // decides a move (a White four's completion point). A stone elsewhere
+  // changes nothing that the replay reads: JudgeStep reads five cells along
+  // each line, except where a Black double three is in question, whose
+  // test reads further; there, as where the line does not replay on the
+  // board as it is, false: every reply is to be replayed. The board is left
+  // as it was.
+  bool MarkLongLine(const Line& line, ReplyFilter* filter) {
+    if (!LineWorks(line)) return false;
+    std::uint8_t* marks = filter->marks;
+    bool local = true;
+    std::int32_t placed = 0;
+    std::int32_t pending = -1;
+    for (std::int32_t i = 0; i < line.count && local; i += 2) {
+      const std::int32_t a = line.move[i];
+      marks[a] = 1;
+      MarkLines(a, marks);
+      // A Black move's own test, with its stone on the board.
+      if (attacker == Black && !AddBlackTest(filter, a, i + 1)) local = false;
+      std::int32_t first = -1;
+      std::int32_t second = -1;
+      const JudgeVerdict v = Judge(attacker, a, pending, &first, &second);
+      if (attacker == White && first != -1) {
+        // A White four wins where its completion point is forbidden; the
+        // block there is a Black move tested again with its stone.
+        marks[first] = 1;
+        MarkLines(first, marks);
+        if (second == -1 && !AddBlackTest(filter, first, i + 1)) local = false;
+        if (second == -1 && i + 1 < line.count && !AddBlackTest(filter, first, i + 2)) local = false;
+      }
+      if (i + 1 >= line.count || v != CorrectFour) break;
+      const std::int32_t b = line.move[i + 1];
+      marks[b] = 1;
+      MarkLines(b, marks);
+      Put(a, attacker);
+      Put(b, defender);
+      placed += 2;
+      std::int32_t blockFirst = b;
+      std::int32_t blockSecond = -1;
+      const JudgeVerdict g = JudgeStep(board, defender, RowOf(b), ColOf(b), &blockFirst, &blockSecond);
+      pending = g == CorrectFour ? blockFirst : -1;
+      if (pending != -1) {
+        // The block's four: its completion point, forbidden for a Black
+        // attacker, would make it a win of the defender's.
+        marks[pending] = 1;
+        MarkLines(pending, marks);
+        if (attacker == Black && !AddBlackTest(filter, pending, i + 2)) local = false;
+      }
+    }
+    for (std::int32_t i = placed - 1; i >= 0; --i) Lift(line.move[i]);
+    return local;
   }
 
   // 1 when the empty or occupied point p is a reply of a Scan that does not
@@ -1001,12 +1388,22 @@ struct VctSearcher::Impl {
     if (At(p) != Empty) return false;
     if (filter.threat != nullptr) {
       const bool marked = !filter.everyReply;
-      if (marked && !filter.marks[p]) {
+      if (marked && !filter.marks[p] && (filter.testCount == 0 || !ChangesBlackTest(filter, p))) {
         ++stats.cutReplies;
         return false;
       }
       bool works = false;
-      if (marked && filter.marks[p] == 2) {
+      if (!InHotWindow(defender, p)) {
+        // No five point of the defender's comes (it had none), and the line
+        // is no five point (that is no Scan): only the replay can fail.
+        const int cell = windows.pointCell[p];
+        board.cells[cell] = defender;
+        works = LineReplays(*filter.threat, -1);
+        board.cells[cell] = Empty;
+      } else if (marked && filter.marks[p] == 2 && (filter.testCount == 0 || !ChangesBlackTest(filter, p))) {
+        // A stone of a window of the defender's three and not near the
+        // line's moves can only make a five point, unless it turns one of
+        // the tests.
         PutForTest(p, defender);
         works = !FivePointThrough(defender, p);
         LiftAfterTest(p, defender);
@@ -1085,8 +1482,10 @@ struct VctSearcher::Impl {
   // move (the defender to move), so that the next limit of the deepening,
   // and a transposition, try it first. Only an order: a stale or colliding
   // hint is tested like any other point.
-  HintEntry& Hint() { return hints[Mix(key.bucket ^ salt.bucket) >> (64 - HintBits)]; }
-  std::uint32_t HintCheck() const { return static_cast<std::uint32_t>((key.check ^ salt.check) >> 32); }
+  // The hints of the threat depths are one: the reply that refuted a move
+  // at depth 1 is the likeliest to refute it at depth 2.
+  HintEntry& Hint() { return hints[Mix(key.bucket ^ Keys.side[0][attacker]) >> (64 - HintBits)]; }
+  std::uint32_t HintCheck() const { return static_cast<std::uint32_t>((key.check ^ Keys.side[1][attacker]) >> 32); }
 
   // 1 when every reply after the attacker's move (on the board) that does not
   // lose at once leaves a win within limit, 0 not, -1 stopped; threat as for
@@ -1189,7 +1588,9 @@ struct VctSearcher::Impl {
     // windows of two or more stones of either side, then the others
     // row-major.
     if (w == 1) {
-      const bool marked = filter.threat != nullptr && !filter.everyReply;
+      // Only the marked points can be replies, unless a forbidden test is
+      // asked again with each stone (see ReplyFilter).
+      const bool marked = filter.threat != nullptr && !filter.everyReply && filter.testCount == 0;
       auto skipped = [&](std::int32_t p) {
         return p == hinted || (fourCount > 0 && fourTried[p]) ||
                At(p) != Empty || (marked && !filter.marks[p]);
@@ -1275,16 +1676,41 @@ struct VctSearcher::Impl {
       failAlways = result == 0 && always;
       return result;
     }
+    if (acrossDepths && limit - 1 < threatDepth) {
+      // Within limit L <= T the threats of depth T are those of depth
+      // L - 1, here and below: the question is that depth's, and so is the
+      // entry, read and written (every bound of depth T within such a limit
+      // holds for the shallower depth, and a failure for good at depth T
+      // fails for good there too). A failure for good read from it may
+      // hold only at the shallower depth: it is taken for this limit alone.
+      const PositionKey own = salt;
+      salt = SaltOf(limit - 1);
+      const std::int32_t result = TabledWin(limit, false);
+      salt = own;
+      return result;
+    }
+    return TabledWin(limit, true);
+  }
+
+  // The entry's salt of the searcher's attacker at threat depth d.
+  PositionKey SaltOf(std::int32_t d) const {
+    return {Keys.side[0][attacker] ^ Keys.depth[0][d], Keys.side[1][attacker] ^ Keys.depth[1][d]};
+  }
+
+  // Win at a limit of 2 or more, through the table (the entry of salt).
+  // ownDepth: the entry is the searcher's depth's, so that a failure for
+  // good read from it holds for good here.
+  std::int32_t TabledWin(std::int32_t limit, bool ownDepth) {
     if (TableEntry* e = Find(false)) {
       if ((e->winMin != Unknown && limit >= e->winMin) || e->failMax == Always ||
           limit <= e->failMax) {
         ++stats.tableHits;
         const bool wins = e->winMin != Unknown && limit >= e->winMin;
-        failAlways = !wins && e->failMax == Always;
+        failAlways = !wins && e->failMax == Always && ownDepth;
         return wins ? 1 : 0;
       }
     }
-    if (acrossDepths) {
+    if (acrossDepths && ownDepth) {
       if (threatDepth > 1) {
         const TableEntry* e = FindSalted(shallowerSalt, false);
         if (e != nullptr && e->winMin != Unknown && limit >= e->winMin) {
@@ -1386,8 +1812,13 @@ struct VctSearcher::Impl {
     // or more attacker stones and no defender stone (QuickThreat finds no
     // candidate for any other move): only those moves are tried.
     std::uint8_t mayThreaten[BoardCells];
-    const bool filtered = quick && specialCount == 0;
-    if (filtered) {
+    bool filtered = quick && specialCount == 0;
+    if (depthLimit == 2) {
+      // Threats of depth 2: only a move on a point that the search for a VCF
+      // of two moves reads (it finds none before the move) can change what
+      // that search finds.
+      filtered = TwoMoveReads(mayThreaten);
+    } else if (filtered) {
       std::memset(mayThreaten, 0, sizeof(std::uint8_t) * static_cast<std::size_t>(points));
       const int kind = TwoKind(attacker);
       for (int i = 0; i < kindCount[kind]; ++i) {
@@ -1396,6 +1827,17 @@ struct VctSearcher::Impl {
       }
     }
     bool allForGood = vcfNever && limit - 1 >= threatDepth;
+    // Within limit 3 at depth 2, where the search of depth 1 failed: a
+    // threat of depth 1 is refuted at depth 2 too (the reply that refuted
+    // it leaves a position of limit 2, where both depths ask the same
+    // question, and no line of two moves works after it, or the attacker
+    // would win there at once), so only the threats of depth 2 alone are
+    // searched. For the verdict alone: the proof takes the first threat.
+    bool deeperOnly = false;
+    if (choice == nullptr && acrossDepths && threatDepth == 2 && limit == 3) {
+      const TableEntry* e = FindSalted(SaltOf(1), false);
+      deeperOnly = e != nullptr && (e->failMax == Always || e->failMax >= 3);
+    }
     // Where only the verdict is asked for, the threats that last won at this
     // limit go first: any win decides it, and a failure needs every threat
     // refuted in any order.
@@ -1434,6 +1876,11 @@ struct VctSearcher::Impl {
         if (t != 1) {
           Lift(m);
           if (t < 0) return t;
+          continue;
+        }
+        if (deeperOnly && (line.count == 1 || OneMoveWin() != -1)) {
+          Lift(m);
+          allForGood = false;
           continue;
         }
       }

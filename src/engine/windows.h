@@ -221,14 +221,17 @@ inline std::int32_t FourPointsFromMasks(const LineTable& lines, const RenjuBoard
 }
 
 // For the nine cells of a line around a point (bit 4 the point, not
-// counted): the stones within three cells of it in the low four bits, those
-// within four cells in the high four.
-struct NearCountTable {
-  std::uint8_t of[512];
+// counted) holding Black stones, what the line allows a Black stone there
+// to make, as fields of four bits that add up over the four lines: bit 0,
+// two stones or more within three cells (a three); bit 4, three or more
+// within four cells (a four); bit 8, four or more within four cells (two
+// fours, or with five an overline).
+struct NearShapeTable {
+  std::uint16_t of[512];
 };
 
-constexpr NearCountTable MakeNearCounts() {
-  NearCountTable t{};
+constexpr NearShapeTable MakeNearShapes() {
+  NearShapeTable t{};
   for (int bits = 0; bits < 512; ++bits) {
     int three = 0;
     int four = 0;
@@ -237,12 +240,13 @@ constexpr NearCountTable MakeNearCounts() {
       ++four;
       if (i >= 1 && i <= 7) ++three;
     }
-    t.of[bits] = static_cast<std::uint8_t>(three | four << 4);
+    t.of[bits] = static_cast<std::uint16_t>((three >= 2 ? 1 : 0) | (four >= 3 ? 1 << 4 : 0) |
+                                            (four >= 4 ? 1 << 8 : 0));
   }
   return t;
 }
 
-inline constexpr NearCountTable NearCounts = MakeNearCounts();
+inline constexpr NearShapeTable NearShapes = MakeNearShapes();
 
 // Whether a Black stone at cell may be forbidden, from the Black stones
 // near it on its lines as the board's masks hold them: a double three
@@ -253,9 +257,7 @@ inline constexpr NearCountTable NearCounts = MakeNearCounts();
 // masks do not hold (the attacker's four while its block is judged), or -1.
 inline bool MayBeForbidden(const LineTable& lines, const RenjuBoard& board, int cell,
                            int extraBlack) {
-  int threeLines = 0;
-  int fourLines = 0;
-  bool doubleFourLine = false;
+  std::uint32_t shapes = 0;
   for (int d = 0; d < DirectionCount; ++d) {
     const int l = lines.cellLine[d][cell];
     std::uint32_t black = board.lineStones[Black][l];
@@ -263,11 +265,9 @@ inline bool MayBeForbidden(const LineTable& lines, const RenjuBoard& board, int 
       black |= 1u << lines.cellBit[d][extraBlack];
     }
     // Bits 0..8: the cells four before it to four after it.
-    const std::uint32_t near = ((black << 4) >> lines.cellBit[d][cell]) & 0x1efu;
-    const std::uint8_t counts = NearCounts.of[near];
-    threeLines += (counts & 0xf) >= 2 ? 1 : 0;
-    fourLines += (counts >> 4) >= 3 ? 1 : 0;
-    doubleFourLine = doubleFourLine || (counts >> 4) >= 4;
+    shapes += NearShapes.of[((black << 4) >> lines.cellBit[d][cell]) & 0x1efu];
   }
-  return threeLines >= 2 || fourLines >= 2 || doubleFourLine;
+  // Two lines with a three or two with a four (each field, 0..4, plus six
+  // reaches its bit 3), or a line with four.
+  return ((shapes + 0x66u) & 0x788u) != 0;
 }

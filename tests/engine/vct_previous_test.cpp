@@ -3,7 +3,9 @@
 // generated positions of both attackers, at threat depths 1 and 2, the same
 // smallest limit (or none), the same proof node for node, and the same
 // partner's answer to the proof's first move and to moves near the stones
-// (also when a move may win more slowly than the limit).
+// (also when a move may win more slowly than the limit); at threat depth 2
+// also the search by depths (at each limit depth 1, then 2), against the
+// smallest limit and the proof of the previous searcher.
 // The positions are of two kinds: stones of both colours with a few twos
 // and threes of the attacker (vct_positions.h), and boards of twos of the
 // attacker against threes of the defender (twos_positions.h), where the
@@ -71,6 +73,7 @@ struct Tally {
   int compared = 0;
   int wins = 0;
   int answers = 0;
+  int depthOne = 0;  // wins of the depth-2 cases that depth 1 finds within the same limit
 };
 
 void CompareCase(const Case& c, Tally* tally) {
@@ -101,6 +104,31 @@ void CompareCase(const Case& c, Tally* tally) {
           << where << "proof node " << i << " differs";
     }
     if (limit > 0) ++tally->wins;
+    if (c.threatDepth == 2) {
+      // The window's search by depths: the smallest limit at depth 2, the
+      // depth 1 where that wins within it, and that depth's proof.
+      const std::int32_t expectedDepth = expected <= 0 ? 0 : previous.WinsWithin(board, expected, 1) == 1 ? 1 : 2;
+      std::int32_t depth = -1;
+      ASSERT_EQ(searcher.SolveByDepths(board, c.limit, 2, &depth), expected) << where;
+      ASSERT_EQ(depth, expectedDepth) << where;
+      ASSERT_EQ(searcher.SolveWithProofByDepths(board, c.limit, 2, &proof), expected) << where;
+      if (expected > 0) {
+        ASSERT_EQ(proof.threatDepth, expectedDepth) << where;
+        ASSERT_EQ(previous.SolveWithProof(board, expected, expectedDepth, &previousProof), expected) << where;
+        ASSERT_EQ(proof.nodeCount, previousProof.nodeCount) << where << "by depths";
+        for (std::int32_t i = 0; i < proof.nodeCount; ++i) {
+          const ProofNode& a = proof.nodes[i];
+          const ProofNode& b = previousProof.nodes[i];
+          ASSERT_TRUE(a.point == b.point && a.limit == b.limit && a.rule == b.rule && a.firstChild == b.firstChild &&
+                      a.nextSibling == b.nextSibling)
+              << where << "proof node " << i << " by depths differs";
+        }
+        if (expectedDepth == 1) ++tally->depthOne;
+      }
+      // What follows compares the proof of the case's own depth.
+      previous.SolveWithProof(board, c.limit, c.threatDepth, &previousProof);
+      searcher.SolveWithProof(board, c.limit, c.threatDepth, &proof);
+    }
     // The partner: the proof's first move when there is one, then the empty
     // points next to the stones, a few of them, at the case's limit.
     std::int32_t moves[4] = {-1, -1, -1, -1};
@@ -158,6 +186,12 @@ TEST(VctPreviousTest, SameAnswersProofsAndPartnerAsThePreviousSearcher) {
     // Both outcomes occur, so that neither side of the comparison is idle.
     EXPECT_GT(tally.wins, 0) << c.name;
     EXPECT_LT(tally.wins, tally.compared) << c.name;
+    // Both depths win some of the mixed ones, so that the search by depths
+    // is tried both ways (on the twos, within limit 3, depth 1 finds all).
+    if (c.threatDepth == 2 && c.kind == Kind::Mixed) {
+      EXPECT_GT(tally.depthOne, 0) << c.name;
+      EXPECT_LT(tally.depthOne, tally.wins) << c.name;
+    }
     std::printf("%s: %d positions, %d wins, %d partner's answers (%.1f s)\n", c.name, tally.compared, tally.wins,
                 tally.answers, seconds);
   }

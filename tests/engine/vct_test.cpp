@@ -127,6 +127,48 @@ TEST_F(VctTest, ThePartnerAnswersEachKindOfMove) {
   EXPECT_EQ(searcher.AnswerMove(WorkBoard, P(7, 8), 3, 1).kind, VctMoveForbidden);
 }
 
+// White to attack, where White's threats win through points that may be
+// Black double threes: a Black reply away from a threat's lines can turn
+// such a point's forbidden test, and is a reply to search, in the verdict
+// alone as in the proof.
+const char* const WhiteThreatsByDoubleThreePoints = R"(
+...............
+...............
+........O......
+...........X...
+....O......O...
+....X.O..X.O...
+......O........
+....OXX.OXX....
+...XX.O...X....
+......O...OO...
+....O.X...O.O..
+......XO.......
+.....XO........
+...............
+...............
+)";
+
+TEST_F(VctTest, ARefutationFarFromTheThreatIsFoundByTheVerdictAsByThePartner) {
+  Draw(WhiteThreatsByDoubleThreePoints, Black);
+  struct Case {
+    std::int32_t limit;
+    std::int32_t reply;  // the first that refutes (3, 8), which is no threat
+  };
+  const Case cases[] = {{3, P(1, 13)}, {4, P(8, 9)}, {5, -1}};
+  for (const Case& c : cases) {
+    const VctMoveAnswer a = searcher.AnswerMove(WorkBoard, P(3, 8), c.limit, 1);
+    EXPECT_EQ(a.kind, VctMoveNeither) << c.limit;
+    EXPECT_EQ(a.wins, 0) << c.limit;
+    EXPECT_EQ(a.reply, c.reply) << c.limit;
+  }
+  RenjuBoard after = WorkBoard;
+  after.cells[3 * MaxBoardSize + 8] = White;
+  after.cells[8 * MaxBoardSize + 9] = Black;
+  EXPECT_EQ(searcher.WinsWithin(after, 3, 1), 0);
+  EXPECT_EQ(searcher.Solve(after, 3, 1), VctNone);
+}
+
 TEST_F(VctTest, TheJudgeGivesOneVerdictPerLine) {
   Draw(CrossingTwos, Black);
   struct Case {
