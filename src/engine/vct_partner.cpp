@@ -59,6 +59,23 @@ VctMoveAnswer VctSearcher::Impl::Answer(std::int32_t move, std::int32_t limit, b
   }
   const bool counts =
       (a.kind == VctMoveWinningShape || a.kind == VctMoveFour || a.kind == VctMoveThreat) && !tooDeep;
+  if (anyRefutation && !withReply) {
+    // Only wins is asked for, and the replies need not be listed first: a
+    // move that is none of a four, a threat and a winning shape does not
+    // win; with no move left after it, it wins only where no reply is left;
+    // else the search's own scan decides.
+    std::int32_t w = 0;
+    if (counts && limit >= 2) {
+      bool always = false;
+      w = EveryReplyWins(hasLine ? &line : nullptr, limit - 1, &always);
+    } else if (counts) {
+      w = NoReplyLeft(hasLine ? &line : nullptr) ? 1 : 0;
+    }
+    Lift(move);
+    if (w < 0) return {a.kind, -1, -1, 0};
+    a.wins = w;
+    return a;
+  }
   const std::int32_t n = Replies(hasLine ? &line : nullptr, replies, &refute);
   std::int32_t verdict = 0;
   if (n < 0) {

@@ -1445,6 +1445,27 @@ struct VctSearcher::Impl {
     return n;
   }
 
+  // Whether Replies would list none (the defender has no five point and
+  // every empty point loses at once or is forbidden), found without
+  // testing the points after the first reply.
+  bool NoReplyLeft(const Line* threat) {
+    ReplyFilter filter;
+    std::int32_t point = -1;
+    switch (PrepareReplies(threat, &filter, &point)) {
+      case ReplyKind::DefenderFive:
+      case ReplyKind::One:
+        return false;
+      case ReplyKind::None:
+        return true;
+      case ReplyKind::Scan:
+        break;
+    }
+    for (std::int32_t p = 0; p < points; ++p) {
+      if (IsReply(filter, p)) return false;
+    }
+    return true;
+  }
+
   // 1 when every reply in the list leaves a win within limit, 0 not (refute:
   // the first that does not), -1 stopped.
   std::int32_t AllWin(const std::int32_t* replies, std::int32_t count, std::int32_t limit,
