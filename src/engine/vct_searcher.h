@@ -476,6 +476,26 @@ struct VctSearcher::Impl {
     return four;
   }
 
+  // The empty points of colour's hot windows (three of its stones and none
+  // of the other's), each once, in the order the window list meets them:
+  // the only points where a stone of colour can make a four.
+  std::int32_t HotPoints(std::int32_t colour, std::int32_t* out) {
+    const int kind = HotKind(colour);
+    std::int32_t count = 0;
+    for (int i = 0; i < kindCount[kind]; ++i) {
+      const int w = kindList[kind][i];
+      for (int j = 0; j < WindowLength; ++j) {
+        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
+        if (At(p) == Empty && !fiveMarks[p]) {
+          fiveMarks[p] = 1;
+          out[count++] = p;
+        }
+      }
+    }
+    for (std::int32_t i = 0; i < count; ++i) fiveMarks[out[i]] = 0;
+    return count;
+  }
+
   // The five points of colour in row-major order (at most capacity; the count
   // is exact up to it).
   std::int32_t FivePoints(std::int32_t colour, std::int32_t* out, std::int32_t capacity) {
@@ -707,23 +727,11 @@ struct VctSearcher::Impl {
     if (n == 1) {
       return Judge(attacker, theirs[0], theirs[0], &first, &second) == WinningShape ? theirs[0] : -1;
     }
-    const int kind = HotKind(attacker);
     std::int32_t candidates[BoardCells];
-    std::int32_t count = 0;
-    for (int i = 0; i < kindCount[kind]; ++i) {
-      const int w = kindList[kind][i];
-      for (int j = 0; j < WindowLength; ++j) {
-        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
-        if (At(p) == Empty && !fiveMarks[p]) {
-          fiveMarks[p] = 1;
-          candidates[count++] = p;
-        }
-      }
-    }
+    const std::int32_t count = HotPoints(attacker, candidates);
     std::int32_t best = -1;
     for (std::int32_t i = 0; i < count; ++i) {
       const std::int32_t p = candidates[i];
-      fiveMarks[p] = 0;
       if (best != -1 && p > best) continue;
       if (WinningShapeAt(p)) best = p;
     }
@@ -750,18 +758,7 @@ struct VctSearcher::Impl {
     if (pending != -1) {
       candidates[count++] = pending;
     } else {
-      const int kind = HotKind(attacker);
-      for (int i = 0; i < kindCount[kind]; ++i) {
-        const int w = kindList[kind][i];
-        for (int j = 0; j < WindowLength; ++j) {
-          const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
-          if (At(p) == Empty && !fiveMarks[p]) {
-            fiveMarks[p] = 1;
-            candidates[count++] = p;
-          }
-        }
-      }
-      for (std::int32_t i = 0; i < count; ++i) fiveMarks[candidates[i]] = 0;
+      count = HotPoints(attacker, candidates);
       std::sort(candidates, candidates + count);
     }
     for (std::int32_t i = 0; i < count; ++i) {
@@ -848,20 +845,8 @@ struct VctSearcher::Impl {
       if (attacker == White && first != -1) read(first, second == -1);
       return v;
     };
-    const int kind = HotKind(attacker);
     std::int32_t candidates[BoardCells];
-    std::int32_t count = 0;
-    for (int i = 0; i < kindCount[kind]; ++i) {
-      const int w = kindList[kind][i];
-      for (int j = 0; j < WindowLength; ++j) {
-        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
-        if (At(p) == Empty && !fiveMarks[p]) {
-          fiveMarks[p] = 1;
-          candidates[count++] = p;
-        }
-      }
-    }
-    for (std::int32_t i = 0; i < count; ++i) fiveMarks[candidates[i]] = 0;
+    const std::int32_t count = HotPoints(attacker, candidates);
     bool found = false;
     for (std::int32_t i = 0; i < count && local && !found; ++i) {
       const std::int32_t a = candidates[i];
@@ -885,22 +870,10 @@ struct VctSearcher::Impl {
       } else if (g < WinningShape) {
         // Every point FirstWinningShape judges, none skipped.
         if (g != NotAFour) local = false;
-        const int hot = HotKind(attacker);
         std::int32_t points2[BoardCells];
-        std::int32_t n = 0;
-        for (int k = 0; k < kindCount[hot]; ++k) {
-          const int w = kindList[hot][k];
-          for (int j = 0; j < WindowLength; ++j) {
-            const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
-            if (At(p) == Empty && !fiveMarks[p]) {
-              fiveMarks[p] = 1;
-              points2[n++] = p;
-            }
-          }
-        }
+        const std::int32_t n = HotPoints(attacker, points2);
         for (std::int32_t k = 0; k < n; ++k) {
           const std::int32_t p = points2[k];
-          fiveMarks[p] = 0;
           if (found || !local) continue;
           read(p, attacker == Black);
           std::int32_t other = -1;
@@ -927,23 +900,11 @@ struct VctSearcher::Impl {
   // winning shape (neither side has a five point), or -1; *cut set when some
   // point makes a four that is none.
   std::int32_t FirstWinningShape(bool* cut) {
-    const int kind = HotKind(attacker);
     std::int32_t candidates[BoardCells];
-    std::int32_t count = 0;
-    for (int i = 0; i < kindCount[kind]; ++i) {
-      const int w = kindList[kind][i];
-      for (int j = 0; j < WindowLength; ++j) {
-        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
-        if (At(p) == Empty && !fiveMarks[p]) {
-          fiveMarks[p] = 1;
-          candidates[count++] = p;
-        }
-      }
-    }
+    const std::int32_t count = HotPoints(attacker, candidates);
     std::int32_t best = -1;
     for (std::int32_t i = 0; i < count; ++i) {
       const std::int32_t p = candidates[i];
-      fiveMarks[p] = 0;
       if (best != -1 && p > best) continue;
       if (WinningShapeAt(p)) {
         best = p;
@@ -1082,20 +1043,8 @@ struct VctSearcher::Impl {
   // window list, each once.
   void CollectSpecial(std::int32_t* out, std::int32_t* count) {
     *count = 0;
-    const int kind = HotKind(attacker);
     std::int32_t candidates[BoardCells];
-    std::int32_t n = 0;
-    for (int i = 0; i < kindCount[kind]; ++i) {
-      const int w = kindList[kind][i];
-      for (int j = 0; j < WindowLength; ++j) {
-        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
-        if (At(p) == Empty && !fiveMarks[p]) {
-          fiveMarks[p] = 1;
-          candidates[n++] = p;
-        }
-      }
-    }
-    for (std::int32_t i = 0; i < n; ++i) fiveMarks[candidates[i]] = 0;
+    const std::int32_t n = HotPoints(attacker, candidates);
     for (std::int32_t i = 0; i < n; ++i) {
       const std::int32_t p = candidates[i];
       std::int32_t other = -1;
@@ -1578,18 +1527,8 @@ struct VctSearcher::Impl {
     std::int32_t fours[BoardCells];
     std::int32_t fourCount = 0;
     if (w == 1) {
-      const int kind = HotKind(defender);
-      for (int i = 0; i < kindCount[kind]; ++i) {
-        const int win = kindList[kind][i];
-        for (int j = 0; j < WindowLength; ++j) {
-          const std::int32_t p = windows.cellPoint[windows.windowCells[win][j]];
-          if (At(p) != Empty || fiveMarks[p]) continue;
-          fiveMarks[p] = 1;
-          fours[fourCount++] = p;
-        }
-      }
+      fourCount = HotPoints(defender, fours);
       for (std::int32_t i = 0; i < fourCount; ++i) {
-        fiveMarks[fours[i]] = 0;
         fours[i] = (ReplyWorth(fours[i]) << 9) | (511 - fours[i]);
       }
       std::sort(fours, fours + fourCount, [](std::int32_t a, std::int32_t b) { return a > b; });
