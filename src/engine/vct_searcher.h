@@ -476,11 +476,9 @@ struct VctSearcher::Impl {
     return four;
   }
 
-  // The empty points of colour's hot windows (three of its stones and none
-  // of the other's), each once, in the order the window list meets them:
-  // the only points where a stone of colour can make a four.
-  std::int32_t HotPoints(std::int32_t colour, std::int32_t* out) {
-    const int kind = HotKind(colour);
+  // The empty points of the windows of a kind, each once, in the order the
+  // window list meets them.
+  std::int32_t EmptyPointsOf(int kind, std::int32_t* out) {
     std::int32_t count = 0;
     for (int i = 0; i < kindCount[kind]; ++i) {
       const int w = kindList[kind][i];
@@ -496,30 +494,23 @@ struct VctSearcher::Impl {
     return count;
   }
 
+  // The empty points of colour's hot windows (three of its stones and none
+  // of the other's): the only points where a stone of colour can make a four.
+  std::int32_t HotPoints(std::int32_t colour, std::int32_t* out) { return EmptyPointsOf(HotKind(colour), out); }
+
   // The five points of colour in row-major order (at most capacity; the count
   // is exact up to it).
   std::int32_t FivePoints(std::int32_t colour, std::int32_t* out, std::int32_t capacity) {
     const int kind = FourKind(colour);
     if (kindCount[kind] == 0) return 0;
-    // The empty cells of the windows with four stones of colour, marked,
-    // then kept smallest first.
-    std::int32_t found[MaxWindows];
-    std::int32_t candidates = 0;
-    for (int i = 0; i < kindCount[kind]; ++i) {
-      const int w = kindList[kind][i];
-      for (int j = 0; j < WindowLength; ++j) {
-        const std::int32_t p = windows.cellPoint[windows.windowCells[w][j]];
-        if (At(p) == Empty && !fiveMarks[p]) {
-          fiveMarks[p] = 1;
-          found[candidates++] = p;
-        }
-      }
-    }
+    // The empty cells of the windows with four stones of colour, kept
+    // smallest first.
+    std::int32_t found[BoardCells];
+    const std::int32_t candidates = EmptyPointsOf(kind, found);
     std::int32_t n = 0;
     std::int32_t best[2] = {-1, -1};
     for (std::int32_t i = 0; i < candidates; ++i) {
       const std::int32_t p = found[i];
-      fiveMarks[p] = 0;
       if (!MakesFive(colour, p)) continue;
       ++n;
       // Keep the smallest points, in order.
