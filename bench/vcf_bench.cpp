@@ -69,6 +69,7 @@
 #include "puzzle/judge.h"
 #include "puzzle/vcf_job.h"
 #include "record/record.h"
+#include "long_games.h"
 #include "reference_solver.h"
 #include "text/text.h"
 
@@ -388,35 +389,12 @@ void BM_AnySuite(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
 }
 
-// A position of a long game: random moves near the centre, each side in
-// turn, none making five; the attacker is the side to move, and the
-// position is kept only when it is a puzzle (no four of the attacker's, at
-// most one simple four of the defender's).
+// A long game's position as the suite's (tests/support/long_games.h).
 bool MakeLongGame(std::mt19937& random, SuitePosition* position) {
-  for (std::int32_t& cell : WorkBoard) cell = Empty;
-  const int moves = 40 + static_cast<int>(random() % 81);
-  std::normal_distribution<double> around(7.0, 2.8);
-  std::int32_t colour = Black;
-  for (int placed = 0, tries = 0; placed < moves && tries < 20000; ++tries) {
-    const int row = static_cast<int>(around(random) + 0.5);
-    const int col = static_cast<int>(around(random) + 0.5);
-    if (IsOffBoard(row, col) || WorkBoard[row * MaxBoardSize + col] != Empty) continue;
-    if (colour == Black && IsForbidden(row, col)) continue;
-    WorkBoard[row * MaxBoardSize + col] = colour;
-    if (LongestLine(colour, row, col) >= 5) {
-      WorkBoard[row * MaxBoardSize + col] = Empty;
-      continue;
-    }
-    colour ^= 3;
-    ++placed;
-  }
-  const std::int32_t defender = colour ^ 3;
-  std::int32_t first = -1;
-  std::int32_t second = -1;
-  if (CountFoursOnBoard(colour, &first, &second) != 0) return false;
-  if (CountFoursOnBoard(defender, &first, &second) >= 2 || second != -1) return false;
-  position->defender = defender;
-  for (std::int32_t i = 0; i < BoardCells; ++i) position->board[i] = WorkBoard[i];
+  static RenjuBoard board;
+  if (!MakeLongGame(random, &board)) return false;
+  position->defender = board.lastColor;
+  for (std::int32_t i = 0; i < BoardCells; ++i) position->board[i] = board.cells[i];
   return true;
 }
 
